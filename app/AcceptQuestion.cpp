@@ -1,0 +1,134 @@
+// The accept-question command, run by "Dalsia otazka".
+
+#include "Unit6.h"
+
+int QuestionNumber = 1;
+int SeriesNumber = 1;
+QByteArray PendingBlock;
+
+namespace zbornik {
+
+const QString kMsgIncomplete = QStringLiteral("Oznac vsetko");
+const QString kMsgMarkAnswer = QStringLiteral("oznac odpoved");
+const QString kMsgSetComplete = QStringLiteral("Uz je koniec !!!!! daj save !!!!");
+
+QString prizeCaption(int questionNumber)
+{
+    static const char *const captions[kQuestionsPerSeries] = {
+        "Prva otazka za 500 SK",          "Druha otazka za 1000 SK",       "Tretia otazka za 2000 SK",
+        "Stvrta otazka za 3000 SK",       "Piata otazka za 5000 SK",       "Siesta otazka za 10000 SK",
+        "Siedma otazka za 20000 SK",      "Osma otazka za 35000 SK",       "Deviata otazka za 60000 SK",
+        "Desiata otazka za 100000 SK",    "Jedenacta otazka za 200000 SK", "Dvanacta otazka za 400000 SK",
+        "Trininacta otazka za 1000000 SK", "Strnasta otazka za 2000000 SK", "Patnasta otazka za 5000000 SK",
+    };
+    if (questionNumber < 1 || questionNumber > kQuestionsPerSeries)
+        return {};
+    return QString::fromLatin1(captions[questionNumber - 1]);
+}
+
+QString seriesMessage(int seriesNumber)
+{
+    return QStringLiteral("Uz je ") + QString::number(seriesNumber) + QStringLiteral(" seria zlatovky");
+}
+
+void resetEntryState()
+{
+    QuestionNumber = 1;
+    SeriesNumber = 1;
+    PendingBlock.clear();
+}
+
+namespace {
+
+// The counters, not the fields, say what is filled in: an answer counts as empty while it holds
+// exactly two characters, as it does with nothing but its prefix.
+bool isIncomplete(const EntryForm &form)
+{
+    if (form.counterCaption(Field::Edit1) == QLatin1String("64"))
+        return true;
+    for (Field answer : {Field::Edit2, Field::Edit3, Field::Edit4, Field::Edit5}) {
+        if (form.counterCaption(answer) == QLatin1String("14"))
+            return true;
+    }
+    if (form.counterCaption(Field::Edit6) == QLatin1String("16"))
+        return true;
+    return form.counterCaption(Field::Edit7) == QLatin1String("2");
+}
+
+bool anyMarked(const EntryForm &form, Mark first)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (form.isMarked(static_cast<Mark>(static_cast<int>(first) + i)))
+            return true;
+    }
+    return false;
+}
+
+// A padded field followed by as many spaces as its counter shows.
+void appendPadded(QByteArray &record, const EntryForm &form, Field field)
+{
+    record += form.fieldText(field);
+    const QString counter = form.counterCaption(field);
+    if (counter != QLatin1String("0"))
+        record += QByteArray(counter.toInt(), ' ');
+}
+
+QByteArray composeRecord(const EntryForm &form)
+{
+    QByteArray record;
+    record.reserve(160);
+    for (Field padded : {Field::Edit1, Field::Edit2, Field::Edit3, Field::Edit4, Field::Edit5, Field::Edit6})
+        appendPadded(record, form, padded);
+    for (Field percentage : {Field::Edit7, Field::Edit8, Field::Edit9, Field::Edit10})
+        record += form.fieldText(percentage);
+    for (int i = 0; i < 4; ++i) {
+        if (form.isMarked(static_cast<Mark>(static_cast<int>(Mark::CheckBox1) + i)))
+            record += char('A' + i);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (form.isMarked(static_cast<Mark>(static_cast<int>(Mark::RadioButton1) + i))) {
+            record += char('A' + i);
+            break;
+        }
+    }
+    return record;
+}
+
+void resetEntry(EntryForm &form)
+{
+    for (int f = 0; f < kFieldCount; ++f)
+        form.setFieldText(static_cast<Field>(f), QByteArray(kFieldInfo[static_cast<std::size_t>(f)].resetText));
+    for (int m = 0; m < kMarkCount; ++m)
+        form.clearMark(static_cast<Mark>(m));
+}
+
+} // namespace
+
+void acceptQuestion(EntryForm &form)
+{
+    if (isIncomplete(form)) {
+        form.showMessage(kMsgIncomplete);
+        return;
+    }
+    if (!anyMarked(form, Mark::CheckBox1) || !anyMarked(form, Mark::RadioButton1)) {
+        form.showMessage(kMsgMarkAnswer);
+        return;
+    }
+
+    ++QuestionNumber;
+    if (QuestionNumber == kQuestionsPerSeries + 1) {
+        QuestionNumber = 1;
+        ++SeriesNumber;
+        form.setPrizeCaption(prizeCaption(1));
+        // The question that completes the set is kept like every other: the operator is told to
+        // save right now, and that Save must hold all 210 questions.
+        form.showMessage(SeriesNumber == kSeriesInSet + 1 ? kMsgSetComplete : seriesMessage(SeriesNumber));
+    } else {
+        form.setPrizeCaption(prizeCaption(QuestionNumber));
+    }
+
+    PendingBlock += composeRecord(form);
+    resetEntry(form);
+}
+
+} // namespace zbornik

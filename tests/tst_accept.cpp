@@ -1,0 +1,293 @@
+// The accept-question command against a plain record of the window's texts and marks.
+
+#include "Unit6.h"
+
+#include <QTest>
+
+using namespace zbornik;
+
+namespace {
+
+// The question of the worked example: 22 characters, four prefixed answers, a 10-character hint,
+// percentages 10 05 80 05, 50:50 leaves A and C, C is right.
+void fillExample(EntryRecord &form)
+{
+    form.setFieldText(Field::Edit1, "Kde lezi mesto Presov?");
+    form.setFieldText(Field::Edit2, "a)Cechy");
+    form.setFieldText(Field::Edit3, "b)Morava");
+    form.setFieldText(Field::Edit4, "c)Slovensko");
+    form.setFieldText(Field::Edit5, "d)Polsko");
+    form.setFieldText(Field::Edit6, "Vychod SR!");
+    form.setFieldText(Field::Edit7, "10");
+    form.setFieldText(Field::Edit8, "05");
+    form.setFieldText(Field::Edit9, "80");
+    form.setFieldText(Field::Edit10, "05");
+    form.setMark(Mark::CheckBox1, true);
+    form.setMark(Mark::CheckBox3, true);
+    form.setMark(Mark::RadioButton3, true);
+}
+
+QByteArray pad(const QByteArray &text, int width)
+{
+    return text + QByteArray(width - text.size(), ' ');
+}
+
+const QByteArray kExampleRecord = pad("Kde lezi mesto Presov?", 64) + pad("a)Cechy", 16) + pad("b)Morava", 16) +
+                                  pad("c)Slovensko", 16) + pad("d)Polsko", 16) + pad("Vychod SR!", 16) +
+                                  "10058005" + "ACC";
+
+struct Snapshot
+{
+    int question;
+    int series;
+    QByteArray pending;
+    EntryRecord form;
+};
+
+Snapshot snapshot(const EntryRecord &form)
+{
+    return {QuestionNumber, SeriesNumber, PendingBlock, form};
+}
+
+void compareUnchanged(const Snapshot &before, const EntryRecord &form)
+{
+    QCOMPARE(QuestionNumber, before.question);
+    QCOMPARE(SeriesNumber, before.series);
+    QCOMPARE(PendingBlock, before.pending);
+    QCOMPARE(form.fields, before.form.fields);
+    QCOMPARE(form.counters, before.form.counters);
+    QCOMPARE(form.marks, before.form.marks);
+    QCOMPARE(form.prizeCaption, before.form.prizeCaption);
+}
+
+void compareReset(const EntryRecord &form)
+{
+    const EntryRecord fresh;
+    QCOMPARE(form.fields, fresh.fields);
+    QCOMPARE(form.marks, fresh.marks);
+    const std::array<QString, kFieldCount> resetCounters = {
+        QStringLiteral("64"), QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("14"),
+        QStringLiteral("16"), QStringLiteral("2"),  QStringLiteral("2"),  QStringLiteral("2"),  QStringLiteral("2")};
+    QCOMPARE(form.counters, resetCounters);
+}
+
+// Accepts `count` copies of the example question.
+void acceptExamples(EntryRecord &form, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        fillExample(form);
+        acceptQuestion(form);
+    }
+}
+
+} // namespace
+
+class TestAccept : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { resetEntryState(); }
+
+    void exampleRecord();
+    void recordVariants_data();
+    void recordVariants();
+    void refused_data();
+    void refused();
+    void prizeCaptions();
+    void seriesChange();
+    void endOfSetKeepsLastQuestion();
+    void afterTheSetIsFull();
+};
+
+void TestAccept::exampleRecord()
+{
+    EntryRecord form;
+    fillExample(form);
+    acceptQuestion(form);
+    QCOMPARE(PendingBlock.size(), 155);
+    QCOMPARE(PendingBlock, kExampleRecord);
+    QCOMPARE(form.prizeCaption, QStringLiteral("Druha otazka za 1000 SK"));
+    QCOMPARE(QuestionNumber, 2);
+    QCOMPARE(SeriesNumber, 1);
+    QVERIFY(form.messages.isEmpty());
+    compareReset(form);
+}
+
+void TestAccept::recordVariants_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("record");
+
+    QByteArray deletedAnswer = kExampleRecord;
+    deletedAnswer.replace(64 + 16, 16, QByteArray(16, ' '));
+    QTest::newRow("answer text deleted entirely") << int(Field::Edit3) << QByteArray() << deletedAnswer;
+
+    QByteArray noPrefix = kExampleRecord;
+    noPrefix.replace(64, 16, pad("Cechy", 16));
+    QTest::newRow("answer without its prefix") << int(Field::Edit2) << QByteArray("Cechy") << noPrefix;
+
+    QByteArray fullQuestion = kExampleRecord;
+    fullQuestion.replace(0, 64, QByteArray(64, 'q'));
+    QTest::newRow("full question, no pad") << int(Field::Edit1) << QByteArray(64, 'q') << fullQuestion;
+
+    QByteArray oneDigit = kExampleRecord;
+    oneDigit.replace(144, 2, "7");
+    QTest::newRow("one-digit percentage is not padded") << int(Field::Edit7) << QByteArray("7") << oneDigit;
+
+    QByteArray accents = kExampleRecord;
+    accents.replace(144 - 16, 16, pad("\x8a\xe9\xe1\x9e", 16));
+    QTest::newRow("windows-1250 letters, one byte each") << int(Field::Edit6) << QByteArray("\x8a\xe9\xe1\x9e") << accents;
+}
+
+void TestAccept::recordVariants()
+{
+    QFETCH(int, field);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, record);
+    EntryRecord form;
+    fillExample(form);
+    form.setFieldText(Field(field), text);
+    acceptQuestion(form);
+    QVERIFY(form.messages.isEmpty());
+    QCOMPARE(PendingBlock, record);
+}
+
+void TestAccept::refused_data()
+{
+    QTest::addColumn<int>("field"); // -1: leave the texts as in the example
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<int>>("clearedMarks");
+    QTest::addColumn<QString>("message");
+
+    const QList<int> none;
+    const QString incomplete = QStringLiteral("Oznac vsetko");
+    const QString markAnswer = QStringLiteral("oznac odpoved");
+    QTest::newRow("empty question") << int(Field::Edit1) << QByteArray() << none << incomplete;
+    QTest::newRow("answer A only its prefix") << int(Field::Edit2) << QByteArray("a)") << none << incomplete;
+    QTest::newRow("answer B two letters") << int(Field::Edit3) << QByteArray("ab") << none << incomplete;
+    QTest::newRow("answer C two characters") << int(Field::Edit4) << QByteArray("1.") << none << incomplete;
+    QTest::newRow("answer D only its prefix") << int(Field::Edit5) << QByteArray("d)") << none << incomplete;
+    QTest::newRow("empty phone-a-friend") << int(Field::Edit6) << QByteArray() << none << incomplete;
+    QTest::newRow("empty percentage A") << int(Field::Edit7) << QByteArray() << none << incomplete;
+    QTest::newRow("no 50:50 mark") << -1 << QByteArray()
+                                   << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3)} << markAnswer;
+    QTest::newRow("no correct answer") << -1 << QByteArray() << QList<int>{int(Mark::RadioButton3)} << markAnswer;
+    QTest::newRow("both marks missing, one message")
+        << -1 << QByteArray() << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3), int(Mark::RadioButton3)}
+        << markAnswer;
+    QTest::newRow("field missing and marks missing: the field first")
+        << int(Field::Edit6) << QByteArray() << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3)} << incomplete;
+}
+
+void TestAccept::refused()
+{
+    QFETCH(int, field);
+    QFETCH(QByteArray, text);
+    QFETCH(QList<int>, clearedMarks);
+    QFETCH(QString, message);
+
+    EntryRecord form;
+    acceptExamples(form, 3); // mid-series, with records already pending
+    fillExample(form);
+    if (field >= 0)
+        form.setFieldText(Field(field), text);
+    for (int mark : clearedMarks)
+        form.setMark(Mark(mark), false);
+    form.messages.clear();
+    const Snapshot before = snapshot(form);
+
+    acceptQuestion(form);
+
+    QCOMPARE(form.messages, QStringList{message});
+    compareUnchanged(before, form);
+}
+
+void TestAccept::prizeCaptions()
+{
+    EntryRecord form;
+    QStringList seen{form.prizeCaption};
+    for (int q = 1; q < 15; ++q) {
+        acceptExamples(form, 1);
+        seen << form.prizeCaption;
+    }
+    const QStringList expected = {
+        QStringLiteral("Prva otazka za 500 SK"),          QStringLiteral("Druha otazka za 1000 SK"),
+        QStringLiteral("Tretia otazka za 2000 SK"),       QStringLiteral("Stvrta otazka za 3000 SK"),
+        QStringLiteral("Piata otazka za 5000 SK"),        QStringLiteral("Siesta otazka za 10000 SK"),
+        QStringLiteral("Siedma otazka za 20000 SK"),      QStringLiteral("Osma otazka za 35000 SK"),
+        QStringLiteral("Deviata otazka za 60000 SK"),     QStringLiteral("Desiata otazka za 100000 SK"),
+        QStringLiteral("Jedenacta otazka za 200000 SK"),  QStringLiteral("Dvanacta otazka za 400000 SK"),
+        QStringLiteral("Trininacta otazka za 1000000 SK"), QStringLiteral("Strnasta otazka za 2000000 SK"),
+        QStringLiteral("Patnasta otazka za 5000000 SK"),
+    };
+    QCOMPARE(seen, expected);
+    QCOMPARE(QuestionNumber, 15);
+    QCOMPARE(PendingBlock.size(), 14 * 155);
+}
+
+void TestAccept::seriesChange()
+{
+    EntryRecord form;
+    acceptExamples(form, 14);
+    QVERIFY(form.messages.isEmpty());
+
+    acceptExamples(form, 1);
+    QCOMPARE(form.messages, QStringList{QStringLiteral("Uz je 2 seria zlatovky")});
+    QCOMPARE(form.prizeCaption, QStringLiteral("Prva otazka za 500 SK"));
+    QCOMPARE(QuestionNumber, 1);
+    QCOMPARE(SeriesNumber, 2);
+    QCOMPARE(PendingBlock.size(), 15 * 155);
+    QCOMPARE(PendingBlock.right(155), kExampleRecord);
+    compareReset(form);
+
+    acceptExamples(form, 1);
+    QCOMPARE(form.prizeCaption, QStringLiteral("Druha otazka za 1000 SK"));
+    QCOMPARE(PendingBlock.size(), 16 * 155);
+}
+
+void TestAccept::endOfSetKeepsLastQuestion()
+{
+    EntryRecord form;
+    acceptExamples(form, 14 * 15 - 1);
+    QCOMPARE(QuestionNumber, 15);
+    QCOMPARE(SeriesNumber, 14);
+    QCOMPARE(form.messages.size(), 13);
+    QCOMPARE(form.messages.last(), QStringLiteral("Uz je 14 seria zlatovky"));
+
+    fillExample(form);
+    form.setFieldText(Field::Edit1, "Posledna otazka?");
+    acceptQuestion(form);
+
+    QCOMPARE(form.messages.last(), QStringLiteral("Uz je koniec !!!!! daj save !!!!"));
+    QCOMPARE(form.messages.size(), 14);
+    QCOMPARE(QuestionNumber, 1);
+    QCOMPARE(SeriesNumber, 15);
+    QCOMPARE(form.prizeCaption, QStringLiteral("Prva otazka za 500 SK"));
+    QCOMPARE(PendingBlock.size(), 210 * 155);
+    QCOMPARE(PendingBlock.right(155).left(64), pad("Posledna otazka?", 64));
+    compareReset(form);
+}
+
+void TestAccept::afterTheSetIsFull()
+{
+    EntryRecord form;
+    acceptExamples(form, 210);
+    form.messages.clear();
+
+    acceptExamples(form, 1);
+    QCOMPARE(QuestionNumber, 2);
+    QCOMPARE(SeriesNumber, 15);
+    QCOMPARE(form.prizeCaption, QStringLiteral("Druha otazka za 1000 SK"));
+    QCOMPARE(PendingBlock.size(), 211 * 155);
+
+    acceptExamples(form, 14);
+    QCOMPARE(form.messages, QStringList{QStringLiteral("Uz je 16 seria zlatovky")});
+    QCOMPARE(SeriesNumber, 16);
+    QCOMPARE(QuestionNumber, 1);
+    QCOMPARE(PendingBlock.size(), 225 * 155);
+}
+
+QTEST_GUILESS_MAIN(TestAccept)
+#include "tst_accept.moc"
