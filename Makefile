@@ -32,7 +32,7 @@ bench: build
 	@scripts/run-benchmarks $(BUILD)
 
 install: build
-	cmake --install $(BUILD)
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 format: configure
 	cmake --build $(BUILD) --target format

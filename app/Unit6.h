@@ -32,3 +32,108 @@ void resetEntryState();
 void acceptQuestion(EntryForm &form);
 
 } // namespace zbornik
+
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace zbornik {
+class TextBox;
+}
+
+// The program's one window.
+class TForm1 : public QMainWindow, public zbornik::EntryForm
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // zbornik::EntryForm, on the real controls.
+    QByteArray fieldText(zbornik::Field field) const override;
+    void setFieldText(zbornik::Field field, const QByteArray &text) override;
+    QString counterCaption(zbornik::Field field) const override;
+    bool isMarked(zbornik::Mark mark) const override;
+    void clearMark(zbornik::Mark mark) override;
+    void setPrizeCaption(const QString &caption) override;
+    void showMessage(const QString &text) override;
+
+    QLabel *Label1 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label11 = nullptr;
+    QLabel *Label13 = nullptr;
+    QLabel *Label15 = nullptr;
+    QLabel *Label25 = nullptr;
+    QLabel *Label27 = nullptr;
+    QLabel *Label26 = nullptr;
+    QLabel *Label41 = nullptr;
+    QLabel *Label42 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLineEdit *Edit3 = nullptr;
+    QLineEdit *Edit4 = nullptr;
+    QLineEdit *Edit5 = nullptr;
+    QLineEdit *Edit6 = nullptr;
+    QLineEdit *Edit7 = nullptr;
+    QLineEdit *Edit8 = nullptr;
+    QLineEdit *Edit9 = nullptr;
+    QLineEdit *Edit10 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QCheckBox *CheckBox2 = nullptr;
+    QCheckBox *CheckBox3 = nullptr;
+    QCheckBox *CheckBox4 = nullptr;
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QRadioButton *RadioButton3 = nullptr;
+    QRadioButton *RadioButton4 = nullptr;
+    zbornik::TextBox *Richedit1 = nullptr;
+    QPlainTextEdit *RichEdit2 = nullptr; // the HEX lines of the last Save, never shown
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button9 = nullptr;
+    QAction *Save1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *Exit1 = nullptr;
+
+public Q_SLOTS:
+    void FormCreate();
+    void Button1Click();
+    void Save1Click();
+    void N1Click();
+    void Exit1Click();
+
+    // The counter handlers, one per field.
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button10Click();
+    void Button11Click();
+    void Button12Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createControls(QWidget *client);
+    void createMenu();
+    void bindEvents();
+    void setFocusOrder();
+    void updateCounter(zbornik::Field field);
+
+    std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
+    std::array<QLabel *, zbornik::kFieldCount> counters_{};
+    std::array<QCheckBox *, 4> fiftyFifty_{};
+    std::array<QRadioButton *, 4> correct_{};
+    bool placed_ = false;
+};

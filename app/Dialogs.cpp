@@ -1,0 +1,52 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace zbornik {
+
+namespace {
+Dialogs *g_override = nullptr;
+} // namespace
+
+void Dialogs::showMessage(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.adjustSize();
+    if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        QRect frame = box.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        box.move(frame.topLeft());
+    }
+    box.exec();
+}
+
+QString Dialogs::chooseTextFile(QWidget *parent)
+{
+    QFileDialog dialog(parent, QString(), QDir::currentPath());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QStringLiteral("TXT subory (*.txt)"));
+    // Operators' files come from Windows as TEXTY.TXT as often as texty.txt: match either.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+Dialogs &Dialogs::instance()
+{
+    static Dialogs real;
+    return g_override ? *g_override : real;
+}
+
+void Dialogs::setInstance(Dialogs *dialogs)
+{
+    g_override = dialogs;
+}
+
+} // namespace zbornik

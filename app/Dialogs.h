@@ -1,0 +1,27 @@
+// Every modal box the program shows goes through here, so that tests can answer instead of an
+// operator and nothing ever blocks them.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zbornik {
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // A modal box with the text and one OK button, centred on the screen.
+    virtual void showMessage(QWidget *parent, const QString &text);
+
+    // The open-file dialog for a question text: an existing file's path, or empty when cancelled.
+    virtual QString chooseTextFile(QWidget *parent);
+
+    static Dialogs &instance();
+    // Replaces the dialogs until called again; nullptr restores the real ones.
+    static void setInstance(Dialogs *dialogs);
+};
+
+} // namespace zbornik

@@ -1,0 +1,119 @@
+#include "TextBox.h"
+
+#include "Cp1250.h"
+#include "lines.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace zbornik {
+
+namespace {
+
+// The document keeps a line break after every line, as the file does: a last empty block is the
+// end of the text, not a line of its own.
+QString documentText(QByteArrayView bytes)
+{
+    const std::string lf = normalizeLineEnds(std::string_view(bytes.data(), size_t(bytes.size())), "\n");
+    return fromCp1250(QByteArrayView(lf.data(), qsizetype(lf.size())));
+}
+
+} // namespace
+
+TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+QByteArray TextBox::content() const
+{
+    // toPlainText() would turn no-break spaces into spaces; the raw text keeps every character.
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const std::optional<QByteArray> bytes = toCp1250(raw);
+    Q_ASSERT(bytes); // nothing else ever gets in: see the input checks below
+    const QByteArray lf = bytes.value_or(QByteArray());
+    const std::string crlf = normalizeLineEnds(std::string_view(lf.constData(), size_t(lf.size())), "\r\n");
+    return QByteArray(crlf.data(), qsizetype(crlf.size()));
+}
+
+bool TextBox::setContent(QByteArrayView bytes)
+{
+    const QString text = documentText(bytes);
+    const QString previous = document()->toRawText();
+    setPlainText(text);
+    QString held = document()->toRawText();
+    held.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    if (held == text)
+        return true;
+    setPlainText(previous.split(QChar::ParagraphSeparator).join(QLatin1Char('\n')));
+    return false;
+}
+
+void TextBox::appendLine(QByteArrayView line)
+{
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    QString text;
+    if (!cursor.block().text().isEmpty())
+        text += QLatin1Char('\n');
+    text += fromCp1250(line);
+    text += QLatin1Char('\n');
+    cursor.insertText(text);
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+Enter would insert a line separator that no file can hold: make it a plain break.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    if (!event->text().isEmpty() && event->text().at(0).isPrint() && !isCp1250(event->text())) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!isCp1250(event->commitString())) {
+        QApplication::beep();
+        QInputMethodEvent stripped(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&stripped);
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+bool TextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText();
+}
+
+void TextBox::insertFromMimeData(const QMimeData *source)
+{
+    QString text = source->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!isCp1250(text)) {
+        QApplication::beep();
+        return;
+    }
+    textCursor().insertText(text);
+    ensureCursorVisible();
+}
+
+} // namespace zbornik

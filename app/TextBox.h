@@ -1,0 +1,34 @@
+// The text box: plain text whose every character has a windows-1250 byte, so what the operator
+// types or pastes is exactly what "texty.txt" and the image get.
+#pragma once
+
+#include <QByteArray>
+#include <QPlainTextEdit>
+
+namespace zbornik {
+
+class TextBox : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TextBox(QWidget *parent = nullptr);
+
+    // The content as "texty.txt" holds it: every line in windows-1250, each ending CR LF.
+    QByteArray content() const;
+
+    // Replaces the content with lines of windows-1250 text separated by CR LF, LF or CR.
+    // Returns false, leaving the box as it was, when the box cannot hold every byte as it is.
+    bool setContent(QByteArrayView bytes);
+
+    // Adds a line after the last one.
+    void appendLine(QByteArrayView line);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+};
+
+} // namespace zbornik

@@ -1,0 +1,387 @@
+// The main window: its controls, where they stand, and which handler each event runs.
+
+#include "Unit6.h"
+
+#include "Cp1250.h"
+#include "Dialogs.h"
+#include "TextBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QValidator>
+
+using namespace zbornik;
+
+namespace {
+
+constexpr QPoint kWindowPosition(150, 11);
+constexpr QSize kWindowOuterSize(639, 556);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kMaroon(0x80, 0x00, 0x00);
+
+enum class Role { Window, Prompt, Small, Count, Big, BigBold, Button };
+
+QFont fontFor(Role role)
+{
+    // The layout was drawn for MS Sans Serif; where it is missing, a face of the same widths keeps
+    // every caption clear of its neighbour.
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                    QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+        return true;
+    }();
+    Q_UNUSED(substituted);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    switch (role) {
+    case Role::Window: font.setPixelSize(11); break;
+    case Role::Prompt: font.setPixelSize(16); font.setBold(true); break;
+    case Role::Small: font.setPixelSize(13); break;
+    case Role::Count: font.setPixelSize(13); font.setBold(true); break;
+    case Role::Big: font.setPixelSize(16); break;
+    case Role::BigBold: font.setPixelSize(16); font.setBold(true); break;
+    case Role::Button: font.setPixelSize(23); font.setBold(true); break;
+    }
+    return font;
+}
+
+struct LabelSpec
+{
+    const char *name;
+    int left, top, width, height; // width 0: as wide as its caption
+    Role role;
+    const char *caption;
+    QLabel *TForm1::*member;
+};
+
+constexpr const char kRemaining[] = "Pocet zostavajucich znakov:";
+
+const LabelSpec kLabels[] = {
+    {"Label1", 8, 8, 188, 20, Role::Prompt, "Prva otazka za 500 SK", &TForm1::Label1},
+    {"Label3", 272, 8, 0, 0, Role::Small, kRemaining, nullptr},
+    {"Label4", 448, 8, 0, 0, Role::Count, "64", &TForm1::Label4},
+    {"Label2", 8, 72, 0, 0, Role::Prompt, "Odpoved A", nullptr},
+    {"Label8", 120, 72, 0, 0, Role::Small, kRemaining, nullptr},
+    {"Label9", 296, 72, 0, 0, Role::Count, "14", &TForm1::Label9},
+    {"Label5", 8, 136, 0, 0, Role::Prompt, "Odpoved B", nullptr},
+    {"Label10", 120, 136, 0, 0, Role::Small, kRemaining, nullptr},
+    {"Label11", 296, 136, 0, 0, Role::Count, "14", &TForm1::Label11},
+    {"Label6", 8, 192, 0, 0, Role::Prompt, "Odpoved C", nullptr},
+    {"Label12", 120, 192, 0, 0, Role::Small, kRemaining, nullptr},
+    {"Label13", 296, 192, 0, 0, Role::Count, "14", &TForm1::Label13},
+    {"Label7", 8, 248, 0, 0, Role::Prompt, "Odpoved D", nullptr},
+    {"Label14", 120, 248, 0, 0, Role::Small, kRemaining, nullptr},
+    {"Label15", 296, 248, 0, 0, Role::Count, "14", &TForm1::Label15},
+    {"Label16", 8, 304, 0, 0, Role::Prompt, "Zolik 50:50", nullptr},
+    {"Label23", 120, 304, 0, 0, Role::Small, "Zaskrtni ktore odpovede zostanu", nullptr},
+    {"Label19", 16, 336, 0, 0, Role::Window, "A)", nullptr},
+    {"Label20", 80, 336, 0, 0, Role::Window, "B)", nullptr},
+    {"Label21", 144, 336, 0, 0, Role::Window, "C)", nullptr},
+    {"Label22", 208, 336, 0, 0, Role::Window, "D)", nullptr},
+    {"Label17", 8, 360, 0, 0, Role::Prompt, "Zolik zavolam znamemu", nullptr},
+    {"Label24", 8, 384, 0, 0, Role::Small, kRemaining, nullptr},
+    {"Label25", 184, 384, 0, 0, Role::Count, "16", &TForm1::Label25},
+    {"Label18", 8, 440, 0, 0, Role::Prompt, "Zolik pomoc publika", nullptr},
+    {"Label27", 192, 440, 0, 0, Role::Count, "2", &TForm1::Label27},
+    {"Label26", 224, 440, 0, 0, Role::Count, "2", &TForm1::Label26},
+    {"Label41", 256, 440, 0, 0, Role::Count, "2", &TForm1::Label41},
+    {"Label42", 288, 440, 0, 0, Role::Count, "2", &TForm1::Label42},
+    {"Label33", 8, 464, 0, 0, Role::Big, "A)", nullptr},
+    {"Label34", 96, 464, 0, 0, Role::Big, "B)", nullptr},
+    {"Label35", 184, 464, 0, 0, Role::Big, "C)", nullptr},
+    {"Label36", 272, 464, 0, 0, Role::Big, "D)", nullptr},
+    {"Label37", 72, 464, 0, 0, Role::BigBold, "%", nullptr},
+    {"Label38", 160, 464, 0, 0, Role::BigBold, "%", nullptr},
+    {"Label39", 248, 464, 0, 0, Role::BigBold, "%", nullptr},
+    {"Label40", 336, 464, 0, 0, Role::BigBold, "%", nullptr},
+    {"Label28", 352, 80, 0, 0, Role::Prompt, "Spravna odpoved je", nullptr},
+    {"Label29", 352, 112, 0, 0, Role::Window, "A)", nullptr},
+    {"Label30", 400, 112, 0, 0, Role::Window, "B)", nullptr},
+    {"Label31", 440, 112, 0, 0, Role::Window, "C)", nullptr},
+    {"Label32", 480, 112, 0, 0, Role::Window, "D)", nullptr},
+};
+
+struct EditSpec
+{
+    int left, top, width, height;
+    QLineEdit *TForm1::*member;
+};
+
+// In the order of the fields, Edit1 to Edit10.
+const EditSpec kEdits[kFieldCount] = {
+    {7, 40, 561, 24, &TForm1::Edit1},   {7, 96, 210, 24, &TForm1::Edit2},   {7, 160, 210, 24, &TForm1::Edit3},
+    {7, 216, 210, 24, &TForm1::Edit4},  {7, 272, 210, 24, &TForm1::Edit5},  {7, 408, 210, 24, &TForm1::Edit6},
+    {31, 464, 26, 24, &TForm1::Edit7},  {119, 464, 26, 24, &TForm1::Edit8}, {207, 464, 26, 24, &TForm1::Edit9},
+    {295, 464, 26, 24, &TForm1::Edit10},
+};
+
+constexpr int kCheckBoxLeft[4] = {32, 96, 160, 224};
+constexpr int kCheckBoxTop = 336;
+constexpr int kRadioLeft[4] = {368, 408, 456, 496};
+constexpr int kRadioTop = 112;
+constexpr int kMarkSize = 17;
+
+// Refuses, at the keystroke or the paste, every character that has no windows-1250 byte.
+class Cp1250Validator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override { return isCp1250(input) ? Acceptable : Invalid; }
+};
+
+void setTextColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+// A label grows with its caption, never below the size it was laid out with.
+void setCaption(QLabel *label, const QString &caption, const QSize &minimum)
+{
+    label->setText(caption);
+    label->resize(label->sizeHint().expandedTo(minimum));
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Zbornik"));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kSilver);
+    setPalette(palette);
+    setFont(fontFor(Role::Window));
+    move(kWindowPosition);
+    resize(kWindowOuterSize);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+    createControls(client);
+    createMenu();
+    bindEvents();
+    setFocusOrder();
+    FormCreate();
+}
+
+void TForm1::createControls(QWidget *client)
+{
+    for (const LabelSpec &spec : kLabels) {
+        auto *label = new QLabel(client);
+        label->setObjectName(QLatin1String(spec.name));
+        label->setFont(fontFor(spec.role));
+        if (spec.role == Role::Prompt)
+            setTextColor(label, QPalette::WindowText, kGreen);
+        label->move(spec.left, spec.top);
+        setCaption(label, QLatin1String(spec.caption), QSize(spec.width, spec.height));
+        if (spec.member)
+            this->*spec.member = label;
+    }
+
+    for (int i = 0; i < kFieldCount; ++i) {
+        const EditSpec &spec = kEdits[i];
+        const FieldInfo &field = kFieldInfo[std::size_t(i)];
+        auto *edit = new QLineEdit(client);
+        edit->setObjectName(QLatin1String(field.field));
+        edit->setFont(fontFor(Role::Small));
+        edit->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        edit->setMaxLength(field.capacity);
+        edit->setValidator(new Cp1250Validator(edit));
+        edit->setText(QLatin1String(field.resetText));
+        this->*spec.member = edit;
+        fields_[std::size_t(i)] = edit;
+        counters_[std::size_t(i)] = client->findChild<QLabel *>(QLatin1String(field.counter));
+    }
+
+    QCheckBox **checks[4] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4};
+    QRadioButton **radios[4] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4};
+    for (int i = 0; i < 4; ++i) {
+        auto *check = new QCheckBox(client);
+        check->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+        check->setGeometry(kCheckBoxLeft[i], kCheckBoxTop, kMarkSize, kMarkSize);
+        *checks[i] = fiftyFifty_[std::size_t(i)] = check;
+
+        // Siblings with auto-exclusion are one group, as the four answers must be.
+        auto *radio = new QRadioButton(client);
+        radio->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        radio->setGeometry(kRadioLeft[i], kRadioTop, kMarkSize, kMarkSize);
+        radio->setAutoExclusive(true);
+        // The answer letters stand one pixel short of their buttons: drawing the circle at the
+        // right of its box keeps it clear of them.
+        radio->setLayoutDirection(Qt::RightToLeft);
+        *radios[i] = correct_[std::size_t(i)] = radio;
+    }
+
+    Richedit1 = new TextBox(client);
+    Richedit1->setObjectName(QStringLiteral("Richedit1"));
+    Richedit1->setGeometry(344, 136, 265, 185);
+
+    RichEdit2 = new QPlainTextEdit(client);
+    RichEdit2->setObjectName(QStringLiteral("RichEdit2"));
+    RichEdit2->setGeometry(568, 88, 33, 33);
+    RichEdit2->setVisible(false);
+
+    const auto makeButton = [&](const char *name, const char *caption, int top) {
+        auto *button = new QPushButton(QLatin1String(caption), client);
+        button->setObjectName(QLatin1String(name));
+        button->setFont(fontFor(Role::Button));
+        setTextColor(button, QPalette::ButtonText, kMaroon);
+        button->setGeometry(408, top, 177, 33);
+        button->setAutoDefault(false);
+        return button;
+    };
+    Button1 = makeButton("Button1", "Dalsia otazka", 360);
+    Button9 = makeButton("Button9", "Save", 432);
+}
+
+void TForm1::createMenu()
+{
+    QMenuBar *menu = menuBar();
+    menu->setObjectName(QStringLiteral("MainMenu1"));
+    // Three commands straight on the bar, no submenus: each acts as soon as it is chosen.
+    Save1 = menu->addAction(QStringLiteral("Save"));
+    Save1->setObjectName(QStringLiteral("Save1"));
+    N1 = menu->addAction(QStringLiteral("Load"));
+    N1->setObjectName(QStringLiteral("N1"));
+    Exit1 = menu->addAction(QStringLiteral("Exit"));
+    Exit1->setObjectName(QStringLiteral("Exit1"));
+}
+
+void TForm1::bindEvents()
+{
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm1::Save1Click);
+    connect(Save1, &QAction::triggered, this, &TForm1::Save1Click);
+    connect(N1, &QAction::triggered, this, &TForm1::N1Click);
+    connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+
+    // Every change runs its handler, typed or set by the program.
+    void (TForm1::*const handlers[kFieldCount])() = {
+        &TForm1::Button2Click, &TForm1::Button3Click, &TForm1::Button4Click,  &TForm1::Button5Click,
+        &TForm1::Button6Click, &TForm1::Button7Click, &TForm1::Button8Click,  &TForm1::Button10Click,
+        &TForm1::Button11Click, &TForm1::Button12Click,
+    };
+    for (int i = 0; i < kFieldCount; ++i)
+        connect(fields_[std::size_t(i)], &QLineEdit::textChanged, this, handlers[i]);
+}
+
+void TForm1::setFocusOrder()
+{
+    const QList<QWidget *> order = {Edit1,        Edit2,        Richedit1,    Button1,      Edit3,
+                                    Edit4,        Edit5,        Edit6,        Edit7,        CheckBox1,
+                                    CheckBox2,    CheckBox3,    CheckBox4,    RadioButton1, RadioButton2,
+                                    RadioButton3, RadioButton4, Edit8,        Edit9,        Edit10,
+                                    Button9};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    Edit1->setFocus();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    // The outer size includes the frame, which the window manager only adds once the window is
+    // mapped: correct the inner size then.
+    QTimer::singleShot(0, this, [this] {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        if (!frame.isEmpty())
+            resize(kWindowOuterSize - frame);
+        move(kWindowPosition);
+    });
+}
+
+void TForm1::FormCreate()
+{
+    resetEntryState();
+}
+
+void TForm1::Button1Click()
+{
+    acceptQuestion(*this);
+}
+
+void TForm1::Save1Click() {}
+
+void TForm1::N1Click() {}
+
+void TForm1::Exit1Click()
+{
+    close();
+}
+
+void TForm1::updateCounter(Field field)
+{
+    QLabel *counter = counters_[std::size_t(field)];
+    setCaption(counter, zbornik::counterCaption(field, fields_[std::size_t(field)]->text().size()), {});
+}
+
+void TForm1::Button2Click() { updateCounter(Field::Edit1); }
+void TForm1::Button3Click() { updateCounter(Field::Edit2); }
+void TForm1::Button4Click() { updateCounter(Field::Edit3); }
+void TForm1::Button5Click() { updateCounter(Field::Edit4); }
+void TForm1::Button6Click() { updateCounter(Field::Edit5); }
+void TForm1::Button7Click() { updateCounter(Field::Edit6); }
+void TForm1::Button8Click() { updateCounter(Field::Edit7); }
+void TForm1::Button10Click() { updateCounter(Field::Edit8); }
+void TForm1::Button11Click() { updateCounter(Field::Edit9); }
+void TForm1::Button12Click() { updateCounter(Field::Edit10); }
+
+QByteArray TForm1::fieldText(Field field) const
+{
+    // The validator lets in nothing that has no byte, so this never falls back.
+    return toCp1250(fields_[std::size_t(field)]->text()).value_or(QByteArray());
+}
+
+void TForm1::setFieldText(Field field, const QByteArray &text)
+{
+    fields_[std::size_t(field)]->setText(fromCp1250(text));
+}
+
+QString TForm1::counterCaption(Field field) const
+{
+    return counters_[std::size_t(field)]->text();
+}
+
+bool TForm1::isMarked(Mark mark) const
+{
+    const int i = static_cast<int>(mark);
+    return i < 4 ? fiftyFifty_[std::size_t(i)]->isChecked() : correct_[std::size_t(i - 4)]->isChecked();
+}
+
+void TForm1::clearMark(Mark mark)
+{
+    const int i = static_cast<int>(mark);
+    if (i < 4) {
+        fiftyFifty_[std::size_t(i)]->setChecked(false);
+        return;
+    }
+    // An exclusive group will not uncheck its checked button; lift the rule for the moment.
+    QRadioButton *radio = correct_[std::size_t(i - 4)];
+    radio->setAutoExclusive(false);
+    radio->setChecked(false);
+    radio->setAutoExclusive(true);
+}
+
+void TForm1::setPrizeCaption(const QString &caption)
+{
+    setCaption(Label1, caption, QSize(188, 20));
+}
+
+void TForm1::showMessage(const QString &text)
+{
+    Dialogs::instance().showMessage(this, text);
+}

@@ -1,0 +1,27 @@
+// Answers the program's modal boxes in tests: records every message and picks the file the
+// test chose, so nothing ever waits for an operator.
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QStringList>
+
+class FakeDialogs : public zbornik::Dialogs
+{
+public:
+    FakeDialogs() { zbornik::Dialogs::setInstance(this); }
+    ~FakeDialogs() override { zbornik::Dialogs::setInstance(nullptr); }
+    FakeDialogs(const FakeDialogs &) = delete;
+    FakeDialogs &operator=(const FakeDialogs &) = delete;
+
+    void showMessage(QWidget *, const QString &text) override { messages.append(text); }
+    QString chooseTextFile(QWidget *) override
+    {
+        ++fileDialogs;
+        return chosenFile;
+    }
+
+    QStringList messages;
+    QString chosenFile; // empty: the operator cancels
+    int fileDialogs = 0;
+};
