@@ -4,6 +4,7 @@
 
 #include "Cp1250.h"
 #include "Dialogs.h"
+#include "RecordList.h"
 #include "TextBox.h"
 
 #include <QAction>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -227,7 +227,7 @@ void TForm1::createControls(QWidget *client)
     Richedit1->setObjectName(QStringLiteral("Richedit1"));
     Richedit1->setGeometry(344, 136, 265, 185);
 
-    RichEdit2 = new QPlainTextEdit(client);
+    RichEdit2 = new RecordList(client);
     RichEdit2->setObjectName(QStringLiteral("RichEdit2"));
     RichEdit2->setGeometry(568, 88, 33, 33);
     RichEdit2->setVisible(false);
@@ -313,10 +313,6 @@ void TForm1::Button1Click()
 {
     acceptQuestion(*this);
 }
-
-void TForm1::Save1Click() {}
-
-void TForm1::N1Click() {}
 
 void TForm1::Exit1Click()
 {

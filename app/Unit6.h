@@ -40,11 +40,11 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace zbornik {
+class RecordList;
 class TextBox;
 }
 
@@ -95,7 +95,7 @@ public:
     QRadioButton *RadioButton3 = nullptr;
     QRadioButton *RadioButton4 = nullptr;
     zbornik::TextBox *Richedit1 = nullptr;
-    QPlainTextEdit *RichEdit2 = nullptr; // the HEX lines of the last Save, never shown
+    zbornik::RecordList *RichEdit2 = nullptr; // the HEX lines of the last Save, never shown
     QPushButton *Button1 = nullptr;
     QPushButton *Button9 = nullptr;
     QAction *Save1 = nullptr;
@@ -130,6 +130,17 @@ private:
     void bindEvents();
     void setFocusOrder();
     void updateCounter(zbornik::Field field);
+    QByteArray addRunLines(const QByteArray &contentBefore);
+
+    // What this run has put into the text box, so that no Save adds a record twice and none is
+    // lost to a Load.
+    struct RunLines
+    {
+        bool saved = false;             // a Save has added its line
+        qsizetype savedUpTo = 0;        // PendingBlock up to here is in the text box
+        QList<QByteArray> added;        // every line a Save added, oldest first
+        bool loadedSinceAdded = false;  // a Load may have replaced some of them
+    } runLines_;
 
     std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
     std::array<QLabel *, zbornik::kFieldCount> counters_{};

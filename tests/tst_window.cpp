@@ -1,6 +1,7 @@
 // The real window, offscreen: its layout, its counters, its marks and its commands.
 
 #include "FakeDialogs.h"
+#include "RecordList.h"
 #include "TextBox.h"
 #include "Unit6.h"
 

@@ -1,0 +1,124 @@
+// Save and Load: the two files, and the text box they come from and go back into.
+
+#include "Unit6.h"
+
+#include "Dialogs.h"
+#include "RecordList.h"
+#include "TextBox.h"
+#include "heximage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSaveFile>
+
+using namespace zbornik;
+
+namespace {
+
+const QString kHexFile = QStringLiteral("temxyzbg.hex");
+const QString kTextFile = QStringLiteral("texty.txt");
+const QString kMsgSaved = QStringLiteral("Uz to je hotove.");
+
+// Replaces the file whole or not at all: a failed or interrupted write leaves the old one.
+// Returns the message for the operator, empty on success.
+QString writeWhole(const QString &path, QByteArrayView bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() ||
+        !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+    }
+    return {};
+}
+
+// Whether the content holds `line` as one of its lines.
+bool holdsLine(const QByteArray &content, const QByteArray &line)
+{
+    const QByteArray needle = line + "\r\n";
+    for (qsizetype at = content.indexOf(needle); at >= 0; at = content.indexOf(needle, at + 1)) {
+        if (at == 0 || content.at(at - 1) == '\n')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Puts into the text box what this Save adds, and returns the content as it then stands.
+QByteArray TForm1::addRunLines(const QByteArray &contentBefore)
+{
+    QByteArray content = contentBefore;
+    const auto add = [&](const QByteArray &line) {
+        Richedit1->appendLine(line);
+        content += line;
+        content += "\r\n";
+    };
+
+    if (runLines_.loadedSinceAdded) {
+        // A Load replaced the text box: bring back what this run added and the file lacks.
+        for (const QByteArray &line : std::as_const(runLines_.added)) {
+            if (!line.isEmpty() && !holdsLine(contentBefore, line))
+                add(line);
+        }
+        runLines_.loadedSinceAdded = false;
+    }
+
+    const QByteArray fresh = PendingBlock.mid(runLines_.savedUpTo);
+    if (!runLines_.saved || !fresh.isEmpty()) {
+        add(fresh);
+        runLines_.added.append(fresh);
+        runLines_.saved = true;
+        runLines_.savedUpTo = PendingBlock.size();
+    }
+    return content;
+}
+
+void TForm1::Save1Click()
+{
+    QApplication::beep();
+    setEnabled(false);
+
+    const QByteArray content = addRunLines(Richedit1->content());
+    const std::string hex = compileImage(std::string_view(content.constData(), std::size_t(content.size())));
+    // Each Save starts the list afresh: one image per file, never a stale one before it.
+    RichEdit2->setRecords(QByteArray(hex.data(), qsizetype(hex.size())));
+
+    // The image first: without it the text alone is no use on the game.
+    QString error = writeWhole(kHexFile, RichEdit2->records());
+    if (error.isEmpty())
+        error = writeWhole(kTextFile, content);
+
+    setEnabled(true);
+    if (!error.isEmpty()) {
+        showMessage(error);
+        return;
+    }
+    showMessage(kMsgSaved);
+    QApplication::beep();
+}
+
+void TForm1::N1Click()
+{
+    const QString path = Dialogs::instance().chooseTextFile(this);
+    if (path.isEmpty())
+        return;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showMessage(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        showMessage(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+        return;
+    }
+    if (!Richedit1->setContent(bytes)) {
+        showMessage(QStringLiteral("Cannot load file \"%1\". The text box cannot hold its text unchanged.").arg(path));
+        return;
+    }
+    if (!runLines_.added.isEmpty())
+        runLines_.loadedSinceAdded = true;
+}

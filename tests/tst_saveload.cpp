@@ -1,0 +1,368 @@
+// Save and Load through the real window, offscreen, in a scratch current directory.
+
+#include "FakeDialogs.h"
+#include "RecordList.h"
+#include "TextBox.h"
+#include "Unit6.h"
+#include "heximage.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace zbornik;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Reads an Intel HEX file as this program writes it, into the 32 KB it describes.
+QByteArray imageFromHex(const QByteArray &hex)
+{
+    const QList<QByteArray> lines = hex.split('\n');
+    QByteArray image;
+    for (const QByteArray &line : lines) {
+        if (line.startsWith(":10"))
+            image += QByteArray::fromHex(line.mid(9, 32));
+    }
+    return image;
+}
+
+QByteArray expectedImage(const QByteArray &text)
+{
+    const Image image = mapImage(std::string_view(text.constData(), std::size_t(text.size())));
+    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+}
+
+QByteArray questionRecord(int n)
+{
+    const auto pad = [](const QByteArray &text, int width) { return text + QByteArray(width - text.size(), ' '); };
+    return pad("Otazka cislo " + QByteArray::number(n) + "?", 64) + pad("a)Prva", 16) + pad("b)Druha", 16) +
+           pad("c)Tretia", 16) + pad("d)Stvrta", 16) + pad("Volaj mi", 16) + "10208050" + "BDB";
+}
+
+void acceptQuestions(TForm1 &form, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int n = int(PendingBlock.size() / 155) + 1;
+        form.setFieldText(Field::Edit1, "Otazka cislo " + QByteArray::number(n) + "?");
+        form.setFieldText(Field::Edit2, "a)Prva");
+        form.setFieldText(Field::Edit3, "b)Druha");
+        form.setFieldText(Field::Edit4, "c)Tretia");
+        form.setFieldText(Field::Edit5, "d)Stvrta");
+        form.setFieldText(Field::Edit6, "Volaj mi");
+        form.setFieldText(Field::Edit7, "10");
+        form.setFieldText(Field::Edit8, "20");
+        form.setFieldText(Field::Edit9, "80");
+        form.setFieldText(Field::Edit10, "50");
+        form.CheckBox2->setChecked(true);
+        form.CheckBox4->setChecked(true);
+        form.RadioButton2->setChecked(true);
+        form.Button1Click();
+    }
+}
+
+QByteArray records(int first, int count)
+{
+    QByteArray block;
+    for (int n = first; n < first + count; ++n)
+        block += questionRecord(n);
+    return block;
+}
+
+} // namespace
+
+class TestSaveLoad : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void saveRightAfterStart();
+    void fullSet();
+    void loadThenQuestionsThenSave();
+    void cancelledLoad();
+    void repeatedSaveAddsOnlyNewRecords();
+    void loadOfJustSavedAddsNothingTwice();
+    void loadOfAnotherFileKeepsThisRun();
+    void failedWrite_data();
+    void failedWrite();
+    void everyByteSurvives();
+    void loadLeavesEntryAlone();
+    void loadFailures();
+    void realFileDialog();
+
+private:
+    QString path(const QString &name) const { return dir->filePath(name); }
+
+    QTemporaryDir *dir = nullptr;
+    QString previousDir;
+    TForm1 *form = nullptr;
+    FakeDialogs *dialogs = nullptr;
+};
+
+void TestSaveLoad::init()
+{
+    dir = new QTemporaryDir;
+    QVERIFY(dir->isValid());
+    previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir->path()));
+    dialogs = new FakeDialogs;
+    form = new TForm1;
+    form->show();
+}
+
+void TestSaveLoad::cleanup()
+{
+    delete form;
+    delete dialogs;
+    QDir::setCurrent(previousDir);
+    delete dir;
+}
+
+void TestSaveLoad::saveRightAfterStart()
+{
+    form->Save1->trigger();
+
+    QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    QVERIFY(form->isEnabled());
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("\r\n"));
+    const QByteArray hex = readFile(path(QStringLiteral("temxyzbg.hex")));
+    const QList<QByteArray> lines = hex.split('\n');
+    QCOMPARE(lines.size(), 2050); // 2,049 lines, each ending CR LF
+    QCOMPARE(lines.first(), ":10000000" + QByteArray("20").repeated(16) + "F0\r");
+    QCOMPARE(lines.at(2047), ":107FF000" + QByteArray("20").repeated(16) + "81\r");
+    QCOMPARE(lines.at(2048), QByteArray(":00000001FF\r"));
+    QCOMPARE(imageFromHex(hex), QByteArray(32768, ' '));
+    QCOMPARE(form->RichEdit2->records(), hex);
+}
+
+void TestSaveLoad::fullSet()
+{
+    acceptQuestions(*form, 210);
+    QCOMPARE(PendingBlock.size(), 32550);
+    form->Button9->click();
+
+    QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), PendingBlock + "\r\n");
+    const QByteArray image = imageFromHex(readFile(path(QStringLiteral("temxyzbg.hex"))));
+    QCOMPARE(image.size(), 32768);
+    QCOMPARE(image.left(32550), PendingBlock);
+    QCOMPARE(image.mid(32550, 2), QByteArray("BB")); // CR LF repeat the last letter
+    QCOMPARE(image.mid(32552), QByteArray(32768 - 32552, ' '));
+}
+
+void TestSaveLoad::loadThenQuestionsThenSave()
+{
+    writeFile(path(QStringLiteral("stare.txt")), "Stara sada\nDruhy riadok\n");
+    dialogs->chosenFile = path(QStringLiteral("stare.txt"));
+    form->N1->trigger();
+    QCOMPARE(form->Richedit1->toPlainText(), QStringLiteral("Stara sada\nDruhy riadok\n"));
+
+    acceptQuestions(*form, 15);
+    form->Save1Click();
+
+    const QByteArray text = readFile(path(QStringLiteral("texty.txt")));
+    QCOMPARE(text, "Stara sada\r\nDruhy riadok\r\n" + records(1, 15) + "\r\n");
+    const QByteArray image = imageFromHex(readFile(path(QStringLiteral("temxyzbg.hex"))));
+    QCOMPARE(image.left(14), QByteArray("Stara sadaaaDr"));
+    QCOMPARE(image, expectedImage(text));
+}
+
+void TestSaveLoad::cancelledLoad()
+{
+    form->Richedit1->setContent("moje poznamky\r\n");
+    dialogs->chosenFile.clear();
+    form->N1->trigger();
+    QCOMPARE(dialogs->fileDialogs, 1);
+    QCOMPARE(form->Richedit1->content(), QByteArray("moje poznamky\r\n"));
+    QVERIFY(dialogs->messages.isEmpty());
+}
+
+void TestSaveLoad::repeatedSaveAddsOnlyNewRecords()
+{
+    acceptQuestions(*form, 2);
+    form->Save1Click();
+    acceptQuestions(*form, 1);
+    form->Save1Click();
+    form->Save1Click();
+
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
+    const QByteArray hex = readFile(path(QStringLiteral("temxyzbg.hex")));
+    QCOMPARE(hex.count('\n'), 2049);
+    QCOMPARE(hex.count(":00000001FF"), 1);
+    QCOMPARE(dialogs->messages.count(QStringLiteral("Uz to je hotove.")), 3);
+}
+
+void TestSaveLoad::loadOfJustSavedAddsNothingTwice()
+{
+    acceptQuestions(*form, 2);
+    form->Save1Click();
+    dialogs->chosenFile = path(QStringLiteral("texty.txt"));
+    form->N1Click();
+    acceptQuestions(*form, 1);
+    form->Save1Click();
+
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
+}
+
+void TestSaveLoad::loadOfAnotherFileKeepsThisRun()
+{
+    acceptQuestions(*form, 2);
+    form->Save1Click();
+    writeFile(path(QStringLiteral("ina.txt")), "Ina sada\r\n");
+    dialogs->chosenFile = path(QStringLiteral("ina.txt"));
+    form->N1Click();
+    acceptQuestions(*form, 1);
+    form->Save1Click();
+
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))),
+             "Ina sada\r\n" + records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
+}
+
+void TestSaveLoad::failedWrite_data()
+{
+    QTest::addColumn<QString>("blocked");
+    QTest::newRow("image") << QStringLiteral("temxyzbg.hex");
+    QTest::newRow("text") << QStringLiteral("texty.txt");
+}
+
+void TestSaveLoad::failedWrite()
+{
+    QFETCH(QString, blocked);
+    writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n");
+    writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n");
+    QVERIFY(QFile::remove(path(blocked)));
+    QVERIFY(QDir(dir->path()).mkdir(blocked)); // root writes anywhere else
+
+    acceptQuestions(*form, 2);
+    form->Save1Click();
+
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY2(dialogs->messages.first().contains(blocked), qPrintable(dialogs->messages.first()));
+    QVERIFY(!dialogs->messages.contains(QStringLiteral("Uz to je hotove.")));
+    QVERIFY(form->isEnabled());
+    if (blocked == QLatin1String("temxyzbg.hex"))
+        QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+    QCOMPARE(form->Richedit1->content(), records(1, 2) + "\r\n");
+
+    // Once the cause is gone, the next Save writes the same records without adding them again.
+    QVERIFY(QDir(dir->path()).rmdir(blocked));
+    dialogs->messages.clear();
+    form->Save1Click();
+    QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), records(1, 2) + "\r\n");
+    QCOMPARE(imageFromHex(readFile(path(QStringLiteral("temxyzbg.hex")))), expectedImage(records(1, 2) + "\r\n"));
+}
+
+void TestSaveLoad::everyByteSurvives()
+{
+    QByteArray bytes;
+    for (int c = 0; c < 256; ++c) {
+        if (c != '\r' && c != '\n')
+            bytes += char(c);
+    }
+    const QByteArray file = bytes + "\n" + bytes.right(100) + "\r" + bytes.left(7) + "\r\n";
+    writeFile(path(QStringLiteral("vsetko.txt")), file);
+    dialogs->chosenFile = path(QStringLiteral("vsetko.txt"));
+    form->N1Click();
+    QVERIFY(dialogs->messages.isEmpty());
+    form->Save1Click();
+
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))),
+             bytes + "\r\n" + bytes.right(100) + "\r\n" + bytes.left(7) + "\r\n" + "\r\n");
+}
+
+void TestSaveLoad::loadLeavesEntryAlone()
+{
+    acceptQuestions(*form, 3);
+    form->setFieldText(Field::Edit1, "Rozpisana otazka");
+    form->CheckBox1->setChecked(true);
+    writeFile(path(QStringLiteral("a.TXT")), "x\r\n");
+    dialogs->chosenFile = path(QStringLiteral("a.TXT"));
+    form->N1Click();
+
+    QCOMPARE(PendingBlock, records(1, 3));
+    QCOMPARE(QuestionNumber, 4);
+    QCOMPARE(form->Edit1->text(), QStringLiteral("Rozpisana otazka"));
+    QCOMPARE(form->Label4->text(), QStringLiteral("48"));
+    QVERIFY(form->CheckBox1->isChecked());
+    QCOMPARE(QDir::currentPath(), QDir(dir->path()).canonicalPath());
+}
+
+void TestSaveLoad::loadFailures()
+{
+    form->Richedit1->setContent("ostava\r\n");
+    QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("priecinok.txt")));
+    for (const QString &name : {QStringLiteral("neexistuje.txt"), QStringLiteral("priecinok.txt")}) {
+        dialogs->messages.clear();
+        dialogs->chosenFile = path(name);
+        form->N1Click();
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY2(dialogs->messages.first().contains(name), qPrintable(dialogs->messages.first()));
+        QCOMPARE(form->Richedit1->content(), QByteArray("ostava\r\n"));
+        QVERIFY(form->isEnabled());
+    }
+}
+
+// The real dialog: one filter, any case of .txt, an existing file only, the current folder kept.
+void TestSaveLoad::realFileDialog()
+{
+    writeFile(path(QStringLiteral("texty.txt")), "a\r\n");
+    writeFile(path(QStringLiteral("STARE.TXT")), "b\r\n");
+    writeFile(path(QStringLiteral("obraz.hex")), "c\r\n");
+    delete dialogs;
+    dialogs = nullptr;
+
+    QStringList listed;
+    QStringList filters;
+    bool existingOnly = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        filters = dialog->nameFilters();
+        existingOnly = dialog->fileMode() == QFileDialog::ExistingFile;
+        auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        (void)QTest::qWaitFor([&] { return view && view->model()->rowCount(view->rootIndex()) >= 2; }, 5000);
+        for (int row = 0; view && row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("STARE.TXT"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    const QString chosen = Dialogs::instance().chooseTextFile(form);
+
+    QCOMPARE(filters, QStringList{QStringLiteral("TXT subory (*.txt)")});
+    QVERIFY(existingOnly);
+    listed.sort();
+    QCOMPARE(listed, (QStringList{QStringLiteral("STARE.TXT"), QStringLiteral("texty.txt")}));
+    QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("STARE.TXT"));
+    QCOMPARE(QDir::currentPath(), QDir(dir->path()).canonicalPath());
+    dialogs = new FakeDialogs;
+}
+
+QTEST_MAIN(TestSaveLoad)
+#include "tst_saveload.moc"
