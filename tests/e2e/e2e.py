@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""Drives the built program in a real X window, as an operator would, and checks the files.
+
+Starts Xvfb and zbornik in a fresh folder, clicks and types with xdotool, answers each message
+box with Enter, and reads the HEX file back with srec_cat. Screenshots of every step are kept
+under the screenshot folder when something goes wrong.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ZBORNIK = os.path.abspath(sys.argv[1])
+SHOTS = os.path.abspath(sys.argv[2])
+DEADLINE = time.monotonic() + 110  # the whole run, start to end
+
+WINDOW_X, WINDOW_Y = 150, 11
+MENU_BAR = 18  # height of the menu bar above the client area; controls are clicked at their middle
+step_no = 0
+env = dict(os.environ)
+
+
+class Failure(Exception):
+    pass
+
+
+def run(*args, check=True, **kw):
+    return subprocess.run(args, env=env, check=check, capture_output=True, text=True, timeout=20, **kw)
+
+
+def wait_for(what, predicate, timeout=10.0):
+    end = min(time.monotonic() + timeout, DEADLINE)
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise Failure("timed out waiting for " + what)
+
+
+def screenshot(name):
+    global step_no
+    step_no += 1
+    path = os.path.join(SHOTS, "%02d-%s.png" % (step_no, name))
+    run("import", "-window", "root", path, check=False)
+    return path
+
+
+main_window = None
+
+
+def windows(pattern="."):
+    """Visible top-level windows whose title matches (xdotool matches without regard to case)."""
+    out = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False).stdout
+    return [w for w in out.split() if w]
+
+
+def boxes():
+    """The visible windows besides the main one: message boxes and the file dialog."""
+    return [w for w in windows() if w != main_window]
+
+
+def click(x, y):
+    """Clicks at a point of the client area, measured as the window's layout measures it."""
+    run("xdotool", "mousemove", str(WINDOW_X + x), str(WINDOW_Y + MENU_BAR + y), "click", "1")
+
+
+def click_menu(x):
+    run("xdotool", "mousemove", str(WINDOW_X + x), str(WINDOW_Y + MENU_BAR // 2), "click", "1")
+
+
+def type_text(text):
+    if text:
+        run("xdotool", "type", "--delay", "3", text)
+
+
+def key(*keys):
+    run("xdotool", "key", *keys)
+
+
+def fill(left, top, width, height, text, keep_prefix=False):
+    click(left + width // 2, top + height // 2)
+    if keep_prefix:
+        key("End")
+    type_text(text)
+
+
+def focus(window):
+    """Gives a window the keyboard: with no window manager, the keyboard follows the pointer."""
+    run("xdotool", "mousemove", "--window", window, "5", "5")
+    run("xdotool", "windowfocus", "--sync", window, check=False)
+
+
+def answer_message(why):
+    """Waits for the modal box, shows it to the record, and closes it with Enter."""
+    box = wait_for("message box (%s)" % why, boxes)
+    screenshot("message-" + why)
+    focus(box[0])
+    key("Return")
+    wait_for("message box to close (%s)" % why, lambda: not boxes())
+
+
+def question(n):
+    return {
+        "question": "Otazka %d: ktore mesto je hlavne?" % n,
+        "answers": ["Praha", "Viden", "Bratislava %d" % n, "Budapest"],
+        "friend": "Asi C",
+        "percent": ["10", "05", "80", "05"],
+    }
+
+
+def pad(text, width):
+    return text + " " * (width - len(text))
+
+
+def record(q):
+    prefixes = ["a)", "b)", "c)", "d)"]
+    rec = pad(q["question"], 64)
+    rec += "".join(pad(p + a, 16) for p, a in zip(prefixes, q["answers"]))
+    rec += pad(q["friend"], 16)
+    rec += "".join(q["percent"])
+    return rec + "AC" + "C"
+
+
+def type_question(q, question_only=False, rest_only=False):
+    if not rest_only:
+        fill(7, 40, 561, 24, q["question"])
+    if question_only:
+        return
+    for top, answer in zip((96, 160, 216, 272), q["answers"]):
+        fill(7, top, 210, 24, answer, keep_prefix=True)
+    fill(7, 408, 210, 24, q["friend"])
+    for left, percent in zip((31, 119, 207, 295), q["percent"]):
+        fill(left, 464, 26, 24, percent)
+    click(32 + 8, 336 + 8)   # 50:50 keeps A
+    click(160 + 8, 336 + 8)  # and C
+    click(456 + 10, 112 + 8)  # C is right
+
+
+def press_next():
+    click(408 + 88, 360 + 16)
+
+
+# The game's character table, written out again here so that the program's own is not the judge.
+def image_of(text_bytes):
+    out = bytearray()
+    carried = 0x20
+    for p in range(32768):
+        if p >= len(text_bytes):
+            b = 0x20
+        else:
+            c = text_bytes[p]
+            if 0x20 <= c <= 0x3F or 0x41 <= c <= 0x5A or 0x61 <= c <= 0x7A or c in (0x5B, 0x5F):
+                b = c
+            elif c == 0x5D:
+                b = 0x5C
+            elif c == 0x5E:
+                b = 0x5D
+            else:
+                b = carried
+        out.append(b)
+        carried = b
+    return bytes(out)
+
+
+def check_files(folder, expected_text):
+    with open(os.path.join(folder, "texty.txt"), "rb") as f:
+        text = f.read()
+    if text != expected_text:
+        raise Failure("texty.txt differs:\n got      %r\n expected %r" % (text[:400], expected_text[:400]))
+    hex_path = os.path.join(folder, "temxyzbg.hex")
+    with open(hex_path, "rb") as f:
+        hex_bytes = f.read()
+    lines = hex_bytes.split(b"\r\n")
+    if len(lines) != 2050 or lines[-1] != b"" or b"\n" in hex_bytes.replace(b"\r\n", b""):
+        raise Failure("temxyzbg.hex does not hold 2,049 lines ending CR LF")
+    image = os.path.join(folder, "image.bin")
+    # srec_cat rejects any record whose checksum is wrong.
+    result = run("srec_cat", hex_path, "-intel", "-o", image, "-binary", check=False)
+    if result.returncode != 0:
+        raise Failure("srec_cat refused temxyzbg.hex: " + result.stderr)
+    with open(image, "rb") as f:
+        got = f.read()
+    if len(got) != 32768:
+        raise Failure("image is %d bytes, not 32768" % len(got))
+    want = image_of(text)
+    if got != want:
+        at = next(i for i in range(32768) if got[i] != want[i])
+        raise Failure("image differs at 0x%04X: 0x%02X, expected 0x%02X" % (at, got[at], want[at]))
+
+
+def main():
+    os.makedirs(SHOTS, exist_ok=True)
+    for old in os.listdir(SHOTS):
+        os.remove(os.path.join(SHOTS, old))
+    folder = tempfile.mkdtemp(prefix="zbornik-e2e-")
+    xvfb = app = None
+    try:
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as r:
+            display = r.readline().strip()
+        if not display:
+            raise Failure("Xvfb did not start")
+        env["DISPLAY"] = ":" + display
+        env.pop("QT_QPA_PLATFORM", None)
+        env.pop("WAYLAND_DISPLAY", None)
+
+        app = subprocess.Popen([ZBORNIK], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        global main_window
+        main_window = wait_for("the window", lambda: windows("^Zbornik$"))[0]
+        time.sleep(0.3)
+        if boxes():
+            raise Failure("more than the one window at start")
+        screenshot("start")
+
+        # A question with only its text: refused, and nothing is added.
+        first = question(1)
+        type_question(first, question_only=True)
+        press_next()
+        answer_message("refused")
+        type_question(first, rest_only=True)
+        screenshot("first-filled")
+        press_next()
+        texts = [first]
+        for n in range(2, 17):
+            q = question(n)
+            type_question(q)
+            press_next()
+            texts.append(q)
+            if n == 15:
+                answer_message("series")
+        screenshot("sixteen-accepted")
+        if boxes():
+            raise Failure("a message box is open that should not be")
+
+        click_menu(22)  # Save
+        answer_message("saved-menu")
+        first_save = "".join(record(q) for q in texts).encode("cp1250") + b"\r\n"
+        check_files(folder, first_save)
+
+        click_menu(62)  # Load
+        dialog = wait_for("the file dialog", boxes)
+        time.sleep(0.3)
+        screenshot("load-dialog")
+        focus(dialog[0])
+        type_text("texty.txt")
+        key("Return")
+        wait_for("the file dialog to close", lambda: not boxes())
+        screenshot("loaded")
+
+        last = question(17)
+        type_question(last)
+        press_next()
+        click(408 + 88, 432 + 16)  # the Save button
+        answer_message("saved-button")
+        check_files(folder, first_save + record(last).encode("cp1250") + b"\r\n")
+
+        click_menu(98)  # Exit
+        wait_for("the program to end", lambda: app.poll() is not None)
+        if app.returncode != 0:
+            raise Failure("zbornik ended with status %d" % app.returncode)
+        print("e2e: 17 questions typed, one refused, two Saves and a Load in a real window: files exact")
+        if not os.environ.get("ZBORNIK_E2E_KEEP"):
+            shutil.rmtree(SHOTS, ignore_errors=True)
+        return 0
+    except (Failure, subprocess.SubprocessError, OSError) as error:
+        try:
+            screenshot("failure")
+        except Exception:
+            pass
+        print("e2e FAILED: %s" % error, file=sys.stderr)
+        for shot in sorted(os.listdir(SHOTS)):
+            print("  screenshot: " + os.path.join(SHOTS, shot), file=sys.stderr)
+        return 1
+    finally:
+        for proc in (app, xvfb):
+            if proc and proc.poll() is None:
+                proc.kill()
+                proc.wait(timeout=5)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
