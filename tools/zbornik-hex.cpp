@@ -1,6 +1,7 @@
 // zbornik-hex: the game's memory image without the window, for operators and scripts.
 
 #include "heximage.h"
+#include "hexreader.h"
 #include "lines.h"
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #ifndef ZBORNIK_VERSION
 #define ZBORNIK_VERSION "unknown"
@@ -20,11 +22,20 @@ namespace {
 
 constexpr const char *kUsage =
     "Usage: zbornik-hex build [TEXT] [-o HEX]\n"
+    "       zbornik-hex verify [--strict] HEX [TEXT]\n"
     "\n"
-    "Builds the game's 32,768-byte memory image of a question text and writes it as Intel HEX.\n"
+    "build   Builds the game's 32,768-byte memory image of a question text and writes it as\n"
+    "        Intel HEX.\n"
+    "          TEXT      the question text, windows-1250 (default \"texty.txt\"; - reads standard input)\n"
+    "          -o HEX    where the image goes (default \"temxyzbg.hex\"; - writes standard output)\n"
     "\n"
-    "  TEXT      the question text, windows-1250 (default \"texty.txt\"; - reads standard input)\n"
-    "  -o HEX    where the image goes (default \"temxyzbg.hex\"; - writes standard output)\n"
+    "verify  Checks that an Intel HEX file holds one whole 32 KB image and, given TEXT, that it is\n"
+    "        the image of TEXT. Faults go to standard error as FILE:LINE: reason.\n"
+    "          --strict  accept only the exact form build writes (16-byte records in order,\n"
+    "                    uppercase, CR LF); otherwise LF line ends, lowercase digits, other\n"
+    "                    record lengths and extended or start address records of 0 pass too\n"
+    "        Exit status: 0 whole (and equal), 1 faulty or different, 2 usage or read error.\n"
+    "\n"
     "  --help    shows this text\n"
     "  --version shows the version\n";
 
@@ -143,6 +154,119 @@ int build(int argc, char **argv)
     return 0;
 }
 
+// Streams the file through the reader, a block at a time: memory stays small whatever the size.
+bool readHex(std::FILE *file, zbornik::HexReader &reader)
+{
+    std::string pending;
+    char block[1 << 16];
+    for (;;) {
+        const std::size_t n = std::fread(block, 1, sizeof block, file);
+        if (n == 0)
+            break;
+        pending.append(block, n);
+        std::size_t start = 0;
+        for (std::size_t lf = pending.find('\n'); lf != std::string::npos; lf = pending.find('\n', start)) {
+            std::size_t end = lf;
+            const bool crlf = end > start && pending[end - 1] == '\r';
+            if (crlf)
+                --end;
+            reader.addLine(std::string_view(pending).substr(start, end - start), crlf, true);
+            start = lf + 1;
+            if (reader.gaveUp())
+                return true;
+        }
+        pending.erase(0, start);
+    }
+    if (std::ferror(file))
+        return false;
+    if (!pending.empty())
+        reader.addLine(pending, false, false);
+    reader.finish();
+    return true;
+}
+
+constexpr std::size_t kMaxDifferencesShown = 20;
+
+int verify(int argc, char **argv)
+{
+    bool strict = false;
+    std::vector<std::string> paths;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--strict")
+            strict = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            return usageError("unknown option '" + std::string(arg) + "'");
+        else
+            paths.emplace_back(arg);
+    }
+    if (paths.empty() || paths.size() > 2)
+        return usageError(paths.empty() ? "verify needs a HEX file" : "verify takes a HEX file and at most one text");
+    const std::string &hexPath = paths[0];
+
+    zbornik::HexReader reader(strict);
+    {
+        std::FILE *file = hexPath == "-" ? stdin : std::fopen(hexPath.c_str(), "rb");
+        if (!file) {
+            fail(hexPath, std::strerror(errno));
+            return 2;
+        }
+        const bool ok = readHex(file, reader);
+        const int readErrno = errno;
+        if (file != stdin)
+            std::fclose(file);
+        if (!ok) {
+            fail(hexPath, std::strerror(readErrno));
+            return 2;
+        }
+    }
+    for (const zbornik::HexFault &f : reader.faults())
+        std::fprintf(stderr, "%s:%zu: %s\n", hexPath.c_str(), f.line, f.reason.c_str());
+    if (reader.gaveUp())
+        std::fprintf(stderr, "%s: too many faults, stopped reading\n", hexPath.c_str());
+    if (!reader.whole())
+        return 1;
+    if (paths.size() == 1)
+        return 0;
+
+    const std::string &textPath = paths[1];
+    std::string text;
+    std::FILE *file = textPath == "-" ? stdin : std::fopen(textPath.c_str(), "rb");
+    if (!file) {
+        fail(textPath, std::strerror(errno));
+        return 2;
+    }
+    const bool ok = readPrefix(file, zbornik::kImageSize, text);
+    const int readErrno = errno;
+    if (file != stdin)
+        std::fclose(file);
+    if (!ok) {
+        fail(textPath, std::strerror(readErrno));
+        return 2;
+    }
+    const std::string content = zbornik::normalizeLineEnds(text, "\r\n");
+    const zbornik::Image expected = zbornik::mapImage(content);
+    const zbornik::Image &found = reader.image();
+    std::size_t differences = 0;
+    for (std::size_t p = 0; p < zbornik::kImageSize; ++p) {
+        if (found[p] == expected[p])
+            continue;
+        if (++differences > kMaxDifferencesShown)
+            continue;
+        const std::string source = p < content.size()
+                                       ? "character " + zbornik::describeByte(static_cast<unsigned char>(content[p])) +
+                                             " at position " + std::to_string(p) + " of " + textPath
+                                       : "past the end of " + textPath;
+        std::fprintf(stderr, "%s:%zu: address 0x%04zX holds %s, expected %s for %s\n", hexPath.c_str(),
+                     reader.lineOf(p), p, zbornik::describeByte(found[p]).c_str(),
+                     zbornik::describeByte(expected[p]).c_str(), source.c_str());
+    }
+    if (differences > kMaxDifferencesShown)
+        std::fprintf(stderr, "%s: %zu more bytes differ from %s\n", hexPath.c_str(), differences - kMaxDifferencesShown,
+                     textPath.c_str());
+    return differences == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -160,5 +284,7 @@ int main(int argc, char **argv)
     }
     if (command == "build")
         return build(argc - 2, argv + 2);
+    if (command == "verify")
+        return verify(argc - 2, argv + 2);
     return usageError("unknown command '" + std::string(command) + "'");
 }
