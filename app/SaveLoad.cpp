@@ -19,17 +19,34 @@ const QString kHexFile = QStringLiteral("temxyzbg.hex");
 const QString kTextFile = QStringLiteral("texty.txt");
 const QString kMsgSaved = QStringLiteral("Uz to je hotove.");
 
-// Replaces the file whole or not at all: a failed or interrupted write leaves the old one.
-// Returns the message for the operator, empty on success.
-QString writeWhole(const QString &path, QByteArrayView bytes)
+// The message for the operator when a file cannot be written.
+QString cannotWrite(const QSaveFile &file)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() ||
-        !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
-    }
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(file.fileName(), file.errorString());
+}
+
+// Writes the new file beside the old one; nothing replaces the old one until commit.
+bool writeAside(QSaveFile &file, QByteArrayView bytes)
+{
+    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush();
+}
+
+// Replaces both files, or neither where it can: both are written in full beside the old ones
+// before either takes its place, so a full disk or a folder in the way leaves the old pair.
+// Returns the message for the operator, empty on success.
+QString writeBoth(QByteArrayView hex, QByteArrayView text)
+{
+    QSaveFile hexFile(kHexFile);
+    // The image first: when it cannot be written, the text is left alone too.
+    if (!writeAside(hexFile, hex))
+        return cannotWrite(hexFile);
+    QSaveFile textFile(kTextFile);
+    if (!writeAside(textFile, text))
+        return cannotWrite(textFile);
+    if (!hexFile.commit())
+        return cannotWrite(hexFile);
+    if (!textFile.commit())
+        return cannotWrite(textFile);
     return {};
 }
 
@@ -85,10 +102,7 @@ void TForm1::Save1Click()
     // Each Save starts the list afresh: one image per file, never a stale one before it.
     RichEdit2->setRecords(QByteArray(hex.data(), qsizetype(hex.size())));
 
-    // The image first: without it the text alone is no use on the game.
-    QString error = writeWhole(kHexFile, RichEdit2->records());
-    if (error.isEmpty())
-        error = writeWhole(kTextFile, content);
+    const QString error = writeBoth(RichEdit2->records(), content);
 
     setEnabled(true);
     if (!error.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 
 #include <QStringList>
+#include <functional>
 
 class FakeDialogs : public zbornik::Dialogs
 {
