@@ -8,7 +8,7 @@ ifneq ($(CI),)
 CMAKE_FLAGS += -DZBORNIK_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench install format clean
+.PHONY: all deps configure build run test check-asan fuzz bench install format clean
 
 all: build
 
@@ -27,6 +27,27 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+check-asan: deps
+	@test -f build-asan/CMakeCache.txt || cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZBORNIK_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-asan -j $(JOBS) -- --no-print-directory -s
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS) -E 'e2e_window|desktop_entry'
+
+FUZZ_SECONDS ?= 30
+# Each fuzz target for FUZZ_SECONDS, from the seeds in tests/fuzz/; what it finds stays in build-fuzz/.
+fuzz: deps
+	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZBORNIK_GUI=OFF -DZBORNIK_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_image fuzz_hexreader -- --no-print-directory -s
+	@for t in image hexreader; do \
+		mkdir -p build-fuzz/corpus/$$t build-fuzz/crashes; \
+		echo "== fuzz_$$t, $(FUZZ_SECONDS) s"; \
+		build-fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+			-artifact_prefix=build-fuzz/crashes/$$t- build-fuzz/corpus/$$t tests/fuzz/$$t \
+			>build-fuzz/fuzz_$$t.log 2>&1; status=$$?; tail -n 8 build-fuzz/fuzz_$$t.log; \
+		[ $$status -eq 0 ] || { echo "fuzz_$$t failed: see build-fuzz/fuzz_$$t.log"; exit 1; }; \
+	done
+
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks -- --no-print-directory -s
 	@scripts/run-benchmarks $(BUILD)
@@ -38,4 +59,4 @@ format: configure
 	cmake --build $(BUILD) --target format
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz

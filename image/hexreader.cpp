@@ -60,6 +60,29 @@ void HexReader::fault(std::string reason)
         faults_.push_back({line_, std::move(reason)});
 }
 
+void HexReader::feed(std::string_view bytes)
+{
+    if (gaveUp())
+        return;
+    std::size_t start = 0;
+    for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', start)) {
+        std::string_view line = bytes.substr(start, lf - start);
+        if (!pending_.empty()) {
+            pending_.append(line);
+            line = pending_;
+        }
+        const bool crlf = !line.empty() && line.back() == '\r';
+        if (crlf)
+            line.remove_suffix(1);
+        addLine(line, crlf, true);
+        pending_.clear();
+        start = lf + 1;
+        if (gaveUp())
+            return;
+    }
+    pending_.append(bytes.substr(start));
+}
+
 void HexReader::addLine(std::string_view line, bool endedWithCrLf, bool endedAtAll)
 {
     ++line_;
@@ -190,6 +213,12 @@ void HexReader::dataRecord(std::size_t address, const unsigned char *data, std::
 
 void HexReader::finish()
 {
+    if (gaveUp())
+        return;
+    if (!pending_.empty()) {
+        addLine(pending_, false, false);
+        pending_.clear();
+    }
     if (!ended_) {
         fault("no end record :00000001FF");
         return;

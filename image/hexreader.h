@@ -17,8 +17,8 @@ struct HexFault
     std::string reason;
 };
 
-// Feed it the file line by line, then call finish(). It keeps only the image and a line number
-// per address, whatever the size of the file.
+// Feed it the file in pieces of any size, then call finish(). It keeps only the image, a line
+// number per address and one unfinished line, whatever the size of the file.
 class HexReader
 {
 public:
@@ -28,9 +28,7 @@ public:
     // records of 0 and start address records.
     explicit HexReader(bool strict);
 
-    // One line without its line end; endedWithCrLf tells whether CR LF ended it, endedAtAll
-    // whether any line end did (the file's last line may have none).
-    void addLine(std::string_view line, bool endedWithCrLf, bool endedAtAll);
+    void feed(std::string_view bytes);
     void finish();
 
     const std::vector<HexFault> &faults() const { return faults_; }
@@ -45,10 +43,14 @@ public:
     static constexpr std::size_t kMaxFaults = 100;
 
 private:
+    // One line without its line end; endedWithCrLf tells whether CR LF ended it, endedAtAll
+    // whether any line end did (the file's last line may have none).
+    void addLine(std::string_view line, bool endedWithCrLf, bool endedAtAll);
     void fault(std::string reason);
     void dataRecord(std::size_t address, const unsigned char *data, std::size_t count);
 
     bool strict_;
+    std::string pending_; // the start of a line whose end has not come yet
     std::size_t line_ = 0;
     bool ended_ = false;       // the end record has been read
     bool reportedAfterEnd_ = false;

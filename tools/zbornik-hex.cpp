@@ -154,33 +154,19 @@ int build(int argc, char **argv)
     return 0;
 }
 
-// Streams the file through the reader, a block at a time: memory stays small whatever the size.
+// Streams the file through the reader, a block at a time: memory stays small whatever the size,
+// and reading stops once the reader has given up.
 bool readHex(std::FILE *file, zbornik::HexReader &reader)
 {
-    std::string pending;
     char block[1 << 16];
-    for (;;) {
+    while (!reader.gaveUp()) {
         const std::size_t n = std::fread(block, 1, sizeof block, file);
         if (n == 0)
             break;
-        pending.append(block, n);
-        std::size_t start = 0;
-        for (std::size_t lf = pending.find('\n'); lf != std::string::npos; lf = pending.find('\n', start)) {
-            std::size_t end = lf;
-            const bool crlf = end > start && pending[end - 1] == '\r';
-            if (crlf)
-                --end;
-            reader.addLine(std::string_view(pending).substr(start, end - start), crlf, true);
-            start = lf + 1;
-            if (reader.gaveUp())
-                return true;
-        }
-        pending.erase(0, start);
+        reader.feed(std::string_view(block, n));
     }
     if (std::ferror(file))
         return false;
-    if (!pending.empty())
-        reader.addLine(pending, false, false);
     reader.finish();
     return true;
 }
