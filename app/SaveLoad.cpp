@@ -97,7 +97,14 @@ void TForm1::Save1Click()
     QApplication::beep();
     setEnabled(false);
 
-    const QByteArray content = addRunLines(Richedit1->content());
+    bool savable = false;
+    const QByteArray before = Richedit1->content(&savable);
+    if (!savable) {
+        setEnabled(true);
+        showMessage(QStringLiteral("Cannot save: the text box holds a character that windows-1250 has no byte for."));
+        return;
+    }
+    const QByteArray content = addRunLines(before);
     const std::string hex = compileImage(std::string_view(content.constData(), std::size_t(content.size())));
     // Each Save starts the list afresh: one image per file, never a stale one before it.
     RichEdit2->setRecords(QByteArray(hex.data(), qsizetype(hex.size())));

@@ -31,14 +31,17 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-QByteArray TextBox::content() const
+QByteArray TextBox::content(bool *ok) const
 {
     // toPlainText() would turn no-break spaces into spaces; the raw text keeps every character.
     QString raw = document()->toRawText();
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     const std::optional<QByteArray> bytes = toCp1250(raw);
-    Q_ASSERT(bytes); // nothing else ever gets in: see the input checks below
-    const QByteArray lf = bytes.value_or(QByteArray());
+    if (ok)
+        *ok = bytes.has_value();
+    if (!bytes)
+        return {};
+    const QByteArray &lf = *bytes;
     const std::string crlf = normalizeLineEnds(std::string_view(lf.constData(), size_t(lf.size())), "\r\n");
     return QByteArray(crlf.data(), qsizetype(crlf.size()));
 }

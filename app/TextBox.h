@@ -14,8 +14,10 @@ class TextBox : public QPlainTextEdit
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
-    // The content as "texty.txt" holds it: every line in windows-1250, each ending CR LF.
-    QByteArray content() const;
+    // The content as "texty.txt" holds it: every line in windows-1250, each ending CR LF. Should a
+    // character without a byte ever get in, *ok is set false and nothing is returned, rather
+    // than a text with that character changed.
+    QByteArray content(bool *ok = nullptr) const;
 
     // Replaces the content with lines of windows-1250 text separated by CR LF, LF or CR.
     // Returns false, leaving the box as it was, when the box cannot hold every byte as it is.

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void fullDisk_data();
     void fullDisk();
     void killedDuringSave();
+    void characterWithoutByteIsNotSaved();
 
 private:
     QString path(const QString &name) const { return dir->filePath(name); }
@@ -299,6 +300,23 @@ void TestSurvives::killedDuringSave()
 
     QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
     QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))), QByteArray("stary obraz\r\n"));
+}
+
+// The input checks keep such characters out; should one get past them, Save refuses rather than
+// write the text changed.
+void TestSurvives::characterWithoutByteIsNotSaved()
+{
+    writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n");
+    form->Richedit1->insertPlainText(QString::fromUtf8("Tokio 東京"));
+
+    form->Save1Click();
+
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY2(dialogs->messages.first().startsWith(QLatin1String("Cannot save")), qPrintable(dialogs->messages.first()));
+    QVERIFY(form->isEnabled());
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+    QVERIFY(!QFile::exists(path(QStringLiteral("temxyzbg.hex"))));
+    QCOMPARE(form->Richedit1->toPlainText(), QString::fromUtf8("Tokio 東京"));
 }
 
 QTEST_MAIN(TestSurvives)
