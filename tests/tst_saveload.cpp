@@ -2,6 +2,7 @@
 
 #include "FakeDialogs.h"
 #include "RecordList.h"
+#include "TestFiles.h"
 #include "TextBox.h"
 #include "Unit6.h"
 #include "heximage.h"
@@ -22,38 +23,9 @@
 
 using namespace zbornik;
 
+using namespace testfiles;
+
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// Reads an Intel HEX file as this program writes it, into the 32 KB it describes.
-QByteArray imageFromHex(const QByteArray &hex)
-{
-    const QList<QByteArray> lines = hex.split('\n');
-    QByteArray image;
-    for (const QByteArray &line : lines) {
-        if (line.startsWith(":10"))
-            image += QByteArray::fromHex(line.mid(9, 32));
-    }
-    return image;
-}
-
-QByteArray expectedImage(const QByteArray &text)
-{
-    const Image image = mapImage(std::string_view(text.constData(), std::size_t(text.size())));
-    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
-}
 
 QByteArray questionRecord(int n)
 {
@@ -177,7 +149,7 @@ void TestSaveLoad::fullSet()
 
 void TestSaveLoad::loadThenQuestionsThenSave()
 {
-    writeFile(path(QStringLiteral("stare.txt")), "Stara sada\nDruhy riadok\n");
+    QVERIFY(writeFile(path(QStringLiteral("stare.txt")), "Stara sada\nDruhy riadok\n"));
     dialogs->chosenFile = path(QStringLiteral("stare.txt"));
     form->N1->trigger();
     QCOMPARE(form->Richedit1->toPlainText(), QStringLiteral("Stara sada\nDruhy riadok\n"));
@@ -189,7 +161,7 @@ void TestSaveLoad::loadThenQuestionsThenSave()
     QCOMPARE(text, "Stara sada\r\nDruhy riadok\r\n" + records(1, 15) + "\r\n");
     const QByteArray image = imageFromHex(readFile(path(QStringLiteral("temxyzbg.hex"))));
     QCOMPARE(image.left(14), QByteArray("Stara sadaaaDr"));
-    QCOMPARE(image, expectedImage(text));
+    QCOMPARE(image, imageOf(text));
 }
 
 void TestSaveLoad::cancelledLoad()
@@ -233,7 +205,7 @@ void TestSaveLoad::loadOfAnotherFileKeepsThisRun()
 {
     acceptQuestions(*form, 2);
     form->Save1Click();
-    writeFile(path(QStringLiteral("ina.txt")), "Ina sada\r\n");
+    QVERIFY(writeFile(path(QStringLiteral("ina.txt")), "Ina sada\r\n"));
     dialogs->chosenFile = path(QStringLiteral("ina.txt"));
     form->N1Click();
     acceptQuestions(*form, 1);
@@ -253,8 +225,8 @@ void TestSaveLoad::failedWrite_data()
 void TestSaveLoad::failedWrite()
 {
     QFETCH(QString, blocked);
-    writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n");
-    writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n");
+    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+    QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
     QVERIFY(QFile::remove(path(blocked)));
     QVERIFY(QDir(dir->path()).mkdir(blocked)); // root writes anywhere else
 
@@ -275,7 +247,7 @@ void TestSaveLoad::failedWrite()
     form->Save1Click();
     QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
     QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), records(1, 2) + "\r\n");
-    QCOMPARE(imageFromHex(readFile(path(QStringLiteral("temxyzbg.hex")))), expectedImage(records(1, 2) + "\r\n"));
+    QCOMPARE(imageFromHex(readFile(path(QStringLiteral("temxyzbg.hex")))), imageOf(records(1, 2) + "\r\n"));
 }
 
 void TestSaveLoad::everyByteSurvives()
@@ -286,7 +258,7 @@ void TestSaveLoad::everyByteSurvives()
             bytes += char(c);
     }
     const QByteArray file = bytes + "\n" + bytes.right(100) + "\r" + bytes.left(7) + "\r\n";
-    writeFile(path(QStringLiteral("vsetko.txt")), file);
+    QVERIFY(writeFile(path(QStringLiteral("vsetko.txt")), file));
     dialogs->chosenFile = path(QStringLiteral("vsetko.txt"));
     form->N1Click();
     QVERIFY(dialogs->messages.isEmpty());
@@ -301,7 +273,7 @@ void TestSaveLoad::loadLeavesEntryAlone()
     acceptQuestions(*form, 3);
     form->setFieldText(Field::Edit1, "Rozpisana otazka");
     form->CheckBox1->setChecked(true);
-    writeFile(path(QStringLiteral("a.TXT")), "x\r\n");
+    QVERIFY(writeFile(path(QStringLiteral("a.TXT")), "x\r\n"));
     dialogs->chosenFile = path(QStringLiteral("a.TXT"));
     form->N1Click();
 
@@ -331,9 +303,9 @@ void TestSaveLoad::loadFailures()
 // The real dialog: one filter, any case of .txt, an existing file only, the current folder kept.
 void TestSaveLoad::realFileDialog()
 {
-    writeFile(path(QStringLiteral("texty.txt")), "a\r\n");
-    writeFile(path(QStringLiteral("STARE.TXT")), "b\r\n");
-    writeFile(path(QStringLiteral("obraz.hex")), "c\r\n");
+    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "a\r\n"));
+    QVERIFY(writeFile(path(QStringLiteral("STARE.TXT")), "b\r\n"));
+    QVERIFY(writeFile(path(QStringLiteral("obraz.hex")), "c\r\n"));
     delete dialogs;
     dialogs = nullptr;
 

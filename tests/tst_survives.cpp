@@ -2,6 +2,7 @@
 // README's "What it survives".
 
 #include "FakeDialogs.h"
+#include "TestFiles.h"
 #include "TextBox.h"
 #include "Unit6.h"
 #include "heximage.h"
@@ -16,37 +17,9 @@
 #include <sys/resource.h>
 
 using namespace zbornik;
+using namespace testfiles;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray imageFromHex(const QByteArray &hex)
-{
-    QByteArray image;
-    for (const QByteArray &line : hex.split('\n')) {
-        if (line.startsWith(":10"))
-            image += QByteArray::fromHex(line.mid(9, 32));
-    }
-    return image;
-}
-
-QByteArray imageOf(const QByteArray &text)
-{
-    const Image image = mapImage(std::string_view(text.constData(), std::size_t(text.size())));
-    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
-}
 
 // A dialog whose chosen file changes after the choice, before Load reads it.
 class ChangingDialogs : public FakeDialogs
@@ -164,7 +137,7 @@ void TestSurvives::loadsExactly()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, content);
-    writeFile(path(QStringLiteral("in.txt")), file);
+    QVERIFY(writeFile(path(QStringLiteral("in.txt")), file));
     dialogs->chosenFile = path(QStringLiteral("in.txt"));
 
     form->N1Click();
@@ -183,7 +156,7 @@ void TestSurvives::fiftyMegabytes()
     QByteArray line = "Otazka z archivu, ktora ma presne sto bajtov aj s koncom riadku, aby sa to dobre pocitalo.";
     line += QByteArray(98 - line.size(), '.') + "\r\n";
     const QByteArray file = line.repeated(50 * 1024 * 1024 / 100);
-    writeFile(path(QStringLiteral("in.txt")), file);
+    QVERIFY(writeFile(path(QStringLiteral("in.txt")), file));
     dialogs->chosenFile = path(QStringLiteral("in.txt"));
 
     form->N1Click();
@@ -212,7 +185,7 @@ void TestSurvives::unreadableChoice()
     if (how == QLatin1String("folder"))
         QVERIFY(QDir().mkdir(chosen));
     else
-        writeFile(chosen, "obsah\r\n");
+        QVERIFY(writeFile(chosen, "obsah\r\n"));
     dialogs->afterChoice = [&] {
         if (how != QLatin1String("folder"))
             QFile::remove(chosen);
@@ -246,8 +219,8 @@ void TestSurvives::fullDisk()
     QFETCH(int, textBoxBytes);
     QFETCH(int, limit);
     QFETCH(QString, failing);
-    writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n");
-    writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n");
+    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+    QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
     form->Richedit1->setContent(QByteArray(textBoxBytes - 2, 'x') + "\r\n");
 
     {
@@ -272,9 +245,9 @@ void TestSurvives::fullDisk()
 // The program killed while it writes: what was on disk before stays whole.
 void TestSurvives::killedDuringSave()
 {
-    writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n");
-    writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n");
-    writeFile(path(QStringLiteral("in.txt")), QByteArray(98, 'v').append("\r\n").repeated(200 * 1024));
+    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+    QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
+    QVERIFY(writeFile(path(QStringLiteral("in.txt")), QByteArray(98, 'v').append("\r\n").repeated(200 * 1024)));
 
     QProcess saver;
     saver.setWorkingDirectory(dir->path());
@@ -306,7 +279,7 @@ void TestSurvives::killedDuringSave()
 // write the text changed.
 void TestSurvives::characterWithoutByteIsNotSaved()
 {
-    writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n");
+    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
     form->Richedit1->insertPlainText(QString::fromUtf8("Tokio 東京"));
 
     form->Save1Click();

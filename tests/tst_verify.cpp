@@ -1,5 +1,6 @@
 // zbornik-hex verify against the program's own images and against one-change faults in them.
 
+#include "TestFiles.h"
 #include "heximage.h"
 
 #include <QFile>
@@ -25,19 +26,11 @@ Run runTool(const QString &program, const QStringList &args, const QString &cwd)
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError()};
 }
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 const QByteArray kText = "Ktore mesto je hlavne?\r\nBratislava ]^ @ \xe1\r\n";
 
 QByteArray goodHex()
 {
-    const std::string hex = zbornik::compileImage(std::string_view(kText.constData(), size_t(kText.size())));
-    return QByteArray(hex.data(), qsizetype(hex.size()));
+    return testfiles::hexOf(kText);
 }
 
 QList<QByteArray> lines(const QByteArray &hex)
@@ -90,7 +83,7 @@ private:
 
 void TestVerify::ownImage()
 {
-    writeAll(dir.filePath(QStringLiteral("texty.txt")), kText);
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), kText));
     QCOMPARE(runTool(QStringLiteral(ZBORNIK_HEX_PATH), {QStringLiteral("build")}, dir.path()).exitCode, 0);
     for (const QStringList &args : {QStringList{QStringLiteral("temxyzbg.hex")},
                                     QStringList{QStringLiteral("temxyzbg.hex"), QStringLiteral("texty.txt")},
@@ -123,11 +116,8 @@ void TestVerify::peerForms()
 {
     QFETCH(QStringList, peer);
     QFETCH(QByteArray, strictFault);
-    writeAll(dir.filePath(QStringLiteral("texty.txt")), kText);
-    const std::string content = std::string(kText.constData(), size_t(kText.size()));
-    const zbornik::Image image = zbornik::mapImage(content);
-    writeAll(dir.filePath(QStringLiteral("image.bin")),
-             QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size())));
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), kText));
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("image.bin")), testfiles::imageOf(kText)));
     const Run made = runTool(peer.takeFirst(), peer, dir.path());
     QVERIFY2(made.exitCode == 0, made.err.constData());
 
@@ -224,7 +214,7 @@ void TestVerify::faults()
     QFETCH(bool, strict);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, message);
-    writeAll(dir.filePath(QStringLiteral("bad.hex")), hex);
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("bad.hex")), hex));
     QStringList args{QStringLiteral("verify")};
     if (strict)
         args << QStringLiteral("--strict");
@@ -238,10 +228,10 @@ void TestVerify::faults()
 
 void TestVerify::differsFromText()
 {
-    writeAll(dir.filePath(QStringLiteral("image.hex")), goodHex());
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("image.hex")), goodHex()));
     QByteArray other = kText;
     other[0] = 'X';
-    writeAll(dir.filePath(QStringLiteral("other.txt")), other);
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("other.txt")), other));
     const Run run = verify({QStringLiteral("verify"), QStringLiteral("image.hex"), QStringLiteral("other.txt")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("image.hex:1: address 0x0000 holds 0x4B 'K', expected 0x58 'X' for character 0x58 'X' "
@@ -249,7 +239,7 @@ void TestVerify::differsFromText()
              run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
 
-    writeAll(dir.filePath(QStringLiteral("empty.txt")), QByteArray());
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("empty.txt")), QByteArray()));
     const Run empty = verify({QStringLiteral("verify"), QStringLiteral("image.hex"), QStringLiteral("empty.txt")});
     QCOMPARE(empty.exitCode, 1);
     QVERIFY2(empty.err.contains("past the end of empty.txt"), empty.err.constData());

@@ -1,5 +1,6 @@
 // zbornik-hex build, run as a process the way scripts run it.
 
+#include "TestFiles.h"
 #include "heximage.h"
 
 #include <QDir>
@@ -30,26 +31,9 @@ Run runTool(const QStringList &args, const QString &cwd, const QByteArray &input
             process.readAllStandardError()};
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray imageOf(const QByteArray &crlfContent)
-{
-    const std::string hex = zbornik::compileImage(std::string_view(crlfContent.constData(), size_t(crlfContent.size())));
-    return QByteArray(hex.data(), qsizetype(hex.size()));
-}
-
 } // namespace
+
+using namespace testfiles;
 
 class TestZbornikHex : public QObject
 {
@@ -70,11 +54,11 @@ private Q_SLOTS:
 void TestZbornikHex::defaultFileNames()
 {
     QTemporaryDir dir;
-    writeAll(dir.filePath(QStringLiteral("texty.txt")), "Kto?\r\n");
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("texty.txt")), "Kto?\r\n"));
     const Run run = runTool({QStringLiteral("build")}, dir.path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.isEmpty());
-    const QByteArray hex = readAll(dir.filePath(QStringLiteral("temxyzbg.hex")));
+    const QByteArray hex = readFile(dir.filePath(QStringLiteral("temxyzbg.hex")));
     QCOMPARE(hex.size(), qsizetype(zbornik::kHexFileSize));
     QVERIFY(hex.startsWith(":100000004B746F3F3F3F20202020202020202020"));
     QVERIFY(hex.endsWith("\r\n:00000001FF\r\n"));
@@ -96,12 +80,12 @@ void TestZbornikHex::lineEndsAsLoaded()
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
-    writeAll(dir.filePath(QStringLiteral("in.txt")), file);
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("in.txt")), file));
     const Run run = runTool({QStringLiteral("build"), QStringLiteral("in.txt"), QStringLiteral("-o"),
                              QStringLiteral("out.hex")},
                             dir.path());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(readAll(dir.filePath(QStringLiteral("out.hex"))), imageOf(content));
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("out.hex"))), hexOf(content));
 }
 
 void TestZbornikHex::standardStreams()
@@ -110,7 +94,7 @@ void TestZbornikHex::standardStreams()
     const Run run = runTool({QStringLiteral("build"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")},
                             dir.path(), "Z\n");
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, imageOf("Z\r\n"));
+    QCOMPARE(run.out, hexOf("Z\r\n"));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -120,13 +104,13 @@ void TestZbornikHex::longTextOnlyFirstImage()
     QByteArray text;
     for (int i = 0; text.size() < 5 * 32768; ++i)
         text += "Otazka " + QByteArray::number(i) + "\n";
-    writeAll(dir.filePath(QStringLiteral("big.txt")), text);
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("big.txt")), text));
     const Run run = runTool({QStringLiteral("build"), QStringLiteral("big.txt"), QStringLiteral("-o"), QStringLiteral("-")},
                             dir.path());
     QCOMPARE(run.exitCode, 0);
     QByteArray crlf = text;
     crlf.replace("\n", "\r\n");
-    QCOMPARE(run.out, imageOf(crlf.left(32768)));
+    QCOMPARE(run.out, hexOf(crlf.left(32768)));
 }
 
 void TestZbornikHex::errors_data()
@@ -159,7 +143,7 @@ void TestZbornikHex::errors()
     QFETCH(QByteArray, message);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    writeAll(dir.filePath(QStringLiteral("ok.txt")), "ok\n");
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("ok.txt")), "ok\n"));
     const Run run = runTool(args, dir.path());
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), run.err.constData());
@@ -181,11 +165,11 @@ void TestZbornikHex::helpAndVersion()
 void TestZbornikHex::failedWriteKeepsOldImage()
 {
     QTemporaryDir dir;
-    writeAll(dir.filePath(QStringLiteral("temxyzbg.hex")), "old image");
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("temxyzbg.hex")), "old image"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("texty.txt")));
     const Run run = runTool({QStringLiteral("build")}, dir.path());
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(readAll(dir.filePath(QStringLiteral("temxyzbg.hex"))), QByteArray("old image"));
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("temxyzbg.hex"))), QByteArray("old image"));
 }
 
 QTEST_GUILESS_MAIN(TestZbornikHex)

@@ -105,6 +105,32 @@ bool writeFileAtomically(const std::string &path, std::string_view bytes, std::s
     return true;
 }
 
+// Opens a file ("-": standard input), hands it to read and closes it. Returns the system's
+// reason when the file cannot be opened or read, empty when all went well.
+template <typename Read>
+std::string readInput(const std::string &path, Read read)
+{
+    std::FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::strerror(errno);
+    const bool ok = read(file);
+    const int readErrno = errno;
+    if (file != stdin)
+        std::fclose(file);
+    return ok ? std::string() : std::strerror(readErrno);
+}
+
+// The content of a question text as the window would hold it after a Load: its first
+// kImageSize bytes, every line ending CR LF. That is all of it the image can hold.
+std::string readContent(const std::string &path, std::string &content)
+{
+    std::string text;
+    const std::string error =
+        readInput(path, [&](std::FILE *file) { return readPrefix(file, zbornik::kImageSize, text); });
+    content = zbornik::normalizeLineEnds(text, "\r\n");
+    return error;
+}
+
 int build(int argc, char **argv)
 {
     std::string textPath = "texty.txt";
@@ -126,22 +152,11 @@ int build(int argc, char **argv)
         }
     }
 
-    std::string text;
-    if (textPath == "-") {
-        if (!readPrefix(stdin, zbornik::kImageSize, text))
-            return fail("standard input", std::strerror(errno));
-    } else {
-        std::FILE *file = std::fopen(textPath.c_str(), "rb");
-        if (!file)
-            return fail(textPath, std::strerror(errno));
-        const bool ok = readPrefix(file, zbornik::kImageSize, text);
-        const int readErrno = errno;
-        std::fclose(file);
-        if (!ok)
-            return fail(textPath, std::strerror(readErrno));
-    }
+    std::string content;
+    if (const std::string error = readContent(textPath, content); !error.empty())
+        return fail(textPath == "-" ? "standard input" : textPath, error);
 
-    const std::string hex = zbornik::compileImage(zbornik::normalizeLineEnds(text, "\r\n"));
+    const std::string hex = zbornik::compileImage(content);
 
     if (hexPath == "-") {
         if (std::fwrite(hex.data(), 1, hex.size(), stdout) != hex.size() || std::fflush(stdout) != 0)
@@ -191,20 +206,10 @@ int verify(int argc, char **argv)
     const std::string &hexPath = paths[0];
 
     zbornik::HexReader reader(strict);
-    {
-        std::FILE *file = hexPath == "-" ? stdin : std::fopen(hexPath.c_str(), "rb");
-        if (!file) {
-            fail(hexPath, std::strerror(errno));
-            return 2;
-        }
-        const bool ok = readHex(file, reader);
-        const int readErrno = errno;
-        if (file != stdin)
-            std::fclose(file);
-        if (!ok) {
-            fail(hexPath, std::strerror(readErrno));
-            return 2;
-        }
+    if (const std::string error = readInput(hexPath, [&](std::FILE *file) { return readHex(file, reader); });
+        !error.empty()) {
+        fail(hexPath, error);
+        return 2;
     }
     for (const zbornik::HexFault &f : reader.faults())
         std::fprintf(stderr, "%s:%zu: %s\n", hexPath.c_str(), f.line, f.reason.c_str());
@@ -216,21 +221,11 @@ int verify(int argc, char **argv)
         return 0;
 
     const std::string &textPath = paths[1];
-    std::string text;
-    std::FILE *file = textPath == "-" ? stdin : std::fopen(textPath.c_str(), "rb");
-    if (!file) {
-        fail(textPath, std::strerror(errno));
+    std::string content;
+    if (const std::string error = readContent(textPath, content); !error.empty()) {
+        fail(textPath, error);
         return 2;
     }
-    const bool ok = readPrefix(file, zbornik::kImageSize, text);
-    const int readErrno = errno;
-    if (file != stdin)
-        std::fclose(file);
-    if (!ok) {
-        fail(textPath, std::strerror(readErrno));
-        return 2;
-    }
-    const std::string content = zbornik::normalizeLineEnds(text, "\r\n");
     const zbornik::Image expected = zbornik::mapImage(content);
     const zbornik::Image &found = reader.image();
     std::size_t differences = 0;
