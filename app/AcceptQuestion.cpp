@@ -15,10 +15,10 @@ const QString kMsgSetComplete = QStringLiteral("Uz je koniec !!!!! daj save !!!!
 QString prizeCaption(int questionNumber)
 {
     static const char *const captions[kQuestionsPerSeries] = {
-        "Prva otazka za 500 SK",          "Druha otazka za 1000 SK",       "Tretia otazka za 2000 SK",
-        "Stvrta otazka za 3000 SK",       "Piata otazka za 5000 SK",       "Siesta otazka za 10000 SK",
-        "Siedma otazka za 20000 SK",      "Osma otazka za 35000 SK",       "Deviata otazka za 60000 SK",
-        "Desiata otazka za 100000 SK",    "Jedenacta otazka za 200000 SK", "Dvanacta otazka za 400000 SK",
+        "Prva otazka za 500 SK",           "Druha otazka za 1000 SK",       "Tretia otazka za 2000 SK",
+        "Stvrta otazka za 3000 SK",        "Piata otazka za 5000 SK",       "Siesta otazka za 10000 SK",
+        "Siedma otazka za 20000 SK",       "Osma otazka za 35000 SK",       "Deviata otazka za 60000 SK",
+        "Desiata otazka za 100000 SK",     "Jedenacta otazka za 200000 SK", "Dvanacta otazka za 400000 SK",
         "Trininacta otazka za 1000000 SK", "Strnasta otazka za 2000000 SK", "Patnasta otazka za 5000000 SK",
     };
     if (questionNumber < 1 || questionNumber > kQuestionsPerSeries)
@@ -97,7 +97,8 @@ QByteArray composeRecord(const EntryForm &form)
 void resetEntry(EntryForm &form)
 {
     for (int f = 0; f < kFieldCount; ++f)
-        form.setFieldText(static_cast<Field>(f), QByteArray(kFieldInfo[static_cast<std::size_t>(f)].resetText));
+        form.setFieldText(static_cast<Field>(f),
+                          QByteArray(kFieldInfo[static_cast<std::size_t>(f)].resetText));
     for (int m = 0; m < kMarkCount; ++m)
         form.clearMark(static_cast<Mark>(m));
 }

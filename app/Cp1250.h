@@ -2,9 +2,9 @@
 // hold UTF-16. These are the only places where the two meet.
 #pragma once
 
+#include <optional>
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 namespace zbornik {
 

@@ -14,7 +14,8 @@ Dialogs *g_override = nullptr;
 
 void Dialogs::showMessage(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.adjustSize();
     if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {

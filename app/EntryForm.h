@@ -2,51 +2,52 @@
 // record of texts, captions and marks as against the real controls.
 #pragma once
 
+#include <array>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <array>
 
 namespace zbornik {
 
 enum class Field { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10 };
 inline constexpr int kFieldCount = 10;
 
-enum class Mark { CheckBox1, CheckBox2, CheckBox3, CheckBox4, RadioButton1, RadioButton2, RadioButton3, RadioButton4 };
+enum class Mark {
+    CheckBox1,
+    CheckBox2,
+    CheckBox3,
+    CheckBox4,
+    RadioButton1,
+    RadioButton2,
+    RadioButton3,
+    RadioButton4
+};
 inline constexpr int kMarkCount = 8;
 
 struct FieldInfo
 {
     const char *field;   // the field's name
     const char *counter; // the label that shows how many characters are left
-    const char *counterHandler;
     int capacity;        // the field's maximum length
     const char *resetText;
 };
 
 inline constexpr std::array<FieldInfo, kFieldCount> kFieldInfo = {{
-    {"Edit1", "Label4", "Button2Click", 64, ""},
-    {"Edit2", "Label9", "Button3Click", 16, "a)"},
-    {"Edit3", "Label11", "Button4Click", 16, "b)"},
-    {"Edit4", "Label13", "Button5Click", 16, "c)"},
-    {"Edit5", "Label15", "Button6Click", 16, "d)"},
-    {"Edit6", "Label25", "Button7Click", 16, ""},
-    {"Edit7", "Label27", "Button8Click", 2, ""},
-    {"Edit8", "Label26", "Button10Click", 2, ""},
-    {"Edit9", "Label41", "Button11Click", 2, ""},
-    {"Edit10", "Label42", "Button12Click", 2, ""},
+    {"Edit1", "Label4", 64, ""},
+    {"Edit2", "Label9", 16, "a)"},
+    {"Edit3", "Label11", 16, "b)"},
+    {"Edit4", "Label13", 16, "c)"},
+    {"Edit5", "Label15", 16, "d)"},
+    {"Edit6", "Label25", 16, ""},
+    {"Edit7", "Label27", 2, ""},
+    {"Edit8", "Label26", 2, ""},
+    {"Edit9", "Label41", 2, ""},
+    {"Edit10", "Label42", 2, ""},
 }};
 
 inline const FieldInfo &info(Field field)
 {
     return kFieldInfo[static_cast<std::size_t>(field)];
-}
-
-inline const char *markName(Mark mark)
-{
-    static constexpr const char *names[kMarkCount] = {"CheckBox1",    "CheckBox2",    "CheckBox3",    "CheckBox4",
-                                                      "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4"};
-    return names[static_cast<int>(mark)];
 }
 
 // The counter caption for a field holding `length` characters.

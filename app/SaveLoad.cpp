@@ -3,9 +3,9 @@
 #include "Unit6.h"
 
 #include "Dialogs.h"
+#include "heximage.h"
 #include "RecordList.h"
 #include "TextBox.h"
-#include "heximage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,7 +28,8 @@ QString cannotWrite(const QSaveFile &file)
 // Writes the new file beside the old one; nothing replaces the old one until commit.
 bool writeAside(QSaveFile &file, QByteArrayView bytes)
 {
-    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() &&
+           file.flush();
 }
 
 // Replaces both files, or neither where it can: both are written in full beside the old ones
@@ -101,7 +102,8 @@ void TForm1::Save1Click()
     const QByteArray before = Richedit1->content(&savable);
     if (!savable) {
         setEnabled(true);
-        showMessage(QStringLiteral("Cannot save: the text box holds a character that windows-1250 has no byte for."));
+        showMessage(
+            QStringLiteral("Cannot save: the text box holds a character that windows-1250 has no byte for."));
         return;
     }
     const QByteArray content = addRunLines(before);
@@ -137,7 +139,8 @@ void TForm1::N1Click()
         return;
     }
     if (!Richedit1->setContent(bytes)) {
-        showMessage(QStringLiteral("Cannot load file \"%1\". The text box cannot hold its text unchanged.").arg(path));
+        showMessage(QStringLiteral("Cannot load file \"%1\". The text box cannot hold its text unchanged.")
+                        .arg(path));
         return;
     }
     if (!runLines_.added.isEmpty())

@@ -44,12 +44,24 @@ QFont fontFor(Role role)
     font.setStyleHint(QFont::SansSerif);
     switch (role) {
     case Role::Window: font.setPixelSize(11); break;
-    case Role::Prompt: font.setPixelSize(16); font.setBold(true); break;
+    case Role::Prompt:
+        font.setPixelSize(16);
+        font.setBold(true);
+        break;
     case Role::Small: font.setPixelSize(13); break;
-    case Role::Count: font.setPixelSize(13); font.setBold(true); break;
+    case Role::Count:
+        font.setPixelSize(13);
+        font.setBold(true);
+        break;
     case Role::Big: font.setPixelSize(16); break;
-    case Role::BigBold: font.setPixelSize(16); font.setBold(true); break;
-    case Role::Button: font.setPixelSize(23); font.setBold(true); break;
+    case Role::BigBold:
+        font.setPixelSize(16);
+        font.setBold(true);
+        break;
+    case Role::Button:
+        font.setPixelSize(23);
+        font.setBold(true);
+        break;
     }
     return font;
 }
@@ -118,10 +130,11 @@ struct EditSpec
 
 // In the order of the fields, Edit1 to Edit10.
 const EditSpec kEdits[kFieldCount] = {
-    {7, 40, 561, 24, &TForm1::Edit1},   {7, 96, 210, 24, &TForm1::Edit2},   {7, 160, 210, 24, &TForm1::Edit3},
-    {7, 216, 210, 24, &TForm1::Edit4},  {7, 272, 210, 24, &TForm1::Edit5},  {7, 408, 210, 24, &TForm1::Edit6},
-    {31, 464, 26, 24, &TForm1::Edit7},  {119, 464, 26, 24, &TForm1::Edit8}, {207, 464, 26, 24, &TForm1::Edit9},
-    {295, 464, 26, 24, &TForm1::Edit10},
+    {7, 40, 561, 24, &TForm1::Edit1},   {7, 96, 210, 24, &TForm1::Edit2},
+    {7, 160, 210, 24, &TForm1::Edit3},  {7, 216, 210, 24, &TForm1::Edit4},
+    {7, 272, 210, 24, &TForm1::Edit5},  {7, 408, 210, 24, &TForm1::Edit6},
+    {31, 464, 26, 24, &TForm1::Edit7},  {119, 464, 26, 24, &TForm1::Edit8},
+    {207, 464, 26, 24, &TForm1::Edit9}, {295, 464, 26, 24, &TForm1::Edit10},
 };
 
 constexpr int kCheckBoxLeft[4] = {32, 96, 160, 224};
@@ -268,8 +281,8 @@ void TForm1::bindEvents()
 
     // Every change runs its handler, typed or set by the program.
     void (TForm1::*const handlers[kFieldCount])() = {
-        &TForm1::Button2Click, &TForm1::Button3Click, &TForm1::Button4Click,  &TForm1::Button5Click,
-        &TForm1::Button6Click, &TForm1::Button7Click, &TForm1::Button8Click,  &TForm1::Button10Click,
+        &TForm1::Button2Click,  &TForm1::Button3Click,  &TForm1::Button4Click, &TForm1::Button5Click,
+        &TForm1::Button6Click,  &TForm1::Button7Click,  &TForm1::Button8Click, &TForm1::Button10Click,
         &TForm1::Button11Click, &TForm1::Button12Click,
     };
     for (int i = 0; i < kFieldCount; ++i)
@@ -278,11 +291,10 @@ void TForm1::bindEvents()
 
 void TForm1::setFocusOrder()
 {
-    const QList<QWidget *> order = {Edit1,        Edit2,        Richedit1,    Button1,      Edit3,
-                                    Edit4,        Edit5,        Edit6,        Edit7,        CheckBox1,
-                                    CheckBox2,    CheckBox3,    CheckBox4,    RadioButton1, RadioButton2,
-                                    RadioButton3, RadioButton4, Edit8,        Edit9,        Edit10,
-                                    Button9};
+    const QList<QWidget *> order = {
+        Edit1,        Edit2,        Richedit1,    Button1,   Edit3,     Edit4,     Edit5,
+        Edit6,        Edit7,        CheckBox1,    CheckBox2, CheckBox3, CheckBox4, RadioButton1,
+        RadioButton2, RadioButton3, RadioButton4, Edit8,     Edit9,     Edit10,    Button9};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     Edit1->setFocus();
@@ -325,16 +337,46 @@ void TForm1::updateCounter(Field field)
     setCaption(counter, zbornik::counterCaption(field, fields_[std::size_t(field)]->text().size()), {});
 }
 
-void TForm1::Button2Click() { updateCounter(Field::Edit1); }
-void TForm1::Button3Click() { updateCounter(Field::Edit2); }
-void TForm1::Button4Click() { updateCounter(Field::Edit3); }
-void TForm1::Button5Click() { updateCounter(Field::Edit4); }
-void TForm1::Button6Click() { updateCounter(Field::Edit5); }
-void TForm1::Button7Click() { updateCounter(Field::Edit6); }
-void TForm1::Button8Click() { updateCounter(Field::Edit7); }
-void TForm1::Button10Click() { updateCounter(Field::Edit8); }
-void TForm1::Button11Click() { updateCounter(Field::Edit9); }
-void TForm1::Button12Click() { updateCounter(Field::Edit10); }
+void TForm1::Button2Click()
+{
+    updateCounter(Field::Edit1);
+}
+void TForm1::Button3Click()
+{
+    updateCounter(Field::Edit2);
+}
+void TForm1::Button4Click()
+{
+    updateCounter(Field::Edit3);
+}
+void TForm1::Button5Click()
+{
+    updateCounter(Field::Edit4);
+}
+void TForm1::Button6Click()
+{
+    updateCounter(Field::Edit5);
+}
+void TForm1::Button7Click()
+{
+    updateCounter(Field::Edit6);
+}
+void TForm1::Button8Click()
+{
+    updateCounter(Field::Edit7);
+}
+void TForm1::Button10Click()
+{
+    updateCounter(Field::Edit8);
+}
+void TForm1::Button11Click()
+{
+    updateCounter(Field::Edit9);
+}
+void TForm1::Button12Click()
+{
+    updateCounter(Field::Edit10);
+}
 
 QByteArray TForm1::fieldText(Field field) const
 {

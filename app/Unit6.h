@@ -7,8 +7,8 @@
 #include <QString>
 
 // The entry state lives for the whole run, beside the window rather than in it.
-extern int QuestionNumber;   // question now being entered in its series, 1 to 15
-extern int SeriesNumber;     // series now being entered; 15 and more once the set is full
+extern int QuestionNumber;      // question now being entered in its series, 1 to 15
+extern int SeriesNumber;        // series now being entered; 15 and more once the set is full
 extern QByteArray PendingBlock; // every question record accepted in this run, back to back
 
 namespace zbornik {
@@ -33,8 +33,8 @@ void acceptQuestion(EntryForm &form);
 
 } // namespace zbornik
 
-#include <QMainWindow>
 #include <array>
+#include <QMainWindow>
 
 class QAction;
 class QCheckBox;
@@ -46,7 +46,7 @@ class QRadioButton;
 namespace zbornik {
 class RecordList;
 class TextBox;
-}
+} // namespace zbornik
 
 // The program's one window.
 class TForm1 : public QMainWindow, public zbornik::EntryForm
@@ -136,10 +136,10 @@ private:
     // lost to a Load.
     struct RunLines
     {
-        bool saved = false;             // a Save has added its line
-        qsizetype savedUpTo = 0;        // PendingBlock up to here is in the text box
-        QList<QByteArray> added;        // every line a Save added, oldest first
-        bool loadedSinceAdded = false;  // a Load may have replaced some of them
+        bool saved = false;            // a Save has added its line
+        qsizetype savedUpTo = 0;       // PendingBlock up to here is in the text box
+        QList<QByteArray> added;       // every line a Save added, oldest first
+        bool loadedSinceAdded = false; // a Load may have replaced some of them
     } runLines_;
 
     std::array<QLineEdit *, zbornik::kFieldCount> fields_{};

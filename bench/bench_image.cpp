@@ -48,8 +48,9 @@ int main()
 {
     // A full image's worth of question text: letters, digits, accents, line breaks.
     std::string content;
-    const std::string record = "Ktore mesto je hlavnym mestom Slovenska?                        a)Bratislava    b)Ko\xb9ice       "
-                               "c)Nitra         d)\x8eilina       Vravim ze A     10058005AC\r\n";
+    const std::string record =
+        "Ktore mesto je hlavnym mestom Slovenska?                        a)Bratislava    b)Ko\xb9ice       "
+        "c)Nitra         d)\x8eilina       Vravim ze A     10058005AC\r\n";
     while (content.size() < zbornik::kImageSize)
         content += record;
     content.resize(zbornik::kImageSize);

@@ -1,10 +1,10 @@
 // A Save of a full set beside its parts timed alone, and a Load and Save of a 10 MB text.
 
 #include "Dialogs.h"
-#include "TextBox.h"
-#include "Unit6.h"
 #include "heximage.h"
+#include "TextBox.h"
 #include "timing.h"
+#include "Unit6.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,16 +30,18 @@ public:
 void writeWhole(const QString &path, QByteArrayView bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() ||
+        !file.commit())
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
 void acceptFullSet(TForm1 &form)
 {
     for (int i = 0; i < 210; ++i) {
-        form.setFieldText(zbornik::Field::Edit1, "Ktore mesto je hlavnym mestom Slovenska? " + QByteArray::number(i));
-        for (zbornik::Field f : {zbornik::Field::Edit2, zbornik::Field::Edit3, zbornik::Field::Edit4,
-                                 zbornik::Field::Edit5})
+        form.setFieldText(zbornik::Field::Edit1,
+                          "Ktore mesto je hlavnym mestom Slovenska? " + QByteArray::number(i));
+        for (zbornik::Field f :
+             {zbornik::Field::Edit2, zbornik::Field::Edit3, zbornik::Field::Edit4, zbornik::Field::Edit5})
             form.setFieldText(f, form.fieldText(f) + "Bratislava");
         form.setFieldText(zbornik::Field::Edit6, "Asi A");
         form.setFieldText(zbornik::Field::Edit7, "40");
@@ -77,15 +79,22 @@ int main(int argc, char *argv[])
     const QByteArray content = form.Richedit1->content();
     const double save = bench::medianMicros([&] { form.Save1Click(); }, 21, 5);
     const double compile = bench::medianMicros(
-        [&] { bench::keep(zbornik::compileImage(std::string_view(content.constData(), std::size_t(content.size())))); },
+        [&] {
+            bench::keep(
+                zbornik::compileImage(std::string_view(content.constData(), std::size_t(content.size()))));
+        },
         21, 5);
-    const std::string hex = zbornik::compileImage(std::string_view(content.constData(), std::size_t(content.size())));
+    const std::string hex =
+        zbornik::compileImage(std::string_view(content.constData(), std::size_t(content.size())));
     const double writeHex = bench::medianMicros(
-        [&] { writeWhole(QStringLiteral("a.hex"), QByteArrayView(hex.data(), qsizetype(hex.size()))); }, 21, 5);
-    const double writeText = bench::medianMicros([&] { writeWhole(QStringLiteral("a.txt"), content); }, 21, 5);
+        [&] { writeWhole(QStringLiteral("a.hex"), QByteArrayView(hex.data(), qsizetype(hex.size()))); }, 21,
+        5);
+    const double writeText =
+        bench::medianMicros([&] { writeWhole(QStringLiteral("a.txt"), content); }, 21, 5);
     const double parts = compile + writeHex + writeText;
 
-    std::printf("Save of 210 records (%lld bytes of text), median of 21 x 5\n", static_cast<long long>(content.size()));
+    std::printf("Save of 210 records (%lld bytes of text), median of 21 x 5\n",
+                static_cast<long long>(content.size()));
     std::printf("  %-36s %10.1f us\n", "Save (whole command)", save);
     std::printf("  %-36s %10.1f us\n", "image build alone", compile);
     std::printf("  %-36s %10.1f us\n", "write temxyzbg.hex alone", writeHex);

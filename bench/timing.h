@@ -8,15 +8,13 @@
 namespace bench {
 
 // Keeps the optimiser from dropping work whose result is otherwise unused.
-template <typename T>
-inline void keep(const T &value)
+template <typename T> inline void keep(const T &value)
 {
     asm volatile("" : : "g"(&value) : "memory");
 }
 
 // Median time of one call of fn in microseconds, over `runs` batches of `inner` calls each.
-template <typename Fn>
-double medianMicros(Fn &&fn, int runs = 31, int inner = 20)
+template <typename Fn> double medianMicros(Fn &&fn, int runs = 31, int inner = 20)
 {
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(runs));

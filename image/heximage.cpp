@@ -19,8 +19,7 @@ inline char *putHex2(char *out, unsigned value)
 
 // Writes the data records, taking byte p from byteAt(p). The caller's byteAt is inlined, so the
 // compiler's only per-byte work is its table look-up and the two digits.
-template <typename ByteAt>
-std::string writeHex(ByteAt byteAt)
+template <typename ByteAt> std::string writeHex(ByteAt byteAt)
 {
     std::string hex(kHexFileSize, '\0');
     char *out = hex.data();

@@ -16,7 +16,8 @@ inline constexpr std::string_view kEndRecord = ":00000001FF";
 inline constexpr std::string_view kHexLineEnd = "\r\n";
 // ":10" AAAA "00" 32 data digits, checksum, CR LF.
 inline constexpr std::size_t kDataLineLength = 1 + 2 + 4 + 2 + 2 * kRecordSize + 2 + kHexLineEnd.size();
-inline constexpr std::size_t kHexFileSize = kRecordCount * kDataLineLength + kEndRecord.size() + kHexLineEnd.size();
+inline constexpr std::size_t kHexFileSize =
+    kRecordCount * kDataLineLength + kEndRecord.size() + kHexLineEnd.size();
 
 using Image = std::array<unsigned char, kImageSize>;
 

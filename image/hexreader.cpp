@@ -154,9 +154,7 @@ void HexReader::addLine(std::string_view line, bool endedWithCrLf, bool endedAtA
     const unsigned type = bytes[3];
     const unsigned char *data = bytes + 4;
     switch (type) {
-    case 0x00:
-        dataRecord(base_ + address, data, count);
-        return;
+    case 0x00: dataRecord(base_ + address, data, count); return;
     case 0x01:
         if (count != 0 || address != 0)
             fault("end record is not :00000001FF");
@@ -179,9 +177,7 @@ void HexReader::addLine(std::string_view line, bool endedWithCrLf, bool endedAtA
         if (strict_)
             fault("start address record (type " + hex2(type) + ")");
         return;
-    default:
-        fault("unknown record type " + hex2(type));
-        return;
+    default: fault("unknown record type " + hex2(type)); return;
     }
 }
 
@@ -201,7 +197,8 @@ void HexReader::dataRecord(std::size_t address, const unsigned char *data, std::
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (lineOf_[address + i] != 0) {
-            fault("address " + hex4(address + i) + " already written on line " + std::to_string(lineOf_[address + i]));
+            fault("address " + hex4(address + i) + " already written on line " +
+                  std::to_string(lineOf_[address + i]));
             return;
         }
     }

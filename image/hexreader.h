@@ -52,10 +52,10 @@ private:
     bool strict_;
     std::string pending_; // the start of a line whose end has not come yet
     std::size_t line_ = 0;
-    bool ended_ = false;       // the end record has been read
+    bool ended_ = false; // the end record has been read
     bool reportedAfterEnd_ = false;
     std::size_t nextAddress_ = 0; // where the next record is due, in strict order
-    std::uint32_t base_ = 0;   // from extended address records
+    std::uint32_t base_ = 0;      // from extended address records
     Image image_{};
     std::vector<std::uint32_t> lineOf_; // 0: not yet covered
     std::vector<HexFault> faults_;

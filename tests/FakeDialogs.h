@@ -4,8 +4,8 @@
 
 #include "Dialogs.h"
 
-#include <QStringList>
 #include <functional>
+#include <QStringList>
 
 class FakeDialogs : public zbornik::Dialogs
 {

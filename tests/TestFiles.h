@@ -35,13 +35,15 @@ inline QByteArray imageFromHex(const QByteArray &hex)
 
 inline QByteArray imageOf(const QByteArray &content)
 {
-    const zbornik::Image image = zbornik::mapImage(std::string_view(content.constData(), std::size_t(content.size())));
+    const zbornik::Image image =
+        zbornik::mapImage(std::string_view(content.constData(), std::size_t(content.size())));
     return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
 }
 
 inline QByteArray hexOf(const QByteArray &content)
 {
-    const std::string hex = zbornik::compileImage(std::string_view(content.constData(), std::size_t(content.size())));
+    const std::string hex =
+        zbornik::compileImage(std::string_view(content.constData(), std::size_t(content.size())));
     return QByteArray(hex.data(), qsizetype(hex.size()));
 }
 

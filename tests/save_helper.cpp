@@ -4,9 +4,9 @@
 #include "FakeDialogs.h"
 #include "Unit6.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QDir>
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {

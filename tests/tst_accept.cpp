@@ -32,9 +32,9 @@ QByteArray pad(const QByteArray &text, int width)
     return text + QByteArray(width - text.size(), ' ');
 }
 
-const QByteArray kExampleRecord = pad("Kde lezi mesto Presov?", 64) + pad("a)Cechy", 16) + pad("b)Morava", 16) +
-                                  pad("c)Slovensko", 16) + pad("d)Polsko", 16) + pad("Vychod SR!", 16) +
-                                  "10058005" + "ACC";
+const QByteArray kExampleRecord = pad("Kde lezi mesto Presov?", 64) + pad("a)Cechy", 16) +
+                                  pad("b)Morava", 16) + pad("c)Slovensko", 16) + pad("d)Polsko", 16) +
+                                  pad("Vychod SR!", 16) + "10058005" + "ACC";
 
 struct Snapshot
 {
@@ -66,8 +66,9 @@ void compareReset(const EntryRecord &form)
     QCOMPARE(form.fields, fresh.fields);
     QCOMPARE(form.marks, fresh.marks);
     const std::array<QString, kFieldCount> resetCounters = {
-        QStringLiteral("64"), QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("14"),
-        QStringLiteral("16"), QStringLiteral("2"),  QStringLiteral("2"),  QStringLiteral("2"),  QStringLiteral("2")};
+        QStringLiteral("64"), QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("14"),
+        QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("2"),  QStringLiteral("2"),
+        QStringLiteral("2"),  QStringLiteral("2")};
     QCOMPARE(form.counters, resetCounters);
 }
 
@@ -138,7 +139,8 @@ void TestAccept::recordVariants_data()
 
     QByteArray accents = kExampleRecord;
     accents.replace(144 - 16, 16, pad("\x8a\xe9\xe1\x9e", 16));
-    QTest::newRow("windows-1250 letters, one byte each") << int(Field::Edit6) << QByteArray("\x8a\xe9\xe1\x9e") << accents;
+    QTest::newRow("windows-1250 letters, one byte each")
+        << int(Field::Edit6) << QByteArray("\x8a\xe9\xe1\x9e") << accents;
 }
 
 void TestAccept::recordVariants()
@@ -173,12 +175,14 @@ void TestAccept::refused_data()
     QTest::newRow("empty percentage A") << int(Field::Edit7) << QByteArray() << none << incomplete;
     QTest::newRow("no 50:50 mark") << -1 << QByteArray()
                                    << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3)} << markAnswer;
-    QTest::newRow("no correct answer") << -1 << QByteArray() << QList<int>{int(Mark::RadioButton3)} << markAnswer;
+    QTest::newRow("no correct answer")
+        << -1 << QByteArray() << QList<int>{int(Mark::RadioButton3)} << markAnswer;
     QTest::newRow("both marks missing, one message")
-        << -1 << QByteArray() << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3), int(Mark::RadioButton3)}
-        << markAnswer;
+        << -1 << QByteArray()
+        << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3), int(Mark::RadioButton3)} << markAnswer;
     QTest::newRow("field missing and marks missing: the field first")
-        << int(Field::Edit6) << QByteArray() << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3)} << incomplete;
+        << int(Field::Edit6) << QByteArray() << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3)}
+        << incomplete;
 }
 
 void TestAccept::refused()
@@ -213,12 +217,12 @@ void TestAccept::prizeCaptions()
         seen << form.prizeCaption;
     }
     const QStringList expected = {
-        QStringLiteral("Prva otazka za 500 SK"),          QStringLiteral("Druha otazka za 1000 SK"),
-        QStringLiteral("Tretia otazka za 2000 SK"),       QStringLiteral("Stvrta otazka za 3000 SK"),
-        QStringLiteral("Piata otazka za 5000 SK"),        QStringLiteral("Siesta otazka za 10000 SK"),
-        QStringLiteral("Siedma otazka za 20000 SK"),      QStringLiteral("Osma otazka za 35000 SK"),
-        QStringLiteral("Deviata otazka za 60000 SK"),     QStringLiteral("Desiata otazka za 100000 SK"),
-        QStringLiteral("Jedenacta otazka za 200000 SK"),  QStringLiteral("Dvanacta otazka za 400000 SK"),
+        QStringLiteral("Prva otazka za 500 SK"),           QStringLiteral("Druha otazka za 1000 SK"),
+        QStringLiteral("Tretia otazka za 2000 SK"),        QStringLiteral("Stvrta otazka za 3000 SK"),
+        QStringLiteral("Piata otazka za 5000 SK"),         QStringLiteral("Siesta otazka za 10000 SK"),
+        QStringLiteral("Siedma otazka za 20000 SK"),       QStringLiteral("Osma otazka za 35000 SK"),
+        QStringLiteral("Deviata otazka za 60000 SK"),      QStringLiteral("Desiata otazka za 100000 SK"),
+        QStringLiteral("Jedenacta otazka za 200000 SK"),   QStringLiteral("Dvanacta otazka za 400000 SK"),
         QStringLiteral("Trininacta otazka za 1000000 SK"), QStringLiteral("Strnasta otazka za 2000000 SK"),
         QStringLiteral("Patnasta otazka za 5000000 SK"),
     };

@@ -102,7 +102,8 @@ void TestImage::codeTable()
     QFETCH(QByteArray, text);
     QFETCH(int, carried);
     QFETCH(int, expected);
-    QCOMPARE(int(imageByte(std::string_view(text.constData(), size_t(text.size())), uchar(carried))), expected);
+    QCOMPARE(int(imageByte(std::string_view(text.constData(), size_t(text.size())), uchar(carried))),
+             expected);
 }
 
 // The game has glyphs for 0x20-0x3F, 0x41-0x5D, 0x5F and 0x61-0x7A only: nothing else may ever
@@ -114,8 +115,8 @@ void TestImage::tableProducesOnlyGameCodes()
         const int b = imageByte(static_cast<unsigned char>(c), marker);
         if (b == marker)
             continue;
-        const bool gameCode = (b >= 0x20 && b <= 0x3F) || (b >= 0x41 && b <= 0x5D) || b == 0x5F ||
-                              (b >= 0x61 && b <= 0x7A);
+        const bool gameCode =
+            (b >= 0x20 && b <= 0x3F) || (b >= 0x41 && b <= 0x5D) || b == 0x5F || (b >= 0x61 && b <= 0x7A);
         QVERIFY2(gameCode, qPrintable(QStringLiteral("byte 0x%1 gives 0x%2").arg(c, 2, 16).arg(b, 2, 16)));
         const bool identity = b == c || (c == ']' && b == 0x5C) || (c == '^' && b == 0x5D);
         QVERIFY2(identity, qPrintable(QStringLiteral("byte 0x%1 gives 0x%2").arg(c, 2, 16).arg(b, 2, 16)));
@@ -128,8 +129,10 @@ void TestImage::carrySequence_data()
     QTest::addColumn<QByteArray>("image"); // the first bytes of the image, as hex digits
 
     QTest::newRow("A B @ C") << QByteArray("AB@C") << QByteArray("41424243");
-    QTest::newRow("accented letter repeats the one before") << QByteArray("M\xe1ria") << QByteArray("4D4D726961");
-    QTest::newRow("carry runs on across a line break") << QByteArray("ok\r\nno") << QByteArray("6F6B6B6B6E6F");
+    QTest::newRow("accented letter repeats the one before")
+        << QByteArray("M\xe1ria") << QByteArray("4D4D726961");
+    QTest::newRow("carry runs on across a line break")
+        << QByteArray("ok\r\nno") << QByteArray("6F6B6B6B6E6F");
     QTest::newRow("line break first gives the fill byte") << QByteArray("\r\nA") << QByteArray("202041");
     QTest::newRow("accented letter first gives the fill byte") << QByteArray("\xe9x") << QByteArray("2078");
     QTest::newRow("past the end is the fill byte, whatever was carried")
@@ -190,13 +193,16 @@ void TestImage::records_data()
 
     const QByteArray fill15 = QByteArray("20").repeated(15);
     QTest::newRow("address before the wrap") << QByteArray() << 15 << dataRecord("00F0", kSpaces16, "00");
-    QTest::newRow("address wraps into the high byte") << QByteArray() << 16 << dataRecord("0100", kSpaces16, "EF");
+    QTest::newRow("address wraps into the high byte")
+        << QByteArray() << 16 << dataRecord("0100", kSpaces16, "EF");
     QTest::newRow("checksum with a leading zero")
-        << QByteArray("QQQQQQQQQQQQQQA7") << 0 << dataRecord("0000", "51515151515151515151515151514137", "0A");
-    QTest::newRow("checksum of zero")
-        << QByteArray("QQQQQQQQQQQQQQAA") << 0 << dataRecord("0000", "51515151515151515151515151514141", "00");
+        << QByteArray("QQQQQQQQQQQQQQA7") << 0
+        << dataRecord("0000", "51515151515151515151515151514137", "0A");
+    QTest::newRow("checksum of zero") << QByteArray("QQQQQQQQQQQQQQAA") << 0
+                                      << dataRecord("0000", "51515151515151515151515151514141", "00");
     QTest::newRow("carry spills into the next record")
-        << QByteArray("               P@\r\n") << 1 << dataRecord("0010", "505050" + QByteArray("20").repeated(13), "50");
+        << QByteArray("               P@\r\n") << 1
+        << dataRecord("0010", "505050" + QByteArray("20").repeated(13), "50");
     QTest::newRow("record after the content")
         << QByteArray("ABCDEFGHIJKLMNOPQ") << 1 << dataRecord("0010", "51" + fill15, "AF");
     QTest::newRow("last record holds position 32767")

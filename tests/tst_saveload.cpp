@@ -1,11 +1,11 @@
 // Save and Load through the real window, offscreen, in a scratch current directory.
 
 #include "FakeDialogs.h"
+#include "heximage.h"
 #include "RecordList.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "Unit6.h"
-#include "heximage.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -13,9 +13,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,7 +29,9 @@ namespace {
 
 QByteArray questionRecord(int n)
 {
-    const auto pad = [](const QByteArray &text, int width) { return text + QByteArray(width - text.size(), ' '); };
+    const auto pad = [](const QByteArray &text, int width) {
+        return text + QByteArray(width - text.size(), ' ');
+    };
     return pad("Otazka cislo " + QByteArray::number(n) + "?", 64) + pad("a)Prva", 16) + pad("b)Druha", 16) +
            pad("c)Tretia", 16) + pad("d)Stvrta", 16) + pad("Volaj mi", 16) + "10208050" + "BDB";
 }

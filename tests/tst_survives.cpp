@@ -2,10 +2,10 @@
 // README's "What it survives".
 
 #include "FakeDialogs.h"
+#include "heximage.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "Unit6.h"
-#include "heximage.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,14 +122,20 @@ void TestSurvives::loadsExactly_data()
     QTest::addColumn<QByteArray>("content"); // the text box as "texty.txt" would hold it
 
     QTest::newRow("empty file") << QByteArray() << QByteArray();
-    QTest::newRow("NUL and other control bytes") << QByteArray("a\0b\x01\x07\x08\t\x0b\x0c\x1b\x7f" "c\r\n", 14)
-                                                 << QByteArray("a\0b\x01\x07\x08\t\x0b\x0c\x1b\x7f" "c\r\n", 14);
+    QTest::newRow("NUL and other control bytes") << QByteArray("a\0b\x01\x07\x08\t\x0b\x0c\x1b\x7f"
+                                                               "c\r\n",
+                                                               14)
+                                                 << QByteArray("a\0b\x01\x07\x08\t\x0b\x0c\x1b\x7f"
+                                                               "c\r\n",
+                                                               14);
     QTest::newRow("LF only") << QByteArray("one\ntwo\n") << QByteArray("one\r\ntwo\r\n");
     QTest::newRow("CR only") << QByteArray("one\rtwo\r") << QByteArray("one\r\ntwo\r\n");
-    QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd\n\re") << QByteArray("a\r\nb\r\nc\r\nd\r\n\r\ne\r\n");
+    QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd\n\re")
+                                     << QByteArray("a\r\nb\r\nc\r\nd\r\n\r\ne\r\n");
     QTest::newRow("no line break at the end") << QByteArray("last line") << QByteArray("last line\r\n");
     QTest::newRow("bytes windows-1250 leaves undefined, and no-break space")
-        << QByteArray("\x81\x83\x88\x90\x98 \xa0 x\xa0y\r\n") << QByteArray("\x81\x83\x88\x90\x98 \xa0 x\xa0y\r\n");
+        << QByteArray("\x81\x83\x88\x90\x98 \xa0 x\xa0y\r\n")
+        << QByteArray("\x81\x83\x88\x90\x98 \xa0 x\xa0y\r\n");
     QTest::newRow("empty lines only") << QByteArray("\n\n\n") << QByteArray("\r\n\r\n\r\n");
 }
 
@@ -153,7 +159,8 @@ void TestSurvives::loadsExactly()
 
 void TestSurvives::fiftyMegabytes()
 {
-    QByteArray line = "Otazka z archivu, ktora ma presne sto bajtov aj s koncom riadku, aby sa to dobre pocitalo.";
+    QByteArray line =
+        "Otazka z archivu, ktora ma presne sto bajtov aj s koncom riadku, aby sa to dobre pocitalo.";
     line += QByteArray(98 - line.size(), '.') + "\r\n";
     const QByteArray file = line.repeated(50 * 1024 * 1024 / 100);
     QVERIFY(writeFile(path(QStringLiteral("in.txt")), file));
@@ -247,7 +254,8 @@ void TestSurvives::killedDuringSave()
 {
     QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
     QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
-    QVERIFY(writeFile(path(QStringLiteral("in.txt")), QByteArray(98, 'v').append("\r\n").repeated(200 * 1024)));
+    QVERIFY(
+        writeFile(path(QStringLiteral("in.txt")), QByteArray(98, 'v').append("\r\n").repeated(200 * 1024)));
 
     QProcess saver;
     saver.setWorkingDirectory(dir->path());
@@ -285,7 +293,8 @@ void TestSurvives::characterWithoutByteIsNotSaved()
     form->Save1Click();
 
     QCOMPARE(dialogs->messages.size(), 1);
-    QVERIFY2(dialogs->messages.first().startsWith(QLatin1String("Cannot save")), qPrintable(dialogs->messages.first()));
+    QVERIFY2(dialogs->messages.first().startsWith(QLatin1String("Cannot save")),
+             qPrintable(dialogs->messages.first()));
     QVERIFY(form->isEnabled());
     QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
     QVERIFY(!QFile::exists(path(QStringLiteral("temxyzbg.hex"))));

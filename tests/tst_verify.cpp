@@ -1,7 +1,7 @@
 // zbornik-hex verify against the program's own images and against one-change faults in them.
 
-#include "TestFiles.h"
 #include "heximage.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -23,7 +23,8 @@ Run runTool(const QString &program, const QStringList &args, const QString &cwd)
     process.start(program, args);
     if (!process.waitForFinished(20000))
         process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardError()};
 }
 
 const QByteArray kText = "Ktore mesto je hlavne?\r\nBratislava ]^ @ \xe1\r\n";
@@ -56,7 +57,8 @@ QByteArray withChecksum(QByteArray line)
     unsigned sum = 0;
     for (char b : bytes)
         sum += uchar(b);
-    return line + QByteArray::number((0x100 - (sum & 0xFF)) & 0xFF, 16).rightJustified(2, '0').toUpper() + '\r';
+    return line + QByteArray::number((0x100 - (sum & 0xFF)) & 0xFF, 16).rightJustified(2, '0').toUpper() +
+           '\r';
 }
 
 } // namespace
@@ -77,7 +79,10 @@ private Q_SLOTS:
     void usage();
 
 private:
-    Run verify(const QStringList &args) { return runTool(QStringLiteral(ZBORNIK_HEX_PATH), args, dir.path()); }
+    Run verify(const QStringList &args)
+    {
+        return runTool(QStringLiteral(ZBORNIK_HEX_PATH), args, dir.path());
+    }
     QTemporaryDir dir;
 };
 
@@ -102,13 +107,14 @@ void TestVerify::peerForms_data()
 
     QTest::newRow("srec_cat, 32-byte records, LF, extended address")
         << QStringList{QStringLiteral("srec_cat"), QStringLiteral("image.bin"), QStringLiteral("-binary"),
-                       QStringLiteral("-o"), QStringLiteral("peer.hex"), QStringLiteral("-intel"),
+                       QStringLiteral("-o"),       QStringLiteral("peer.hex"),  QStringLiteral("-intel"),
                        QStringLiteral("-obs=32")}
         << QByteArray("line ends with LF alone, not CR LF");
     QTest::newRow("srec_cat, 20-byte records, CR LF, lowercase")
-        << QStringList{QStringLiteral("srec_cat"), QStringLiteral("image.bin"), QStringLiteral("-binary"),
-                       QStringLiteral("-o"), QStringLiteral("peer.hex"), QStringLiteral("-intel"),
-                       QStringLiteral("-obs=20"), QStringLiteral("-line-termination=crlf")}
+        << QStringList{QStringLiteral("srec_cat"), QStringLiteral("image.bin"),
+                       QStringLiteral("-binary"),  QStringLiteral("-o"),
+                       QStringLiteral("peer.hex"), QStringLiteral("-intel"),
+                       QStringLiteral("-obs=20"),  QStringLiteral("-line-termination=crlf")}
         << QByteArray("peer.hex:1: extended address record (type 04)");
 }
 
@@ -121,9 +127,11 @@ void TestVerify::peerForms()
     const Run made = runTool(peer.takeFirst(), peer, dir.path());
     QVERIFY2(made.exitCode == 0, made.err.constData());
 
-    const Run loose = verify({QStringLiteral("verify"), QStringLiteral("peer.hex"), QStringLiteral("texty.txt")});
+    const Run loose =
+        verify({QStringLiteral("verify"), QStringLiteral("peer.hex"), QStringLiteral("texty.txt")});
     QVERIFY2(loose.exitCode == 0, loose.err.constData());
-    const Run strict = verify({QStringLiteral("verify"), QStringLiteral("--strict"), QStringLiteral("peer.hex")});
+    const Run strict =
+        verify({QStringLiteral("verify"), QStringLiteral("--strict"), QStringLiteral("peer.hex")});
     QCOMPARE(strict.exitCode, 1);
     QVERIFY2(strict.err.contains(strictFault), strict.err.constData());
 }
@@ -144,15 +152,16 @@ void TestVerify::faults_data()
 
     l = good;
     l.removeLast();
-    QTest::newRow("missing end record") << joined(l) << false << 1 << QByteArray("bad.hex:2048: no end record :00000001FF");
+    QTest::newRow("missing end record")
+        << joined(l) << false << 1 << QByteArray("bad.hex:2048: no end record :00000001FF");
 
-    QTest::newRow("two images in one file") << goodHex() + goodHex() << false << 1
-                                            << QByteArray("bad.hex:2050: data after the end record");
+    QTest::newRow("two images in one file")
+        << goodHex() + goodHex() << false << 1 << QByteArray("bad.hex:2050: data after the end record");
 
     l = good;
     l.swapItemsAt(2, 3);
-    QTest::newRow("record out of order, strict") << joined(l) << true << 1
-                                                 << QByteArray("bad.hex:3: record for 0x0030 where 0x0020 was due");
+    QTest::newRow("record out of order, strict")
+        << joined(l) << true << 1 << QByteArray("bad.hex:3: record for 0x0030 where 0x0020 was due");
     QTest::newRow("record out of order is still whole") << joined(l) << false << 0 << QByteArray();
 
     l = good;
@@ -167,17 +176,18 @@ void TestVerify::faults_data()
 
     l = good;
     l[6] = l[6].left(21) + '\r';
-    QTest::newRow("short line") << joined(l) << false << 1 << QByteArray("bad.hex:7: byte count says 16, the line holds 5");
+    QTest::newRow("short line") << joined(l) << false << 1
+                                << QByteArray("bad.hex:7: byte count says 16, the line holds 5");
 
     l = good;
     l[6][20] = 'G';
-    QTest::newRow("non-hex character") << joined(l) << false << 1
-                                       << QByteArray("bad.hex:7: 'G' at column 21 is not a hex digit");
+    QTest::newRow("non-hex character")
+        << joined(l) << false << 1 << QByteArray("bad.hex:7: 'G' at column 21 is not a hex digit");
 
     l = good;
     l[2000] = withChecksum(l[2000].replace("2020", "2a2a"));
-    QTest::newRow("lowercase, strict") << joined(l) << true << 1
-                                       << QByteArray("bad.hex:2001: lowercase hex digit 'a' at column 11\n");
+    QTest::newRow("lowercase, strict")
+        << joined(l) << true << 1 << QByteArray("bad.hex:2001: lowercase hex digit 'a' at column 11\n");
 
     l = good;
     l[1] = l[1].toLower();
@@ -185,23 +195,26 @@ void TestVerify::faults_data()
 
     l = good;
     l[0] = l[0].mid(1);
-    QTest::newRow("no colon") << joined(l) << false << 1 << QByteArray("bad.hex:1: line does not start with ':'");
+    QTest::newRow("no colon") << joined(l) << false << 1
+                              << QByteArray("bad.hex:1: line does not start with ':'");
 
     l = good;
-    l[3] = withChecksum(":10003000" + QByteArray("20").repeated(16) + "00\r").replace(":10003000", ":10803000");
+    l[3] =
+        withChecksum(":10003000" + QByteArray("20").repeated(16) + "00\r").replace(":10003000", ":10803000");
     l[3] = withChecksum(l[3]);
-    QTest::newRow("data outside the image") << joined(l) << false << 1
-                                            << QByteArray("bad.hex:4: data at 0x8030 lies outside the 32 KB image");
+    QTest::newRow("data outside the image")
+        << joined(l) << false << 1 << QByteArray("bad.hex:4: data at 0x8030 lies outside the 32 KB image");
 
     l = good;
     l[0] = withChecksum(l[0].replace(":10000000", ":10000007"));
-    QTest::newRow("unknown record type") << joined(l) << false << 1 << QByteArray("bad.hex:1: unknown record type 07");
+    QTest::newRow("unknown record type")
+        << joined(l) << false << 1 << QByteArray("bad.hex:1: unknown record type 07");
 
     l = good;
     l.insert(2048, ":0400000500000000F7\r");
     QTest::newRow("start address record is fine") << joined(l) << false << 0 << QByteArray();
-    QTest::newRow("start address record, strict") << joined(l) << true << 1
-                                                  << QByteArray("bad.hex:2049: start address record (type 05)");
+    QTest::newRow("start address record, strict")
+        << joined(l) << true << 1 << QByteArray("bad.hex:2049: start address record (type 05)");
 
     QTest::newRow("empty file") << QByteArray() << false << 1 << QByteArray("no end record");
     QTest::newRow("not HEX at all") << QByteArray("hello\nworld\n").repeated(1000) << false << 1
@@ -232,15 +245,18 @@ void TestVerify::differsFromText()
     QByteArray other = kText;
     other[0] = 'X';
     QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("other.txt")), other));
-    const Run run = verify({QStringLiteral("verify"), QStringLiteral("image.hex"), QStringLiteral("other.txt")});
+    const Run run =
+        verify({QStringLiteral("verify"), QStringLiteral("image.hex"), QStringLiteral("other.txt")});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("image.hex:1: address 0x0000 holds 0x4B 'K', expected 0x58 'X' for character 0x58 'X' "
-                              "at position 0 of other.txt"),
+    QVERIFY2(run.err.contains(
+                 "image.hex:1: address 0x0000 holds 0x4B 'K', expected 0x58 'X' for character 0x58 'X' "
+                 "at position 0 of other.txt"),
              run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
 
     QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("empty.txt")), QByteArray()));
-    const Run empty = verify({QStringLiteral("verify"), QStringLiteral("image.hex"), QStringLiteral("empty.txt")});
+    const Run empty =
+        verify({QStringLiteral("verify"), QStringLiteral("image.hex"), QStringLiteral("empty.txt")});
     QCOMPARE(empty.exitCode, 1);
     QVERIFY2(empty.err.contains("past the end of empty.txt"), empty.err.constData());
     QVERIFY2(empty.err.contains("more bytes differ from empty.txt"), empty.err.constData());
@@ -250,9 +266,10 @@ void TestVerify::usage_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("message");
-    QTest::newRow("no file") << QStringList{QStringLiteral("verify")} << QByteArray("verify needs a HEX file");
-    QTest::newRow("three files") << QStringList{QStringLiteral("verify"), QStringLiteral("a"), QStringLiteral("b"),
-                                                QStringLiteral("c")}
+    QTest::newRow("no file") << QStringList{QStringLiteral("verify")}
+                             << QByteArray("verify needs a HEX file");
+    QTest::newRow("three files") << QStringList{QStringLiteral("verify"), QStringLiteral("a"),
+                                                QStringLiteral("b"), QStringLiteral("c")}
                                  << QByteArray("at most one text");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("verify"), QStringLiteral("--loose"),
                                                    QStringLiteral("a.hex")}

@@ -8,8 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -24,8 +24,8 @@ namespace {
 QStringList counterCaptions(const TForm1 &form)
 {
     QStringList captions;
-    for (const char *name : {"Label4", "Label9", "Label11", "Label13", "Label15", "Label25", "Label27", "Label26",
-                             "Label41", "Label42"})
+    for (const char *name : {"Label4", "Label9", "Label11", "Label13", "Label15", "Label25", "Label27",
+                             "Label26", "Label41", "Label42"})
         captions << form.findChild<QLabel *>(QLatin1String(name))->text();
     return captions;
 }
@@ -132,13 +132,16 @@ void TestWindow::layout_data()
     QTest::addColumn<int>("maxLength"); // text fields only
 
     const auto label = [](const char *name, int x, int y, const char *caption, int w = 0, int h = 0) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(x, y, w, h) << QString::fromLatin1(caption) << -1;
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(x, y, w, h) << QString::fromLatin1(caption)
+                            << -1;
     };
     const auto edit = [](const char *name, int x, int y, int w, int h, const char *text, int max) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(x, y, w, h) << QString::fromLatin1(text) << max;
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(x, y, w, h) << QString::fromLatin1(text)
+                            << max;
     };
     const auto control = [](const char *name, int x, int y, int w, int h, const char *caption = "") {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(x, y, w, h) << QString::fromLatin1(caption) << -1;
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(x, y, w, h) << QString::fromLatin1(caption)
+                            << -1;
     };
     const char *remaining = "Pocet zostavajucich znakov:";
 
@@ -257,26 +260,30 @@ void TestWindow::counters_data()
     QTest::addColumn<QString>("counter");
     QTest::addColumn<int>("length");
 
-    QTest::newRow("Edit1, 10 characters") << QStringLiteral("Edit1") << false << QStringLiteral("0123456789")
-                                          << QStringLiteral("54") << 10;
-    QTest::newRow("Edit1 stops at 64") << QStringLiteral("Edit1") << false << QString(70, QLatin1Char('x'))
-                                       << QStringLiteral("0") << 64;
-    QTest::newRow("Edit2 without its prefix") << QStringLiteral("Edit2") << true << QString() << QStringLiteral("16") << 0;
+    QTest::newRow("Edit1, 10 characters")
+        << QStringLiteral("Edit1") << false << QStringLiteral("0123456789") << QStringLiteral("54") << 10;
+    QTest::newRow("Edit1 stops at 64")
+        << QStringLiteral("Edit1") << false << QString(70, QLatin1Char('x')) << QStringLiteral("0") << 64;
+    QTest::newRow("Edit2 without its prefix")
+        << QStringLiteral("Edit2") << true << QString() << QStringLiteral("16") << 0;
     QTest::newRow("Edit2 full") << QStringLiteral("Edit2") << true << QStringLiteral("0123456789abcdefgh")
                                 << QStringLiteral("0") << 16;
-    QTest::newRow("Edit3 prefix and word") << QStringLiteral("Edit3") << false << QStringLiteral("Bratislava")
-                                           << QStringLiteral("4") << 12;
-    QTest::newRow("Edit4 prefix and word") << QStringLiteral("Edit4") << false << QStringLiteral("Bratislava")
-                                           << QStringLiteral("4") << 12;
-    QTest::newRow("Edit5 prefix and word") << QStringLiteral("Edit5") << false << QStringLiteral("Bratislava")
-                                           << QStringLiteral("4") << 12;
-    QTest::newRow("Edit6 accented, one byte each") << QStringLiteral("Edit6") << false
-                                                   << QString::fromUtf8("Ľščťžýáí") << QStringLiteral("8") << 8;
-    QTest::newRow("Edit7 one digit") << QStringLiteral("Edit7") << false << QStringLiteral("7") << QStringLiteral("1") << 1;
-    QTest::newRow("Edit8 stops at 2") << QStringLiteral("Edit8") << false << QStringLiteral("123") << QStringLiteral("0") << 2;
-    QTest::newRow("Edit9 one digit") << QStringLiteral("Edit9") << false << QStringLiteral("7") << QStringLiteral("1") << 1;
-    QTest::newRow("Edit10 stops at 2") << QStringLiteral("Edit10") << false << QStringLiteral("123")
-                                       << QStringLiteral("0") << 2;
+    QTest::newRow("Edit3 prefix and word")
+        << QStringLiteral("Edit3") << false << QStringLiteral("Bratislava") << QStringLiteral("4") << 12;
+    QTest::newRow("Edit4 prefix and word")
+        << QStringLiteral("Edit4") << false << QStringLiteral("Bratislava") << QStringLiteral("4") << 12;
+    QTest::newRow("Edit5 prefix and word")
+        << QStringLiteral("Edit5") << false << QStringLiteral("Bratislava") << QStringLiteral("4") << 12;
+    QTest::newRow("Edit6 accented, one byte each")
+        << QStringLiteral("Edit6") << false << QString::fromUtf8("Ľščťžýáí") << QStringLiteral("8") << 8;
+    QTest::newRow("Edit7 one digit") << QStringLiteral("Edit7") << false << QStringLiteral("7")
+                                     << QStringLiteral("1") << 1;
+    QTest::newRow("Edit8 stops at 2")
+        << QStringLiteral("Edit8") << false << QStringLiteral("123") << QStringLiteral("0") << 2;
+    QTest::newRow("Edit9 one digit") << QStringLiteral("Edit9") << false << QStringLiteral("7")
+                                     << QStringLiteral("1") << 1;
+    QTest::newRow("Edit10 stops at 2")
+        << QStringLiteral("Edit10") << false << QStringLiteral("123") << QStringLiteral("0") << 2;
 }
 
 void TestWindow::counters()
@@ -321,20 +328,28 @@ void TestWindow::onlyCp1250IsTyped()
 void TestWindow::textBoxRefusesWhatItCannotSave()
 {
     typeInto(form->Richedit1, QString::fromUtf8("Ťažký日"));
-    QCOMPARE(form->Richedit1->content(), QByteArray("\x8d" "a\x9ek\xfd\r\n"));
+    QCOMPARE(form->Richedit1->content(), QByteArray("\x8d"
+                                                    "a\x9ek\xfd\r\n"));
 
     QApplication::clipboard()->setText(QString::fromUtf8("x → y"));
     form->Richedit1->paste();
-    QCOMPARE(form->Richedit1->content(), QByteArray("\x8d" "a\x9ek\xfd\r\n"));
+    QCOMPARE(form->Richedit1->content(), QByteArray("\x8d"
+                                                    "a\x9ek\xfd\r\n"));
 
     QApplication::clipboard()->setText(QString::fromUtf8("\r\nňa\u00a0b\r"));
     form->Richedit1->paste();
-    QCOMPARE(form->Richedit1->content(), QByteArray("\x8d" "a\x9ek\xfd\r\n\xf2" "a\xa0" "b\r\n"));
+    QCOMPARE(form->Richedit1->content(), QByteArray("\x8d"
+                                                    "a\x9ek\xfd\r\n\xf2"
+                                                    "a\xa0"
+                                                    "b\r\n"));
 
     // Shift+Enter is a plain line break, not a separator no file can hold.
     QTest::keyClick(form->Richedit1, Qt::Key_Return, Qt::ShiftModifier);
     typeInto(form->Richedit1, QStringLiteral("z"));
-    QCOMPARE(form->Richedit1->content(), QByteArray("\x8d" "a\x9ek\xfd\r\n\xf2" "a\xa0" "b\r\n\r\nz\r\n"));
+    QCOMPARE(form->Richedit1->content(), QByteArray("\x8d"
+                                                    "a\x9ek\xfd\r\n\xf2"
+                                                    "a\xa0"
+                                                    "b\r\n\r\nz\r\n"));
 }
 
 void TestWindow::acceptThroughTheWindow()

@@ -1,7 +1,7 @@
 // zbornik-hex build, run as a process the way scripts run it.
 
-#include "TestFiles.h"
 #include "heximage.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +27,8 @@ Run runTool(const QStringList &args, const QString &cwd, const QByteArray &input
     process.closeWriteChannel();
     if (!process.waitForFinished(10000))
         process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 } // namespace
@@ -81,9 +81,9 @@ void TestZbornikHex::lineEndsAsLoaded()
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("in.txt")), file));
-    const Run run = runTool({QStringLiteral("build"), QStringLiteral("in.txt"), QStringLiteral("-o"),
-                             QStringLiteral("out.hex")},
-                            dir.path());
+    const Run run = runTool(
+        {QStringLiteral("build"), QStringLiteral("in.txt"), QStringLiteral("-o"), QStringLiteral("out.hex")},
+        dir.path());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(readFile(dir.filePath(QStringLiteral("out.hex"))), hexOf(content));
 }
@@ -91,8 +91,9 @@ void TestZbornikHex::lineEndsAsLoaded()
 void TestZbornikHex::standardStreams()
 {
     QTemporaryDir dir;
-    const Run run = runTool({QStringLiteral("build"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")},
-                            dir.path(), "Z\n");
+    const Run run =
+        runTool({QStringLiteral("build"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")},
+                dir.path(), "Z\n");
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, hexOf("Z\r\n"));
     QVERIFY(QDir(dir.path()).isEmpty());
@@ -105,8 +106,9 @@ void TestZbornikHex::longTextOnlyFirstImage()
     for (int i = 0; text.size() < 5 * 32768; ++i)
         text += "Otazka " + QByteArray::number(i) + "\n";
     QVERIFY(writeFile(dir.filePath(QStringLiteral("big.txt")), text));
-    const Run run = runTool({QStringLiteral("build"), QStringLiteral("big.txt"), QStringLiteral("-o"), QStringLiteral("-")},
-                            dir.path());
+    const Run run = runTool(
+        {QStringLiteral("build"), QStringLiteral("big.txt"), QStringLiteral("-o"), QStringLiteral("-")},
+        dir.path());
     QCOMPARE(run.exitCode, 0);
     QByteArray crlf = text;
     crlf.replace("\n", "\r\n");
@@ -124,15 +126,18 @@ void TestZbornikHex::errors_data()
     QTest::newRow("text is a folder") << QStringList{QStringLiteral("build"), QStringLiteral("sub")} << 1
                                       << QByteArray("zbornik-hex: sub: Is a directory");
     QTest::newRow("output into a missing folder")
-        << QStringList{QStringLiteral("build"), QStringLiteral("ok.txt"), QStringLiteral("-o"), QStringLiteral("no/x.hex")}
+        << QStringList{QStringLiteral("build"), QStringLiteral("ok.txt"), QStringLiteral("-o"),
+                       QStringLiteral("no/x.hex")}
         << 1 << QByteArray("zbornik-hex: no/x.hex: No such file or directory");
     QTest::newRow("-o without a name") << QStringList{QStringLiteral("build"), QStringLiteral("-o")} << 2
                                        << QByteArray("-o needs a file name");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("build"), QStringLiteral("-x")} << 2
                                     << QByteArray("unknown option '-x'");
-    QTest::newRow("two texts") << QStringList{QStringLiteral("build"), QStringLiteral("a"), QStringLiteral("b")} << 2
-                               << QByteArray("more than one text file given");
-    QTest::newRow("unknown command") << QStringList{QStringLiteral("burn")} << 2 << QByteArray("unknown command 'burn'");
+    QTest::newRow("two texts") << QStringList{QStringLiteral("build"), QStringLiteral("a"),
+                                              QStringLiteral("b")}
+                               << 2 << QByteArray("more than one text file given");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("burn")} << 2
+                                     << QByteArray("unknown command 'burn'");
     QTest::newRow("no command") << QStringList{} << 2 << QByteArray("no command given");
 }
 

@@ -107,8 +107,7 @@ bool writeFileAtomically(const std::string &path, std::string_view bytes, std::s
 
 // Opens a file ("-": standard input), hands it to read and closes it. Returns the system's
 // reason when the file cannot be opened or read, empty when all went well.
-template <typename Read>
-std::string readInput(const std::string &path, Read read)
+template <typename Read> std::string readInput(const std::string &path, Read read)
 {
     std::FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
     if (!file)
@@ -202,7 +201,8 @@ int verify(int argc, char **argv)
             paths.emplace_back(arg);
     }
     if (paths.empty() || paths.size() > 2)
-        return usageError(paths.empty() ? "verify needs a HEX file" : "verify takes a HEX file and at most one text");
+        return usageError(paths.empty() ? "verify needs a HEX file"
+                                        : "verify takes a HEX file and at most one text");
     const std::string &hexPath = paths[0];
 
     zbornik::HexReader reader(strict);
@@ -235,7 +235,8 @@ int verify(int argc, char **argv)
         if (++differences > kMaxDifferencesShown)
             continue;
         const std::string source = p < content.size()
-                                       ? "character " + zbornik::describeByte(static_cast<unsigned char>(content[p])) +
+                                       ? "character " +
+                                             zbornik::describeByte(static_cast<unsigned char>(content[p])) +
                                              " at position " + std::to_string(p) + " of " + textPath
                                        : "past the end of " + textPath;
         std::fprintf(stderr, "%s:%zu: address 0x%04zX holds %s, expected %s for %s\n", hexPath.c_str(),
@@ -243,8 +244,8 @@ int verify(int argc, char **argv)
                      zbornik::describeByte(expected[p]).c_str(), source.c_str());
     }
     if (differences > kMaxDifferencesShown)
-        std::fprintf(stderr, "%s: %zu more bytes differ from %s\n", hexPath.c_str(), differences - kMaxDifferencesShown,
-                     textPath.c_str());
+        std::fprintf(stderr, "%s: %zu more bytes differ from %s\n", hexPath.c_str(),
+                     differences - kMaxDifferencesShown, textPath.c_str());
     return differences == 0 ? 0 : 1;
 }
 

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (whole.faults().size() != pieces.faults().size() || whole.image() != pieces.image())
         std::abort();
     for (std::size_t i = 0; i < whole.faults().size(); ++i) {
-        if (whole.faults()[i].line != pieces.faults()[i].line || whole.faults()[i].reason != pieces.faults()[i].reason)
+        if (whole.faults()[i].line != pieces.faults()[i].line ||
+            whole.faults()[i].reason != pieces.faults()[i].reason)
             std::abort();
     }
     return 0;
