@@ -82,7 +82,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         event->setAccepted(plain.isAccepted());
         return;
     }
-    if (!event->text().isEmpty() && event->text().at(0).isPrint() && !isCp1250(event->text())) {
+    if (!event->text().isEmpty() && !isCp1250(event->text())) {
         QApplication::beep();
         event->accept();
         return;

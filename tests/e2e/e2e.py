@@ -73,8 +73,19 @@ def click_menu(x):
 
 
 def type_text(text):
-    if text:
-        run("xdotool", "type", "--delay", "3", text)
+    """Types as a keyboard does. A letter the keymap lacks makes xdotool remap a key first, which
+    the program only sees in time when typed slowly."""
+    start = 0
+    while start < len(text):
+        ascii_run = start
+        while ascii_run < len(text) and ord(text[ascii_run]) < 0x80:
+            ascii_run += 1
+        if ascii_run > start:
+            run("xdotool", "type", "--delay", "3", text[start:ascii_run])
+        if ascii_run < len(text):
+            run("xdotool", "type", "--delay", "120", text[ascii_run])
+            time.sleep(0.05)
+        start = ascii_run + 1
 
 
 def key(*keys):
@@ -106,7 +117,7 @@ def answer_message(why):
 def question(n):
     return {
         "question": "Otazka %d: ktore mesto je hlavne?" % n,
-        "answers": ["Praha", "Viden", "Bratislava %d" % n, "Budapest"],
+        "answers": ["Praha", "Viedeň", "Bratislava %d" % n, "Budapešť"],
         "friend": "Asi C",
         "percent": ["10", "05", "80", "05"],
     }
