@@ -190,29 +190,29 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
 void TForm1::createControls(QWidget *client)
 {
-    for (const LabelSpec &spec : kLabels) {
+    for (const LabelSpec &entry : kLabels) {
         auto *label = new QLabel(client);
-        label->setObjectName(QLatin1String(spec.name));
-        label->setFont(fontFor(spec.role));
-        if (spec.role == Role::Prompt)
+        label->setObjectName(QLatin1String(entry.name));
+        label->setFont(fontFor(entry.role));
+        if (entry.role == Role::Prompt)
             setTextColor(label, QPalette::WindowText, kGreen);
-        label->move(spec.left, spec.top);
-        setCaption(label, QLatin1String(spec.caption), QSize(spec.width, spec.height));
-        if (spec.member)
-            this->*spec.member = label;
+        label->move(entry.left, entry.top);
+        setCaption(label, QLatin1String(entry.caption), QSize(entry.width, entry.height));
+        if (entry.member)
+            this->*entry.member = label;
     }
 
     for (int i = 0; i < kFieldCount; ++i) {
-        const EditSpec &spec = kEdits[i];
+        const EditSpec &entry = kEdits[i];
         const FieldInfo &field = kFieldInfo[std::size_t(i)];
         auto *edit = new QLineEdit(client);
         edit->setObjectName(QLatin1String(field.field));
         edit->setFont(fontFor(Role::Small));
-        edit->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        edit->setGeometry(entry.left, entry.top, entry.width, entry.height);
         edit->setMaxLength(field.capacity);
         edit->setValidator(new Cp1250Validator(edit));
         edit->setText(QLatin1String(field.resetText));
-        this->*spec.member = edit;
+        this->*entry.member = edit;
         fields_[std::size_t(i)] = edit;
         counters_[std::size_t(i)] = client->findChild<QLabel *>(QLatin1String(field.counter));
     }
