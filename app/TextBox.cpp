@@ -8,17 +8,32 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace zbornik {
 
 namespace {
 
+QByteArray withLineEnds(QByteArrayView bytes, std::string_view lineEnd)
+{
+    const std::string out = normalizeLineEnds(std::string_view(bytes.data(), size_t(bytes.size())), lineEnd);
+    return QByteArray(out.data(), qsizetype(out.size()));
+}
+
 // The document keeps a line break after every line, as the file does: a last empty block is the
 // end of the text, not a line of its own.
 QString documentText(QByteArrayView bytes)
 {
-    const std::string lf = normalizeLineEnds(std::string_view(bytes.data(), size_t(bytes.size())), "\n");
-    return fromCp1250(QByteArrayView(lf.data(), qsizetype(lf.size())));
+    return fromCp1250(withLineEnds(bytes, "\n"));
+}
+
+// The document's text with its blocks joined by LF. toPlainText() would turn no-break spaces into
+// spaces; the raw text keeps every character.
+QString heldText(const QTextDocument &document)
+{
+    QString raw = document.toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
 }
 
 } // namespace
@@ -33,29 +48,20 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 
 QByteArray TextBox::content(bool *ok) const
 {
-    // toPlainText() would turn no-break spaces into spaces; the raw text keeps every character.
-    QString raw = document()->toRawText();
-    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    const std::optional<QByteArray> bytes = toCp1250(raw);
+    const std::optional<QByteArray> bytes = toCp1250(heldText(*document()));
     if (ok)
         *ok = bytes.has_value();
-    if (!bytes)
-        return {};
-    const QByteArray &lf = *bytes;
-    const std::string crlf = normalizeLineEnds(std::string_view(lf.constData(), size_t(lf.size())), "\r\n");
-    return QByteArray(crlf.data(), qsizetype(crlf.size()));
+    return bytes ? withLineEnds(*bytes, "\r\n") : QByteArray();
 }
 
 bool TextBox::setContent(QByteArrayView bytes)
 {
     const QString text = documentText(bytes);
-    const QString previous = document()->toRawText();
+    const QString previous = heldText(*document());
     setPlainText(text);
-    QString held = document()->toRawText();
-    held.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    if (held == text)
+    if (heldText(*document()) == text)
         return true;
-    setPlainText(previous.split(QChar::ParagraphSeparator).join(QLatin1Char('\n')));
+    setPlainText(previous);
     return false;
 }
 

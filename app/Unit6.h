@@ -3,7 +3,9 @@
 
 #include "EntryForm.h"
 
+#include <array>
 #include <QByteArray>
+#include <QMainWindow>
 #include <QString>
 
 // The entry state lives for the whole run, beside the window rather than in it.
@@ -32,9 +34,6 @@ void resetEntryState();
 void acceptQuestion(EntryForm &form);
 
 } // namespace zbornik
-
-#include <array>
-#include <QMainWindow>
 
 class QAction;
 class QCheckBox;

@@ -4,7 +4,9 @@
 #include "heximage.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace testfiles {
@@ -46,5 +48,27 @@ inline QByteArray hexOf(const QByteArray &content)
         zbornik::compileImage(std::string_view(content.constData(), std::size_t(content.size())));
     return QByteArray(hex.data(), qsizetype(hex.size()));
 }
+
+// A fresh folder made the current one for as long as it lives, as the program's files are
+// written into the current folder.
+class ScratchCurrentDir
+{
+public:
+    ScratchCurrentDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+    ~ScratchCurrentDir() { QDir::setCurrent(previous_); }
+    ScratchCurrentDir(const ScratchCurrentDir &) = delete;
+    ScratchCurrentDir &operator=(const ScratchCurrentDir &) = delete;
+
+    bool isValid() const
+    {
+        return dir_.isValid() && QDir::currentPath() == QDir(dir_.path()).canonicalPath();
+    }
+    QString path() const { return dir_.path(); }
+    QString filePath(const QString &name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
 
 } // namespace testfiles

@@ -92,18 +92,15 @@ private Q_SLOTS:
 private:
     QString path(const QString &name) const { return dir->filePath(name); }
 
-    QTemporaryDir *dir = nullptr;
-    QString previousDir;
+    ScratchCurrentDir *dir = nullptr;
     TForm1 *form = nullptr;
     FakeDialogs *dialogs = nullptr;
 };
 
 void TestSaveLoad::init()
 {
-    dir = new QTemporaryDir;
+    dir = new ScratchCurrentDir;
     QVERIFY(dir->isValid());
-    previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir->path()));
     dialogs = new FakeDialogs;
     form = new TForm1;
     form->show();
@@ -113,7 +110,6 @@ void TestSaveLoad::cleanup()
 {
     delete form;
     delete dialogs;
-    QDir::setCurrent(previousDir);
     delete dir;
 }
 

@@ -92,17 +92,15 @@ private:
         return names;
     }
 
-    QTemporaryDir *dir = nullptr;
-    QString previousDir;
+    ScratchCurrentDir *dir = nullptr;
     ChangingDialogs *dialogs = nullptr;
     TForm1 *form = nullptr;
 };
 
 void TestSurvives::init()
 {
-    dir = new QTemporaryDir;
-    previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir->path()));
+    dir = new ScratchCurrentDir;
+    QVERIFY(dir->isValid());
     dialogs = new ChangingDialogs;
     form = new TForm1;
     form->show();
@@ -112,7 +110,6 @@ void TestSurvives::cleanup()
 {
     delete form;
     delete dialogs;
-    QDir::setCurrent(previousDir);
     delete dir;
 }
 
