@@ -3,7 +3,7 @@
 #include "Unit6.h"
 
 #include "Dialogs.h"
-#include "heximage.h"
+#include "HexImage.h"
 #include "RecordList.h"
 #include "TextBox.h"
 

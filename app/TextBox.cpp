@@ -1,7 +1,7 @@
 #include "TextBox.h"
 
 #include "Cp1250.h"
-#include "lines.h"
+#include "Lines.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // The image compiler against plain hex formatting of the same 32 KB: the table look-up and the
 // carry should cost next to nothing beside writing the digits.
 
-#include "heximage.h"
+#include "HexImage.h"
 #include "timing.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // A Save of a full set beside its parts timed alone, and a Load and Save of a 10 MB text.
 
 #include "Dialogs.h"
-#include "heximage.h"
+#include "HexImage.h"
 #include "TextBox.h"
 #include "timing.h"
 #include "Unit6.h"

@@ -1,7 +1,7 @@
 // Small file helpers the tests share: exact bytes in, exact bytes out.
 #pragma once
 
-#include "heximage.h"
+#include "HexImage.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The code table, the line ends and the HEX image, checked against hand-made expectations.
 
-#include "codetable.h"
-#include "heximage.h"
-#include "lines.h"
+#include "CodeTable.h"
+#include "HexImage.h"
+#include "Lines.h"
 
 #include <QTest>
 

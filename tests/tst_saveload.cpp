@@ -1,7 +1,7 @@
 // Save and Load through the real window, offscreen, in a scratch current directory.
 
 #include "FakeDialogs.h"
-#include "heximage.h"
+#include "HexImage.h"
 #include "RecordList.h"
 #include "TestFiles.h"
 #include "TextBox.h"

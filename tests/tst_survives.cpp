@@ -2,7 +2,7 @@
 // README's "What it survives".
 
 #include "FakeDialogs.h"
-#include "heximage.h"
+#include "HexImage.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "Unit6.h"

@@ -1,6 +1,6 @@
 // zbornik-hex verify against the program's own images and against one-change faults in them.
 
-#include "heximage.h"
+#include "HexImage.h"
 #include "TestFiles.h"
 
 #include <QFile>

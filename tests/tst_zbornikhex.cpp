@@ -1,6 +1,6 @@
 // zbornik-hex build, run as a process the way scripts run it.
 
-#include "heximage.h"
+#include "HexImage.h"
 #include "TestFiles.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Any bytes, fed in pieces of any size, in either mode: no crash, no hang, no read out of bounds,
 // and the same verdict however the file is cut into pieces.
 
-#include "hexreader.h"
+#include "HexReader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Any text, as Load would take it, must give a whole image that reads back as what it maps to.
 
-#include "heximage.h"
-#include "hexreader.h"
-#include "lines.h"
+#include "HexImage.h"
+#include "HexReader.h"
+#include "Lines.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "lines.h"
+#include "Lines.h"
 
 namespace zbornik {
 

@@ -1,4 +1,4 @@
-#include "codetable.h"
+#include "CodeTable.h"
 
 namespace zbornik {
 

@@ -1,6 +1,6 @@
-#include "heximage.h"
+#include "HexImage.h"
 
-#include "codetable.h"
+#include "CodeTable.h"
 
 #include <algorithm>
 

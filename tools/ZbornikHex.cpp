@@ -1,8 +1,8 @@
 // zbornik-hex: the game's memory image without the window, for operators and scripts.
 
-#include "heximage.h"
-#include "hexreader.h"
-#include "lines.h"
+#include "HexImage.h"
+#include "HexReader.h"
+#include "Lines.h"
 
 #include <cerrno>
 #include <cstdio>

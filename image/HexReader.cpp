@@ -1,6 +1,6 @@
-#include "hexreader.h"
+#include "HexReader.h"
 
-#include "codetable.h"
+#include "CodeTable.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // Reads an Intel HEX file back into the 32 KB image, checking every line on the way.
 #pragma once
 
-#include "heximage.h"
+#include "HexImage.h"
 
 #include <cstdint>
 #include <string>
