@@ -5,7 +5,9 @@ PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 # CI turns warnings into errors; a user's build only shows them.
 ifneq ($(CI),)
-CMAKE_FLAGS += -DZBORNIK_WERROR=ON
+WERROR := ON
+else
+WERROR := OFF
 endif
 
 .PHONY: all deps configure build run test check-asan fuzz bench install format clean
@@ -15,8 +17,9 @@ all: build
 deps:
 	@scripts/install-deps
 
+# Configure runs every time: it is cheap, and so CI=1 or new CMAKE_FLAGS reach an existing build.
 configure: deps
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DZBORNIK_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory -s
@@ -29,7 +32,7 @@ test: build
 
 # The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 check-asan: deps
-	@test -f build-asan/CMakeCache.txt || cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZBORNIK_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZBORNIK_SANITIZE=ON -DZBORNIK_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS) -- --no-print-directory -s
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) -E 'e2e_window|desktop_entry'
@@ -37,7 +40,7 @@ check-asan: deps
 FUZZ_SECONDS ?= 30
 # Each fuzz target for FUZZ_SECONDS, from the seeds in tests/fuzz/; what it finds stays in build-fuzz/.
 fuzz: deps
-	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZBORNIK_GUI=OFF -DZBORNIK_FUZZ=ON >/dev/null
+	@CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZBORNIK_GUI=OFF -DZBORNIK_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_image fuzz_hexreader -- --no-print-directory -s
 	@for t in image hexreader; do \
 		mkdir -p build-fuzz/corpus/$$t build-fuzz/crashes; \
