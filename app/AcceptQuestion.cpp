@@ -1,6 +1,6 @@
 // The accept-question command, run by "Dalsia otazka".
 
-#include "Unit6.h"
+#include "AcceptQuestion.h"
 
 int QuestionNumber = 1;
 int SeriesNumber = 1;

@@ -39,6 +39,11 @@ QString Dialogs::chooseTextFile(QWidget *parent)
     return dialog.selectedFiles().constFirst();
 }
 
+void Dialogs::beep()
+{
+    QApplication::beep();
+}
+
 Dialogs &Dialogs::instance()
 {
     static Dialogs real;

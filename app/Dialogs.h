@@ -19,6 +19,9 @@ public:
     // The open-file dialog for a question text: an existing file's path, or empty when cancelled.
     virtual QString chooseTextFile(QWidget *parent);
 
+    // The system's default beep.
+    virtual void beep();
+
     static Dialogs &instance();
     // Replaces the dialogs until called again; nullptr restores the real ones.
     static void setInstance(Dialogs *dialogs);

@@ -1,9 +1,9 @@
 #include "TextBox.h"
 
 #include "Cp1250.h"
+#include "Dialogs.h"
 #include "Lines.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -89,7 +89,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (!event->text().isEmpty() && !isCp1250(event->text())) {
-        QApplication::beep();
+        Dialogs::instance().beep();
         event->accept();
         return;
     }
@@ -99,7 +99,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 void TextBox::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!isCp1250(event->commitString())) {
-        QApplication::beep();
+        Dialogs::instance().beep();
         QInputMethodEvent stripped(event->preeditString(), event->attributes());
         QPlainTextEdit::inputMethodEvent(&stripped);
         return;
@@ -118,7 +118,7 @@ void TextBox::insertFromMimeData(const QMimeData *source)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (!isCp1250(text)) {
-        QApplication::beep();
+        Dialogs::instance().beep();
         return;
     }
     textCursor().insertText(text);

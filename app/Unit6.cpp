@@ -2,6 +2,8 @@
 
 #include "Unit6.h"
 
+#include "AcceptQuestion.h"
+
 #include "Cp1250.h"
 #include "Dialogs.h"
 #include "RecordList.h"

@@ -1,39 +1,13 @@
-// The main window and the entry state of one run.
+// The program's one window: its controls and the handlers their events run.
 #pragma once
 
 #include "EntryForm.h"
+#include "SaveRules.h"
 
 #include <array>
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
-
-// The entry state lives for the whole run, beside the window rather than in it.
-extern int QuestionNumber;      // question now being entered in its series, 1 to 15
-extern int SeriesNumber;        // series now being entered; 15 and more once the set is full
-extern QByteArray PendingBlock; // every question record accepted in this run, back to back
-
-namespace zbornik {
-
-inline constexpr int kQuestionsPerSeries = 15;
-inline constexpr int kSeriesInSet = 14;
-
-// Label1's caption while question `questionNumber` (1 to 15) of a series is being entered.
-QString prizeCaption(int questionNumber);
-
-QString seriesMessage(int seriesNumber);
-extern const QString kMsgIncomplete;
-extern const QString kMsgMarkAnswer;
-extern const QString kMsgSetComplete;
-
-// Resets the entry state, as the window does when it is created.
-void resetEntryState();
-
-// The accept-question command: checks the entry, advances the numbering, appends the question's
-// record to PendingBlock and resets the entry. A refused entry changes nothing but shows why.
-void acceptQuestion(EntryForm &form);
-
-} // namespace zbornik
 
 class QAction;
 class QCheckBox;
@@ -129,17 +103,8 @@ private:
     void bindEvents();
     void setFocusOrder();
     void updateCounter(zbornik::Field field);
-    QByteArray addRunLines(const QByteArray &contentBefore);
 
-    // What this run has put into the text box, so that no Save adds a record twice and none is
-    // lost to a Load.
-    struct RunLines
-    {
-        bool saved = false;            // a Save has added its line
-        qsizetype savedUpTo = 0;       // PendingBlock up to here is in the text box
-        QList<QByteArray> added;       // every line a Save added, oldest first
-        bool loadedSinceAdded = false; // a Load may have replaced some of them
-    } runLines_;
+    zbornik::SaveRules saveRules_;
 
     std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
     std::array<QLabel *, zbornik::kFieldCount> counters_{};

@@ -5,6 +5,7 @@
 #include "TextBox.h"
 #include "timing.h"
 #include "Unit6.h"
+#include "AcceptQuestion.h"
 
 #include <QApplication>
 #include <QCheckBox>

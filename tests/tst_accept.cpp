@@ -1,6 +1,6 @@
 // The accept-question command against a plain record of the window's texts and marks.
 
-#include "Unit6.h"
+#include "AcceptQuestion.h"
 
 #include <QTest>
 

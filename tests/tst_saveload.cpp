@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "Unit6.h"
+#include "AcceptQuestion.h"
 
 #include <QCheckBox>
 #include <QDir>

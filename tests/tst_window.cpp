@@ -4,6 +4,7 @@
 #include "RecordList.h"
 #include "TextBox.h"
 #include "Unit6.h"
+#include "AcceptQuestion.h"
 
 #include <QAction>
 #include <QApplication>
