@@ -1,0 +1,15 @@
+// The program's own folder in the user's data folder, for what must outlive a run but never goes
+// into the working folder.
+#pragma once
+
+#include <QString>
+
+namespace zbornik {
+
+// The application data folder (created, private to the user), or empty when it cannot be made.
+QString appDataFolder();
+
+// A file name that stands for one working folder, the same whatever path led to it.
+QString folderKey(const QString &workingFolder);
+
+} // namespace zbornik
