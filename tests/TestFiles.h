@@ -1,8 +1,7 @@
 // Small file helpers the tests share: exact bytes in, exact bytes out.
 #pragma once
 
-#include "HexImage.h"
-
+#include <algorithm>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -35,18 +34,48 @@ inline QByteArray imageFromHex(const QByteArray &hex)
     return image;
 }
 
+// The game's memory for a content, worked out here from the character table's rules alone, so
+// that a test never checks the program against itself. Letters, digits and the punctuation up to
+// "?" are themselves; "]" and "^" sit one code lower; "[" and "_" are themselves; everything else
+// repeats the byte before it (a space before the first); past the content, spaces.
 inline QByteArray imageOf(const QByteArray &content)
 {
-    const zbornik::Image image =
-        zbornik::mapImage(std::string_view(content.constData(), std::size_t(content.size())));
-    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+    constexpr qsizetype imageSize = 32768;
+    QByteArray image(imageSize, ' ');
+    unsigned char carried = ' ';
+    for (qsizetype p = 0; p < std::min(content.size(), imageSize); ++p) {
+        const auto c = static_cast<unsigned char>(content.at(p));
+        if ((c >= 0x20 && c <= 0x3F) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '[' || c == '_')
+            carried = c;
+        else if (c == ']')
+            carried = 0x5C;
+        else if (c == '^')
+            carried = 0x5D;
+        image[p] = char(carried);
+    }
+    return image;
 }
 
+// The Intel HEX text of that memory as the game's programmer takes it: 16-byte data records
+// from address 0, the standard checksum, the end record, CR LF after every line.
 inline QByteArray hexOf(const QByteArray &content)
 {
-    const std::string hex =
-        zbornik::compileImage(std::string_view(content.constData(), std::size_t(content.size())));
-    return QByteArray(hex.data(), qsizetype(hex.size()));
+    const QByteArray image = imageOf(content);
+    QByteArray hex;
+    for (qsizetype address = 0; address < image.size(); address += 16) {
+        QByteArray record;
+        record += char(16);
+        record += char(address >> 8);
+        record += char(address & 0xFF);
+        record += char(0);
+        record += image.mid(address, 16);
+        unsigned sum = 0;
+        for (char byte : std::as_const(record))
+            sum += static_cast<unsigned char>(byte);
+        record += char((0x100 - (sum & 0xFF)) & 0xFF);
+        hex += ':' + record.toHex().toUpper() + "\r\n";
+    }
+    return hex + ":00000001FF\r\n";
 }
 
 // A fresh folder made the current one for as long as it lives, as the program's files are
