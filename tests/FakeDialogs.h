@@ -15,7 +15,12 @@ public:
     FakeDialogs(const FakeDialogs &) = delete;
     FakeDialogs &operator=(const FakeDialogs &) = delete;
 
-    void showMessage(QWidget *, const QString &text) override { messages.append(text); }
+    void showMessage(QWidget *, const QString &text) override
+    {
+        messages.append(text);
+        events.append(QStringLiteral("message ") + text);
+    }
+    void beep() override { events.append(QStringLiteral("beep")); }
     QString chooseTextFile(QWidget *) override
     {
         ++fileDialogs;
@@ -23,6 +28,7 @@ public:
     }
 
     QStringList messages;
+    QStringList events; // beeps and messages, in the order they came
     QString chosenFile; // empty: the operator cancels
     int fileDialogs = 0;
 };

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void exampleRecord();
     void recordVariants_data();
     void recordVariants();
+    void percentagesBToDMayBeEmpty();
     void refused_data();
     void refused();
     void prizeCaptions();
@@ -154,6 +155,21 @@ void TestAccept::recordVariants()
     acceptQuestion(form);
     QVERIFY(form.messages.isEmpty());
     QCOMPARE(PendingBlock, record);
+}
+
+// Only the percentage for A is required: B to D left empty add nothing, and the record is 149
+// characters.
+void TestAccept::percentagesBToDMayBeEmpty()
+{
+    EntryRecord form;
+    fillExample(form);
+    for (Field empty : {Field::Edit8, Field::Edit9, Field::Edit10})
+        form.setFieldText(empty, QByteArray());
+    acceptQuestion(form);
+    QCOMPARE(form.messages, QStringList());
+    QCOMPARE(PendingBlock.size(), 149);
+    QCOMPARE(PendingBlock, kExampleRecord.left(144) + "10" + "ACC");
+    QCOMPARE(QuestionNumber, 2);
 }
 
 void TestAccept::refused_data()

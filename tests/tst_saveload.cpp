@@ -77,6 +77,7 @@ private Q_SLOTS:
     void cleanup();
 
     void saveRightAfterStart();
+    void saveOrder();
     void fullSet();
     void loadThenQuestionsThenSave();
     void cancelledLoad();
@@ -129,6 +130,50 @@ void TestSaveLoad::saveRightAfterStart()
     QCOMPARE(lines.at(2048), QByteArray(":00000001FF\r"));
     QCOMPARE(imageFromHex(hex), QByteArray(32768, ' '));
     QCOMPARE(form->RichEdit2->records(), hex);
+}
+
+namespace {
+
+// Adds to the dialogs' log when the window is disabled or enabled, and what "texty.txt" held then.
+class EnabledLog : public QObject
+{
+public:
+    EnabledLog(QWidget *window, QStringList &events, QString textFile)
+        : window_(window), events_(events), textFile_(std::move(textFile))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window_ && event->type() == QEvent::EnabledChange)
+            events_.append(QLatin1String(window_->isEnabled() ? "enabled, " : "disabled, ") +
+                           QLatin1String(QFile::exists(textFile_) ? "files written" : "no files"));
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    QStringList &events_;
+    QString textFile_;
+};
+
+} // namespace
+
+// Beep, the window disabled while both files are written and enabled again before the message,
+// the message, the second beep: the operator cannot type into a half-saved set, and the message
+// box never sits over a window that takes no input.
+void TestSaveLoad::saveOrder()
+{
+    acceptQuestions(*form, 1);
+    EnabledLog log(form, dialogs->events, path(QStringLiteral("texty.txt")));
+    form->Button9->click();
+
+    QCOMPARE(dialogs->events, (QStringList{QStringLiteral("beep"), QStringLiteral("disabled, no files"),
+                                           QStringLiteral("enabled, files written"),
+                                           QStringLiteral("message Uz to je hotove."), QStringLiteral("beep")}));
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), records(1, 1) + "\r\n");
 }
 
 void TestSaveLoad::fullSet()
