@@ -1,12 +1,10 @@
 // Save and Load through the real window, offscreen, in a scratch current directory.
 
-#include "FakeDialogs.h"
 #include "HexImage.h"
 #include "RecordList.h"
 #include "TestFiles.h"
 #include "TextBox.h"
-#include "Unit6.h"
-#include "AcceptQuestion.h"
+#include "WindowFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -68,7 +66,7 @@ QByteArray records(int first, int count)
 
 } // namespace
 
-class TestSaveLoad : public QObject
+class TestSaveLoad : public QObject, protected WindowFixture<>
 {
     Q_OBJECT
 
@@ -90,29 +88,16 @@ private Q_SLOTS:
     void loadLeavesEntryAlone();
     void loadFailures();
     void realFileDialog();
-
-private:
-    QString path(const QString &name) const { return dir->filePath(name); }
-
-    ScratchCurrentDir *dir = nullptr;
-    TForm1 *form = nullptr;
-    FakeDialogs *dialogs = nullptr;
 };
 
 void TestSaveLoad::init()
 {
-    dir = new ScratchCurrentDir;
-    QVERIFY(dir->isValid());
-    dialogs = new FakeDialogs;
-    form = new TForm1;
-    form->show();
+    QVERIFY(setUpWindow());
 }
 
 void TestSaveLoad::cleanup()
 {
-    delete form;
-    delete dialogs;
-    delete dir;
+    tearDownWindow();
 }
 
 void TestSaveLoad::saveRightAfterStart()
@@ -167,7 +152,7 @@ private:
 void TestSaveLoad::saveOrder()
 {
     acceptQuestions(*form, 1);
-    EnabledLog log(form, dialogs->events, path(QStringLiteral("texty.txt")));
+    EnabledLog log(form.get(), dialogs->events, path(QStringLiteral("texty.txt")));
     form->Button9->click();
 
     QCOMPARE(dialogs->events, (QStringList{QStringLiteral("beep"), QStringLiteral("disabled, no files"),
@@ -350,8 +335,7 @@ void TestSaveLoad::realFileDialog()
     QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "a\r\n"));
     QVERIFY(writeFile(path(QStringLiteral("STARE.TXT")), "b\r\n"));
     QVERIFY(writeFile(path(QStringLiteral("obraz.hex")), "c\r\n"));
-    delete dialogs;
-    dialogs = nullptr;
+    dialogs.reset();
 
     QStringList listed;
     QStringList filters;
@@ -369,7 +353,7 @@ void TestSaveLoad::realFileDialog()
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("STARE.TXT"));
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
-    const QString chosen = Dialogs::instance().chooseTextFile(form);
+    const QString chosen = Dialogs::instance().chooseTextFile(form.get());
 
     QCOMPARE(filters, QStringList{QStringLiteral("TXT subory (*.txt)")});
     QVERIFY(existingOnly);
@@ -377,7 +361,7 @@ void TestSaveLoad::realFileDialog()
     QCOMPARE(listed, (QStringList{QStringLiteral("STARE.TXT"), QStringLiteral("texty.txt")}));
     QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("STARE.TXT"));
     QCOMPARE(QDir::currentPath(), QDir(dir->path()).canonicalPath());
-    dialogs = new FakeDialogs;
+    dialogs = std::make_unique<FakeDialogs>();
 }
 
 QTEST_MAIN(TestSaveLoad)
