@@ -10,7 +10,7 @@ else
 WERROR := OFF
 endif
 
-.PHONY: all deps configure build run test check-asan fuzz bench install format clean
+.PHONY: all deps configure build run test package check-asan fuzz bench install format clean
 
 all: build
 
@@ -30,12 +30,20 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# build/zbornik_<version>_<arch>.deb, then Debian's own check of it when lintian is there.
+package: build
+	@cmake --build $(BUILD) --target package -- --no-print-directory -s
+	@deb=$$(ls -t $(BUILD)/zbornik_*.deb | head -n 1); \
+	if command -v lintian >/dev/null 2>&1; then \
+		echo "lintian $$deb"; lintian "$$deb"; \
+	fi
+
 # The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 check-asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZBORNIK_SANITIZE=ON -DZBORNIK_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS) -- --no-print-directory -s
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS) -E 'e2e_window|desktop_entry'
+		ctest --output-on-failure -j $(JOBS) -E 'e2e_window|desktop_entry|package_'
 
 FUZZ_SECONDS ?= 30
 # Each fuzz target for FUZZ_SECONDS, from the seeds in tests/fuzz/; what it finds stays in build-fuzz/.

@@ -1,10 +1,21 @@
+#include "CommandLine.h"
 #include "Unit6.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
+    // --help, --version and a refused argument end the run here, before a display is needed.
+    if (const std::optional<int> status = zbornik::handleCommandLine(argc, argv))
+        return *status;
+
     QApplication application(argc, argv);
+    // Ties the window to its desktop entry, so the desktop shows the entry's name and icon for it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZBORNIK_APP_ID));
+    // The embedded copy of the installed icon: the same icon when run from the build tree.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" ZBORNIK_APP_ID ".svg")));
+
     TForm1 Form1;
     Form1.show();
     return application.exec();

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+#include "CommandLine.h"
+
+#include <cstdio>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QString>
+#include <vector>
+
+#ifndef ZBORNIK_VERSION
+#define ZBORNIK_VERSION "unknown"
+#endif
+
+namespace zbornik {
+namespace {
+
+// Qt's own options, as QApplication and its platform plugins take them off the command line
+// once the window starts. They are accepted here and kept out of the help; the X11 names
+// (display to title) only mean something to the xcb plugin.
+struct QtOption
+{
+    const char *name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"reverse", false},
+    {"session", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"widgetcount", false},
+    {"testability", false},
+    {"qmljsdebugger", true},
+    {"display", true},
+    {"name", true},
+    {"nograb", false},
+    {"dograb", false},
+    {"visual", true},
+    {"geometry", true},
+    {"icon", true},
+    {"title", true},
+};
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+} // namespace
+
+std::optional<int> handleCommandLine(int argc, char **argv)
+{
+    // A core application needs no display. It may take an argument of Qt's off the list it is
+    // given, so it gets a copy and QApplication later gets the original.
+    std::vector<char *> copy(argv, argv + argc);
+    copy.push_back(nullptr);
+    int copyCount = argc;
+    const QCoreApplication core(copyCount, copy.data());
+
+    QCommandLineParser parser;
+    // Qt's options are single-dash words (-platform offscreen), not bundles of letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Prepares the question set of the quiz game in a window. Save writes texty.txt and\n"
+                       "temxyzbg.hex into the folder Zbornik was started in. Qt's own options, such as\n"
+                       "-platform and -style, are passed on to Qt."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays the version."));
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const QtOption &qt : kQtOptions) {
+        QCommandLineOption option(QString::fromLatin1(qt.name));
+        if (qt.takesValue)
+            option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (!parsed || !parser.positionalArguments().isEmpty()) {
+        const QString error =
+            parsed
+                ? QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst())
+                : parser.errorText();
+        print(stderr, QStringLiteral("zbornik: ") + error + u'\n' + parser.helpText());
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        print(stdout, parser.helpText());
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        print(stdout, QStringLiteral("zbornik " ZBORNIK_VERSION "\n"));
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace zbornik
