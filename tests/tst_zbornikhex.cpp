@@ -50,8 +50,6 @@ private Q_SLOTS:
     void lineEndsAsLoaded();
     void standardStreams();
     void longTextOnlyFirstImage();
-    void textLongerThanImage_data();
-    void textLongerThanImage();
     void errors_data();
     void errors();
     void helpAndVersion_data();
@@ -86,26 +84,52 @@ void TestZbornikHex::defaultFileNames()
     QVERIFY(hex.endsWith("\r\n:00000001FF\r\n"));
 }
 
+// The content is what Load makes of the file: every line break CR LF, two positions of the
+// image, which holds the first 32,768 of them; a longer text is built with a warning.
 void TestZbornikHex::lineEndsAsLoaded_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("CR") << QByteArray("a\rb") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("empty file") << QByteArray() << QByteArray();
-    QTest::newRow("windows-1250 bytes untouched") << QByteArray("\x8a\xe1z\n") << QByteArray("\x8a\xe1z\r\n");
+    QTest::addColumn<QByteArray>("warning"); // empty: none
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n") << QByteArray();
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n") << QByteArray();
+    QTest::newRow("CR") << QByteArray("a\rb") << QByteArray("a\r\nb\r\n") << QByteArray();
+    QTest::newRow("empty file") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("windows-1250 bytes untouched")
+        << QByteArray("\x8a\xe1z\n") << QByteArray("\x8a\xe1z\r\n") << QByteArray();
+
+    const QByteArray a = QByteArray(32766, 'a');
+    QTest::newRow("exactly the image") << a + "\r\n" << a + "\r\n" << QByteArray();
+    QTest::newRow("exactly the image, the last line without a break") << a << a + "\r\n" << QByteArray();
+    QTest::newRow("one line break too long")
+        << a + "a\n"
+        << a + "a\r\n"
+        << QByteArray("zbornik-hex: warning: in.txt is longer than the image: from 1:32768 on it is not in "
+                      "out.hex\n");
+    QTest::newRow("one character too long")
+        << a + "aab\r\n"
+        << a + "aab\r\n"
+        << QByteArray("zbornik-hex: warning: in.txt is longer than the image: from 1:32769 on it is not in "
+                      "out.hex\n");
+    // 16,384 lines "a" LF: 32,768 bytes in the file, but line k takes positions 3k-3 to 3k-1,
+    // so position 32,768 = 3 * 10,922 + 2 is the break of line 10,923, at its column 2.
+    QTest::newRow("LF lines take two positions a break")
+        << QByteArray("a\n").repeated(16384) << QByteArray("a\r\n").repeated(16384)
+        << QByteArray("zbornik-hex: warning: in.txt is longer than the image: from 10923:2 on it is not in "
+                      "out.hex\n");
 }
 
 void TestZbornikHex::lineEndsAsLoaded()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, content);
+    QFETCH(QByteArray, warning);
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("in.txt")), file));
     const Run run = runTool(args({"build", "in.txt", "-o", "out.hex"}), dir.path());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(readFile(dir.filePath(QStringLiteral("out.hex"))), hexOf(content));
+    QCOMPARE(run.err, warning);
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("out.hex"))), hexOf(content.left(32768)));
 }
 
 void TestZbornikHex::standardStreams()
@@ -131,47 +155,6 @@ void TestZbornikHex::longTextOnlyFirstImage()
     QByteArray crlf = text;
     crlf.replace("\n", "\r\n");
     QCOMPARE(run.out, hexOf(crlf.left(32768)));
-}
-
-// The image holds 32,768 positions of the content, where every line break is two (CR LF).
-void TestZbornikHex::textLongerThanImage_data()
-{
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QByteArray>("warning"); // empty: none
-
-    QTest::newRow("exactly the image") << QByteArray(32766, 'a') + "\r\n" << QByteArray();
-    QTest::newRow("exactly the image, the last line without a break")
-        << QByteArray(32766, 'a') << QByteArray();
-    QTest::newRow("one line break too long")
-        << QByteArray(32767, 'a') + "\n"
-        << QByteArray("zbornik-hex: warning: t.txt is longer than the image: from 1:32768 on it is not in "
-                      "out.hex\n");
-    QTest::newRow("one character too long")
-        << QByteArray(32768, 'a') + "b\r\n"
-        << QByteArray("zbornik-hex: warning: t.txt is longer than the image: from 1:32769 on it is not in "
-                      "out.hex\n");
-    // 16,384 lines "a" LF: 32,768 bytes in the file, but line k takes positions 3k-3 to 3k-1,
-    // so position 32,768 = 3 * 10,922 + 2 is the break of line 10,923, at its column 2.
-    QTest::newRow("LF lines take two positions a break")
-        << QByteArray("a\n").repeated(16384)
-        << QByteArray("zbornik-hex: warning: t.txt is longer than the image: from 10923:2 on it is not in "
-                      "out.hex\n");
-}
-
-void TestZbornikHex::textLongerThanImage()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(QByteArray, warning);
-    QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.txt")), file));
-    const Run run = runTool(args({"build", "t.txt", "-o", "out.hex"}), dir.path());
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, warning);
-    QByteArray content = file;
-    content.replace("\r\n", "\n").replace("\n", "\r\n");
-    if (!content.endsWith("\r\n"))
-        content += "\r\n";
-    QCOMPARE(readFile(dir.filePath(QStringLiteral("out.hex"))), hexOf(content.left(32768)));
 }
 
 void TestZbornikHex::errors_data()
