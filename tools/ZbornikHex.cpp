@@ -491,7 +491,8 @@ int main(int argc, char **argv)
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc &) {
-        message("out of memory");
+        // Nothing more may be allocated here: a second failure would abort.
+        std::fputs("zbornik-hex: out of memory\n", stderr);
         return 2;
     }
 }
