@@ -7,6 +7,7 @@
 #include "OutputFile.h"
 #include "TextPlaces.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
