@@ -125,7 +125,7 @@ void TestCommandLine::exitStatus_data()
          2,
          {},
          "zbornik: Missing value after '-platform'."},
-        {"tool help", "zbornik-hex", {QStringLiteral("--help")}, 0, "Usage: zbornik-hex build...", {}},
+        {"tool help", "zbornik-hex", {QStringLiteral("--help")}, 0, "Usage: zbornik-hex COMMAND...", {}},
         {"tool version",
          "zbornik-hex",
          {QStringLiteral("--version")},
