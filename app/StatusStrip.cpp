@@ -49,8 +49,8 @@ StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, const SaveRules
     // Below the text box and above "Dalsia otazka"; below "Save"; and the band at the bottom.
     status_ = makeLine(client, "StripStatus", 344, 322, 287);
     fill_ = makeLine(client, "StripFill", 344, 338, 287);
-    folder_ = makeLine(client, "StripFolder", 352, 468, 279);
-    warning_ = makeLine(client, "StripWarning", 352, 482, 279);
+    folder_ = makeLine(client, "StripFolder", 364, 468, 267);
+    warning_ = makeLine(client, "StripWarning", 364, 482, 267);
     details_ = makeLine(client, "StripDetails", 8, kBandTop, 623, 4 * kLine);
     setWarningColour(warning_, true);
     setWarningColour(details_, true);
