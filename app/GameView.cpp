@@ -18,8 +18,8 @@ QString counted(qsizetype n, const char *one, const char *few, const char *many)
 }
 
 const char *const kFieldNames[kFieldCount] = {
-    "Otazka",     "Odpoved A",  "Odpoved B",  "Odpoved C",  "Odpoved D",
-    "Znamy",      "Publikum A", "Publikum B", "Publikum C", "Publikum D",
+    "Otazka", "Odpoved A",  "Odpoved B",  "Odpoved C",  "Odpoved D",
+    "Znamy",  "Publikum A", "Publikum B", "Publikum C", "Publikum D",
 };
 
 bool isPadded(Field field)

@@ -22,7 +22,7 @@ char gameGlyph(unsigned char imageByte);
 // A field's text as the game shows it.
 struct GameText
 {
-    QByteArray shown;           // one glyph per character of the field
+    QByteArray shown;            // one glyph per character of the field
     qsizetype firstMissing = -1; // index of the first character with no entry, -1 when none
     unsigned char carriedAfter = 0;
 };

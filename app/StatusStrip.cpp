@@ -82,6 +82,8 @@ void StatusStrip::commandDone()
 void StatusStrip::refresh()
 {
     accepted_.noteSize(PendingBlock.size());
+    if (PendingBlock.size() != pendingSeen_)
+        updateSaveAdds();
     status_->setText(numberingText(SeriesNumber, QuestionNumber) + QStringLiteral("   ") +
                      unsavedText(accepted_.unsaved(rules_.writtenUpTo())));
 
@@ -109,8 +111,9 @@ void StatusStrip::updateSaveAdds()
     // lines this run saved go back in unless the text holds them. Asking with an empty text and
     // with one holding the only line shows whether that is so, without reading the text box.
     const QList<QByteArray> blind = rules_.linesToAdd(QByteArray(), PendingBlock);
-    saveAddsReadsText_ = blind.size() > 1 ||
-                         (blind.size() == 1 && rules_.linesToAdd(blind.first() + "\r\n", PendingBlock) != blind);
+    const bool onlyLineComesBack =
+        blind.size() == 1 && rules_.linesToAdd(blind.first() + "\r\n", PendingBlock).isEmpty();
+    saveAddsReadsText_ = blind.size() > 1 || onlyLineComesBack;
     QList<QByteArray> lines = blind;
     if (saveAddsReadsText_) {
         bool ok = false;
@@ -119,6 +122,7 @@ void StatusStrip::updateSaveAdds()
             lines = rules_.linesToAdd(content, PendingBlock);
     }
     saveAdds_ = addedSize(lines);
+    pendingSeen_ = PendingBlock.size();
 }
 
 void StatusStrip::showFill()
@@ -131,13 +135,15 @@ void StatusStrip::showFill()
 void StatusStrip::showWarnings()
 {
     QStringList warnings;
-    const unsigned char carried =
-        PendingBlock.isEmpty() ? kFillByte : imageByte(static_cast<unsigned char>(PendingBlock.back()), kFillByte);
+    const unsigned char carried = PendingBlock.isEmpty()
+                                      ? kFillByte
+                                      : imageByte(static_cast<unsigned char>(PendingBlock.back()), kFillByte);
     for (const FieldWarning &warning : fieldWarnings(form_, carried))
         warnings << fieldWarningText(warning);
     if (tally_->missingCount() > 0) {
         if (const auto first = tally_->firstMissing())
-            warnings << textBoxWarningText(tally_->missingCount(), first->character, first->line, first->column);
+            warnings << textBoxWarningText(tally_->missingCount(), first->character, first->line,
+                                           first->column);
     }
     warnings << lifelineWarnings(form_);
 

@@ -47,6 +47,7 @@ private:
     TextTally *tally_;
     AcceptedRecords accepted_;
     qsizetype saveAdds_ = 0;         // characters the next Save adds
+    qsizetype pendingSeen_ = -1;     // PendingBlock's size when saveAdds_ was found
     bool saveAddsReadsText_ = false; // and whether that depends on the text box's content
     QTimer textSettled_;
 

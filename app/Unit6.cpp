@@ -216,10 +216,12 @@ void TForm1::createControls(QWidget *client)
         edit->setGeometry(entry.left, entry.top, entry.width, entry.height);
         edit->setMaxLength(field.capacity);
         // The audience's percentages are numbers; every other field takes what windows-1250 holds.
-        if (i >= int(Field::Edit7))
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-        else
+        if (i >= int(Field::Edit7)) {
+            const QRegularExpression digits(QStringLiteral("[0-9]*"));
+            edit->setValidator(new QRegularExpressionValidator(digits, edit));
+        } else {
             edit->setValidator(new Cp1250Validator(edit));
+        }
         edit->setText(QLatin1String(field.resetText));
         this->*entry.member = edit;
         fields_[std::size_t(i)] = edit;

@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -30,10 +30,11 @@ public:
 // strip has a warning to keep current all along.
 QByteArray fiftyMegabytes()
 {
-    const QByteArray question = "Ktore mesto je hlavnym mestom Slovenska?" + QByteArray(24, ' ') +
-                                "a)Bratislava    b)Kosice       c)Zilina       d)Nitra        Asi A           " +
-                                "40302010ABA";
-    QByteArray text = "Zbierka \xe8\xed" "slo 1\r\n"; // "čí": no entries in the code table
+    const QByteArray question =
+        "Ktore mesto je hlavnym mestom Slovenska?" + QByteArray(24, ' ') +
+        "a)Bratislava    b)Kosice       c)Zilina       d)Nitra        Asi A           " + "40302010ABA";
+    QByteArray text = "Zbierka \xe8\xed"
+                      "slo 1\r\n"; // "čí": no entries in the code table
     text.reserve(50 * 1024 * 1024 + 1024);
     while (text.size() < 50 * 1024 * 1024)
         text += question.repeated(3) + "\r\n";
@@ -117,8 +118,9 @@ int main(int argc, char *argv[])
     const QString fill = form.findChild<QLabel *>(QStringLiteral("StripFill"))->text();
     const QString warning = form.findChild<QLabel *>(QStringLiteral("StripDetails"))->text();
 
-    std::printf("Keystroke in the middle of a %.1f MB text box, median of 41 x 40 in turns (letter, Backspace)\n",
-                double(text.size()) / (1024 * 1024));
+    std::printf(
+        "Keystroke in the middle of a %.1f MB text box, median of 41 x 40 in turns (letter, Backspace)\n",
+        double(text.size()) / (1024 * 1024));
     std::printf("  %-28s %12s %12s %12s\n", "", "without", "with strip", "strip costs");
     std::printf("  %-28s %9.1f us %9.1f us %9.1f us   (goal: at most 1000)\n", "plain letter", plain.without,
                 plain.with, plain.difference);

@@ -57,7 +57,9 @@ bool inWarningColour(const TForm1 &form, const char *name)
 // One question of 155 characters: two-digit percentages, two 50:50 letters.
 QByteArray questionRecord(int n)
 {
-    const auto pad = [](const QByteArray &text, int width) { return text + QByteArray(width - text.size(), ' '); };
+    const auto pad = [](const QByteArray &text, int width) {
+        return text + QByteArray(width - text.size(), ' ');
+    };
     return pad("Otazka " + QByteArray::number(n) + "?", 64) + pad("a)Prva", 16) + pad("b)Druha", 16) +
            pad("c)Tretia", 16) + pad("d)Stvrta", 16) + pad("Volaj", 16) + "40302010" + "ABA";
 }
@@ -193,8 +195,8 @@ void TestStrip::gameShows_data()
     QTest::newRow("the game's ] and ^, and a tilde")
         << QString() << QStringLiteral("Edit1") << QStringLiteral("[x]^_~")
         << QStringLiteral("Otazka: hra ukaze \"[x]^__\", \"~\" nema kod");
-    QTest::newRow("plain text: no warning")
-        << QString() << QStringLiteral("Edit1") << QStringLiteral("Kde lezi mesto Presov? [A] 1_2") << QString();
+    QTest::newRow("plain text: no warning") << QString() << QStringLiteral("Edit1")
+                                            << QStringLiteral("Kde lezi mesto Presov? [A] 1_2") << QString();
     QTest::newRow("an answer with its prefix only: no warning")
         << QString() << QStringLiteral("Edit2") << QStringLiteral("a)") << QString();
 }
@@ -279,12 +281,13 @@ void TestStrip::runningCountsMatchAWholeCount()
 
 void TestStrip::lifelines_data()
 {
-    QTest::addColumn<QString>("kept");       // the 50:50 letters ticked
-    QTest::addColumn<QString>("correct");    // the correct answer, or empty
+    QTest::addColumn<QString>("kept");        // the 50:50 letters ticked
+    QTest::addColumn<QString>("correct");     // the correct answer, or empty
     QTest::addColumn<QStringList>("percent"); // A to D as typed
     QTest::addColumn<QStringList>("warnings");
 
-    const QStringList ok = {QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("20"), QStringLiteral("10")};
+    const QStringList ok = {QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("20"),
+                            QStringLiteral("10")};
     QTest::newRow("all in order") << QStringLiteral("AC") << QStringLiteral("C") << ok << QStringList();
     QTest::newRow("correct answer removed by 50:50")
         << QStringLiteral("AB") << QStringLiteral("C") << ok
@@ -306,7 +309,8 @@ void TestStrip::lifelines_data()
         << QStringList{QStringLiteral("Percenta daju spolu 4, nie 100")};
     QTest::newRow("not all four filled: no sum yet")
         << QStringLiteral("AB") << QStringLiteral("A")
-        << QStringList{QStringLiteral("40"), QStringLiteral("30"), QString(), QStringLiteral("10")} << QStringList();
+        << QStringList{QStringLiteral("40"), QStringLiteral("30"), QString(), QStringLiteral("10")}
+        << QStringList();
 }
 
 void TestStrip::lifelines()
@@ -317,7 +321,8 @@ void TestStrip::lifelines()
     QFETCH(QStringList, warnings);
 
     QCheckBox *checks[4] = {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4};
-    QRadioButton *radios[4] = {form->RadioButton1, form->RadioButton2, form->RadioButton3, form->RadioButton4};
+    QRadioButton *radios[4] = {form->RadioButton1, form->RadioButton2, form->RadioButton3,
+                               form->RadioButton4};
     QLineEdit *edits[4] = {form->Edit7, form->Edit8, form->Edit9, form->Edit10};
     for (int i = 0; i < 4; ++i) {
         const QChar letter(u'A' + i);
@@ -418,13 +423,16 @@ void TestStrip::overflowAtSave_data()
     QTest::newRow("exactly the image") << 32768 << QStringList{done};
     QTest::newRow("one character more")
         << 32769 << QStringList{QStringLiteral("Do temxyzbg.hex sa nevosiel 1 znak (asi 1 otazka)."), done};
-    QTest::newRow("three more") << 32771
-                                << QStringList{QStringLiteral("Do temxyzbg.hex sa nevosli 3 znaky (asi 1 otazka)."), done};
+    QTest::newRow("three more")
+        << 32771 << QStringList{QStringLiteral("Do temxyzbg.hex sa nevosli 3 znaky (asi 1 otazka)."), done};
     // 33 KB: 1,024 past the image, six questions of 155 and part of a seventh.
     QTest::newRow("33 KB") << 33792
-                           << QStringList{QStringLiteral("Do temxyzbg.hex sa neveslo 1024 znakov (asi 7 otazok)."), done};
-    QTest::newRow("716 past the image") << 33484
-                                        << QStringList{QStringLiteral("Do temxyzbg.hex sa neveslo 716 znakov (asi 5 otazok)."), done};
+                           << QStringList{
+                                  QStringLiteral("Do temxyzbg.hex sa neveslo 1024 znakov (asi 7 otazok)."),
+                                  done};
+    QTest::newRow("716 past the image")
+        << 33484
+        << QStringList{QStringLiteral("Do temxyzbg.hex sa neveslo 716 znakov (asi 5 otazok)."), done};
 }
 
 void TestStrip::overflowAtSave()
@@ -469,7 +477,8 @@ void TestStrip::stripCoversNoControl()
     for (const QString &name : strip) {
         const auto *line = client->findChild<QLabel *>(name);
         QVERIFY2(line, qPrintable(name));
-        for (const QWidget *control : client->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (const QWidget *control :
+             client->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
             if (strip.contains(control->objectName()) || !control->isVisibleTo(form))
                 continue;
             QVERIFY2(!line->geometry().intersects(control->geometry()),
