@@ -76,7 +76,17 @@ bool StatusStrip::eventFilter(QObject *watched, QEvent *event)
 void StatusStrip::commandDone()
 {
     updateSaveAdds();
+    showFolder();
     refresh();
+}
+
+void StatusStrip::showFolder()
+{
+    // Save writes into the current folder, which Load's dialog leaves as it is.
+    const QString path = QDir::toNativeSeparators(QDir::currentPath());
+    const int room = folder_->width() - folder_->fontMetrics().horizontalAdvance(folderText(QString()));
+    folder_->setText(folderText(folder_->fontMetrics().elidedText(path, Qt::ElideMiddle, room)));
+    folder_->setToolTip(path);
 }
 
 void StatusStrip::refresh()
@@ -86,12 +96,6 @@ void StatusStrip::refresh()
         updateSaveAdds();
     status_->setText(numberingText(SeriesNumber, QuestionNumber) + QStringLiteral("   ") +
                      unsavedText(accepted_.unsaved(rules_.writtenUpTo())));
-
-    const QString path = QDir::toNativeSeparators(QDir::currentPath());
-    const QString prefix = folderText(QString());
-    const int room = folder_->width() - folder_->fontMetrics().horizontalAdvance(prefix);
-    folder_->setText(folderText(folder_->fontMetrics().elidedText(path, Qt::ElideMiddle, room)));
-    folder_->setToolTip(path);
 
     showFill();
     showWarnings();

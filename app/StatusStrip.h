@@ -38,6 +38,7 @@ protected:
 private:
     void textChanged();
     void updateSaveAdds();
+    void showFolder();
     void showFill();
     void showWarnings();
 
