@@ -4,6 +4,7 @@
 
 #include "AcceptQuestion.h"
 #include "Dialogs.h"
+#include "GameView.h"
 #include "HexImage.h"
 #include "RecordList.h"
 #include "TextBox.h"
@@ -44,6 +45,9 @@ void TForm1::Save1Click()
         showMessage(error);
         return;
     }
+    // Both files are whole, but the image holds only its first 32,768 characters: say so first.
+    if (const QString overflow = overflowMessage(content.size()); !overflow.isEmpty())
+        showMessage(overflow);
     showMessage(kMsgSaved);
     Dialogs::instance().beep();
 }

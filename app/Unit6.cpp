@@ -7,6 +7,7 @@
 #include "Cp1250.h"
 #include "Dialogs.h"
 #include "RecordList.h"
+#include "StatusStrip.h"
 #include "TextBox.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QValidator>
 
@@ -188,6 +190,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     bindEvents();
     setFocusOrder();
     FormCreate();
+    createStatusStrip(client);
 }
 
 void TForm1::createControls(QWidget *client)
@@ -212,7 +215,13 @@ void TForm1::createControls(QWidget *client)
         edit->setFont(fontFor(Role::Small));
         edit->setGeometry(entry.left, entry.top, entry.width, entry.height);
         edit->setMaxLength(field.capacity);
-        edit->setValidator(new Cp1250Validator(edit));
+        // The audience's percentages are numbers; every other field takes what windows-1250 holds.
+        if (i >= int(Field::Edit7)) {
+            const QRegularExpression digits(QStringLiteral("[0-9]*"));
+            edit->setValidator(new QRegularExpressionValidator(digits, edit));
+        } else {
+            edit->setValidator(new Cp1250Validator(edit));
+        }
         edit->setText(QLatin1String(field.resetText));
         this->*entry.member = edit;
         fields_[std::size_t(i)] = edit;
@@ -289,6 +298,22 @@ void TForm1::bindEvents()
     };
     for (int i = 0; i < kFieldCount; ++i)
         connect(fields_[std::size_t(i)], &QLineEdit::textChanged, this, handlers[i]);
+}
+
+// The strip follows every change of a field or a mark, and each command once it has run (Save it
+// notices itself, as the window takes input again): the connections come after the commands' own,
+// so the strip sees what they did.
+void TForm1::createStatusStrip(QWidget *client)
+{
+    strip_ = new StatusStrip(client, *this, saveRules_, Richedit1);
+    for (QLineEdit *field : fields_)
+        connect(field, &QLineEdit::textChanged, strip_, &StatusStrip::refresh);
+    for (QCheckBox *mark : fiftyFifty_)
+        connect(mark, &QCheckBox::toggled, strip_, &StatusStrip::refresh);
+    for (QRadioButton *mark : correct_)
+        connect(mark, &QRadioButton::toggled, strip_, &StatusStrip::refresh);
+    connect(Button1, &QPushButton::clicked, strip_, &StatusStrip::commandDone);
+    connect(N1, &QAction::triggered, strip_, &StatusStrip::commandDone);
 }
 
 void TForm1::setFocusOrder()

@@ -18,6 +18,7 @@ class QRadioButton;
 
 namespace zbornik {
 class RecordList;
+class StatusStrip;
 class TextBox;
 } // namespace zbornik
 
@@ -103,8 +104,10 @@ private:
     void bindEvents();
     void setFocusOrder();
     void updateCounter(zbornik::Field field);
+    void createStatusStrip(QWidget *client);
 
     zbornik::SaveRules saveRules_;
+    zbornik::StatusStrip *strip_ = nullptr;
 
     std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
     std::array<QLabel *, zbornik::kFieldCount> counters_{};

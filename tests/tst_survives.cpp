@@ -168,7 +168,10 @@ void TestSurvives::fiftyMegabytes()
     QVERIFY(dialogs->messages.isEmpty());
     form->Save1Click();
 
-    QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    // 52,428,802 characters, 52,396,034 past the image: 338,039 questions of 155, the last cut.
+    QCOMPARE(dialogs->messages,
+             QStringList({QStringLiteral("Do temxyzbg.hex sa neveslo 52396034 znakov (asi 338039 otazok)."),
+                          QStringLiteral("Uz to je hotove.")}));
     const QByteArray saved = readFile(path(QStringLiteral("texty.txt")));
     QCOMPARE(saved.size(), file.size() + 2);
     QVERIFY(saved == file + "\r\n");
@@ -243,7 +246,7 @@ void TestSurvives::fullDisk()
 
     dialogs->messages.clear();
     form->Save1Click();
-    QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
     QCOMPARE(readFile(path(QStringLiteral("texty.txt"))).size(), qsizetype(textBoxBytes + 2));
 }
 

@@ -7,6 +7,7 @@ under the screenshot folder when something goes wrong.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -237,6 +238,12 @@ def main():
         answer_message("refused")
         type_question(first, rest_only=True)
         screenshot("first-filled")
+        # "Viedeň" and "Budapešť": the status strip's warning line below Save turns red.
+        shot = screenshot("strip-warning")
+        colours = run("convert", shot, "-crop", "267x14+%d+%d" % (WINDOW_X + 364, WINDOW_Y + MENU_BAR + 482),
+                      "-format", "%c", "histogram:info:-").stdout
+        if not re.search(r"\(\s*1[2-9]\d,\s*0,\s*0[,)]", colours):
+            raise Failure("the status strip shows no warning for the accented letters: " + shot)
         press_next()
         texts = [first]
         for n in range(2, 17):

@@ -1,0 +1,162 @@
+#include "StatusStrip.h"
+
+#include "AcceptQuestion.h"
+#include "CodeTable.h"
+#include "HexImage.h"
+#include "SaveRules.h"
+#include "TextBox.h"
+#include "TextTally.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+
+namespace zbornik {
+
+namespace {
+
+const QColor kWarning(0xB0, 0x00, 0x00);
+constexpr int kLine = 14;
+// The tail of the window, under the audience row; a window manager's frame may leave only its
+// first line in view, so everything also stands in the lines above.
+constexpr int kBandTop = 494;
+// How long the text box must rest before the strip reads all of it again (only while what Save
+// adds hangs on the content).
+constexpr int kSettleMs = 300;
+
+QLabel *makeLine(QWidget *client, const char *name, int left, int top, int width, int height = kLine)
+{
+    auto *label = new QLabel(client);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(left, top, width, height);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+void setWarningColour(QLabel *label, bool warning)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, warning ? kWarning : QColor(Qt::black));
+    label->setPalette(palette);
+}
+
+} // namespace
+
+StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, const SaveRules &rules, TextBox *textBox)
+    : QObject(client), form_(form), rules_(rules), textBox_(textBox),
+      tally_(new TextTally(textBox->document(), this))
+{
+    // Below the text box and above "Dalsia otazka"; below "Save"; and the band at the bottom.
+    status_ = makeLine(client, "StripStatus", 344, 322, 287);
+    fill_ = makeLine(client, "StripFill", 344, 338, 287);
+    folder_ = makeLine(client, "StripFolder", 364, 468, 267);
+    warning_ = makeLine(client, "StripWarning", 364, 482, 267);
+    details_ = makeLine(client, "StripDetails", 8, kBandTop, 623, 4 * kLine);
+    setWarningColour(warning_, true);
+    setWarningColour(details_, true);
+
+    textSettled_.setSingleShot(true);
+    textSettled_.setInterval(kSettleMs);
+    connect(&textSettled_, &QTimer::timeout, this, [this] {
+        updateSaveAdds();
+        showFill();
+    });
+    connect(tally_, &TextTally::changed, this, &StatusStrip::textChanged);
+    client->window()->installEventFilter(this);
+    commandDone();
+}
+
+bool StatusStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange && static_cast<QWidget *>(watched)->isEnabled())
+        commandDone();
+    return QObject::eventFilter(watched, event);
+}
+
+void StatusStrip::commandDone()
+{
+    updateSaveAdds();
+    showFolder();
+    refresh();
+}
+
+void StatusStrip::showFolder()
+{
+    // Save writes into the current folder, which Load's dialog leaves as it is.
+    const QString path = QDir::toNativeSeparators(QDir::currentPath());
+    const int room = folder_->width() - folder_->fontMetrics().horizontalAdvance(folderText(QString()));
+    folder_->setText(folderText(folder_->fontMetrics().elidedText(path, Qt::ElideMiddle, room)));
+    folder_->setToolTip(path);
+}
+
+void StatusStrip::refresh()
+{
+    accepted_.noteSize(PendingBlock.size());
+    if (PendingBlock.size() != pendingSeen_)
+        updateSaveAdds();
+    status_->setText(numberingText(SeriesNumber, QuestionNumber) + QStringLiteral("   ") +
+                     unsavedText(accepted_.unsaved(rules_.writtenUpTo())));
+
+    showFill();
+    showWarnings();
+}
+
+void StatusStrip::textChanged()
+{
+    if (saveAddsReadsText_)
+        textSettled_.start();
+    showFill();
+    showWarnings();
+}
+
+void StatusStrip::updateSaveAdds()
+{
+    // What Save adds depends on the text box only when a Load has come after a Save: then the
+    // lines this run saved go back in unless the text holds them. Asking with an empty text and
+    // with one holding the only line shows whether that is so, without reading the text box.
+    const QList<QByteArray> blind = rules_.linesToAdd(QByteArray(), PendingBlock);
+    const bool onlyLineComesBack =
+        blind.size() == 1 && rules_.linesToAdd(blind.first() + "\r\n", PendingBlock).isEmpty();
+    saveAddsReadsText_ = blind.size() > 1 || onlyLineComesBack;
+    QList<QByteArray> lines = blind;
+    if (saveAddsReadsText_) {
+        bool ok = false;
+        const QByteArray content = textBox_->content(&ok);
+        if (ok)
+            lines = rules_.linesToAdd(content, PendingBlock);
+    }
+    saveAdds_ = addedSize(lines);
+    pendingSeen_ = PendingBlock.size();
+}
+
+void StatusStrip::showFill()
+{
+    const qsizetype characters = tally_->contentSize() + saveAdds_;
+    fill_->setText(fillText(characters));
+    setWarningColour(fill_, characters > qsizetype(kImageSize));
+}
+
+void StatusStrip::showWarnings()
+{
+    QStringList warnings;
+    const unsigned char carried = PendingBlock.isEmpty()
+                                      ? kFillByte
+                                      : imageByte(static_cast<unsigned char>(PendingBlock.back()), kFillByte);
+    for (const FieldWarning &warning : fieldWarnings(form_, carried))
+        warnings << fieldWarningText(warning);
+    if (tally_->missingCount() > 0) {
+        if (const auto first = tally_->firstMissing())
+            warnings << textBoxWarningText(tally_->missingCount(), first->character, first->line,
+                                           first->column);
+    }
+    warnings << lifelineWarnings(form_);
+
+    const QString all = warnings.join(QLatin1Char('\n'));
+    const QString first = warnings.isEmpty() ? QString() : warnings.first();
+    warning_->setText(warning_->fontMetrics().elidedText(first, Qt::ElideRight, warning_->width()));
+    warning_->setToolTip(all);
+    details_->setText(all);
+    details_->setToolTip(all);
+}
+
+} // namespace zbornik

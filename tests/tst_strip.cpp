@@ -1,0 +1,491 @@
+// The status strip in the real window, offscreen: what it says the game shows, the lifeline
+// warnings, the numbering, fill and unsaved count, and the message of a Save that does not fit.
+
+#include "AcceptQuestion.h"
+#include "FakeDialogs.h"
+#include "GameView.h"
+#include "TestFiles.h"
+#include "TextBox.h"
+#include "TextTally.h"
+#include "Unit6.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace zbornik;
+using namespace testfiles;
+
+namespace {
+
+// Types as a keyboard does, one key event per character, accented letters included.
+void typeInto(QWidget *widget, const QString &text)
+{
+    widget->setFocus();
+    for (QChar c : text) {
+        const int key = c == QLatin1Char('\n') ? int(Qt::Key_Return) : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+QString stripText(const TForm1 &form, const char *name)
+{
+    const auto *label = form.findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+bool inWarningColour(const TForm1 &form, const char *name)
+{
+    const auto *label = form.findChild<QLabel *>(QLatin1String(name));
+    return label && label->palette().color(QPalette::WindowText).red() > 0x80 &&
+           label->palette().color(QPalette::WindowText).green() == 0;
+}
+
+// One question of 155 characters: two-digit percentages, two 50:50 letters.
+QByteArray questionRecord(int n)
+{
+    const auto pad = [](const QByteArray &text, int width) {
+        return text + QByteArray(width - text.size(), ' ');
+    };
+    return pad("Otazka " + QByteArray::number(n) + "?", 64) + pad("a)Prva", 16) + pad("b)Druha", 16) +
+           pad("c)Tretia", 16) + pad("d)Stvrta", 16) + pad("Volaj", 16) + "40302010" + "ABA";
+}
+
+void acceptQuestion(TForm1 &form, int n)
+{
+    form.Edit1->setText(QStringLiteral("Otazka %1?").arg(n));
+    form.Edit2->setText(QStringLiteral("a)Prva"));
+    form.Edit3->setText(QStringLiteral("b)Druha"));
+    form.Edit4->setText(QStringLiteral("c)Tretia"));
+    form.Edit5->setText(QStringLiteral("d)Stvrta"));
+    form.Edit6->setText(QStringLiteral("Volaj"));
+    form.Edit7->setText(QStringLiteral("40"));
+    form.Edit8->setText(QStringLiteral("30"));
+    form.Edit9->setText(QStringLiteral("20"));
+    form.Edit10->setText(QStringLiteral("10"));
+    form.CheckBox1->setChecked(true);
+    form.CheckBox2->setChecked(true);
+    form.RadioButton1->setChecked(true);
+    form.Button1->click();
+}
+
+// What the document holds, read whole: the independent count the running one must match.
+struct FullCount
+{
+    qsizetype contentSize = 0;
+    qsizetype missing = 0;
+    int firstLine = 0, firstColumn = 0;
+};
+
+FullCount countWhole(const QTextDocument &document)
+{
+    FullCount count;
+    int line = 1, column = 0;
+    const QString raw = document.toRawText();
+    for (QChar c : raw) {
+        if (c == QChar::ParagraphSeparator) {
+            count.contentSize += 2;
+            ++line;
+            column = 0;
+            continue;
+        }
+        ++column;
+        ++count.contentSize;
+        // Entries: space to "?", "A" to "Z", "[", "]", "^", "_", "a" to "z".
+        const ushort u = c.unicode();
+        const bool entry = (u >= 0x20 && u <= 0x3F) || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                           u == '[' || u == ']' || u == '^' || u == '_';
+        if (!entry) {
+            if (count.missing++ == 0) {
+                count.firstLine = line;
+                count.firstColumn = column;
+            }
+        }
+    }
+    if (!document.lastBlock().text().isEmpty())
+        count.contentSize += 2;
+    return count;
+}
+
+} // namespace
+
+class TestStrip : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void gameShows_data();
+    void gameShows();
+    void textBoxWarning();
+    void runningCountsMatchAWholeCount();
+    void lifelines_data();
+    void lifelines();
+    void percentagesTakeDigitsOnly();
+    void numberingFillAndUnsavedAcrossARun();
+    void loadOfTwentyQuestions();
+    void overflowAtSave_data();
+    void overflowAtSave();
+    void stripCoversNoControl();
+
+private:
+    ScratchCurrentDir *dir = nullptr;
+    FakeDialogs *dialogs = nullptr;
+    TForm1 *form = nullptr;
+};
+
+void TestStrip::init()
+{
+    dir = new ScratchCurrentDir;
+    QVERIFY(dir->isValid());
+    dialogs = new FakeDialogs;
+    form = new TForm1;
+    form->show();
+}
+
+void TestStrip::cleanup()
+{
+    delete form;
+    delete dialogs;
+    delete dir;
+}
+
+void TestStrip::gameShows_data()
+{
+    QTest::addColumn<QString>("question"); // Edit1, typed first
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("warning"); // the strip's line; empty: none
+
+    // A character without an entry repeats the byte before it; the padded fields end in spaces,
+    // so the first character of the next field repeats a space unless the field before is full.
+    QTest::newRow("accented letters repeat the letter before")
+        << QString() << QStringLiteral("Edit1") << QStringLiteral("Ktoré mesto je hlavným mestom Slovenska?")
+        << QStringLiteral("Otazka: hra ukaze \"Ktorr mesto je hlavnnm mestom Slovenska?\", \"é\" nema kod");
+    QTest::newRow("a letter after a space repeats the space")
+        << QString() << QStringLiteral("Edit4") << QStringLiteral("c) Žilina")
+        << QStringLiteral("Odpoved C: hra ukaze \"c)  ilina\", \"Ž\" nema kod");
+    QTest::newRow("@ repeats the letter before")
+        << QString() << QStringLiteral("Edit6") << QStringLiteral("AB@C")
+        << QStringLiteral("Znamy: hra ukaze \"ABBC\", \"@\" nema kod");
+    QTest::newRow("first character of a field repeats the padding before it")
+        << QString() << QStringLiteral("Edit6") << QStringLiteral("ľudia")
+        << QStringLiteral("Znamy: hra ukaze \" udia\", \"ľ\" nema kod");
+    QTest::newRow("after a full question the carry is its last letter")
+        << QStringLiteral("x").repeated(64) << QStringLiteral("Edit2") << QStringLiteral("ňa)")
+        << QStringLiteral("Odpoved A: hra ukaze \"xa)\", \"ň\" nema kod");
+    QTest::newRow("only the first of several is named")
+        << QString() << QStringLiteral("Edit5") << QStringLiteral("d)ščť")
+        << QStringLiteral("Odpoved D: hra ukaze \"d))))\", \"š\" nema kod");
+    QTest::newRow("the game's ] and ^, and a tilde")
+        << QString() << QStringLiteral("Edit1") << QStringLiteral("[x]^_~")
+        << QStringLiteral("Otazka: hra ukaze \"[x]^__\", \"~\" nema kod");
+    QTest::newRow("plain text: no warning") << QString() << QStringLiteral("Edit1")
+                                            << QStringLiteral("Kde lezi mesto Presov? [A] 1_2") << QString();
+    QTest::newRow("an answer with its prefix only: no warning")
+        << QString() << QStringLiteral("Edit2") << QStringLiteral("a)") << QString();
+}
+
+void TestStrip::gameShows()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, warning);
+
+    typeInto(form->Edit1, question);
+    auto *edit = form->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    edit->selectAll();
+    typeInto(edit, typed);
+
+    QCOMPARE(stripText(*form, "StripDetails"), warning);
+    // The typed text itself is kept as typed: the strip only tells.
+    QCOMPARE(edit->text(), typed);
+    if (!warning.isEmpty())
+        QVERIFY(stripText(*form, "StripWarning").startsWith(warning.left(10)));
+}
+
+void TestStrip::textBoxWarning()
+{
+    typeInto(form->Richedit1, QStringLiteral("Viedeň\nBudapešť"));
+    QCOMPARE(stripText(*form, "StripDetails"),
+             QStringLiteral("Text: 3 znaky bez kodu, prvy \"ň\" na riadku 1, stlpec 6"));
+
+    // Deleting the first moves the warning to the next one.
+    QTextCursor cursor(form->Richedit1->document());
+    cursor.setPosition(5);
+    cursor.deleteChar();
+    QCOMPARE(stripText(*form, "StripDetails"),
+             QStringLiteral("Text: 2 znaky bez kodu, prvy \"š\" na riadku 2, stlpec 7"));
+
+    form->Richedit1->setContent("Viede\r\nBudapest\r\n");
+    QCOMPARE(stripText(*form, "StripDetails"), QString());
+    QCOMPARE(form->Richedit1->toPlainText(), QStringLiteral("Viede\nBudapest\n"));
+}
+
+void TestStrip::runningCountsMatchAWholeCount()
+{
+    QTextDocument document;
+    TextTally tally(&document);
+    QTextCursor cursor(&document);
+    QRandomGenerator random(14);
+    const QString pieces[] = {QStringLiteral("abc"), QStringLiteral("\n"),      QStringLiteral("ň"),
+                              QStringLiteral("x@y"), QStringLiteral("\n\n"),    QStringLiteral("Žilina\n"),
+                              QStringLiteral("\t"),  QStringLiteral("[]^_ 09"), QStringLiteral("ťa\nb")};
+    for (int step = 0; step < 2000; ++step) {
+        const int length = document.characterCount() - 1;
+        const int at = int(random.bounded(length + 1));
+        cursor.setPosition(at);
+        const quint32 what = random.bounded(10);
+        if (what < 6) {
+            cursor.insertText(pieces[random.bounded(int(std::size(pieces)))]);
+        } else if (what < 9) {
+            cursor.setPosition(std::min(length, at + int(random.bounded(6))), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else if (document.isUndoAvailable()) {
+            document.undo();
+        }
+        const FullCount whole = countWhole(document);
+        QCOMPARE(tally.contentSize(), whole.contentSize);
+        QCOMPARE(tally.missingCount(), whole.missing);
+        const auto first = tally.firstMissing();
+        QCOMPARE(first.has_value(), whole.missing > 0);
+        if (first) {
+            QCOMPARE(first->line, whole.firstLine);
+            QCOMPARE(first->column, whole.firstColumn);
+        }
+    }
+    document.setPlainText(QStringLiteral("nové\nriadky"));
+    QCOMPARE(tally.missingCount(), qsizetype(1));
+    QCOMPARE(tally.contentSize(), qsizetype(4 + 2 + 6 + 2));
+    document.clear();
+    QCOMPARE(tally.missingCount(), qsizetype(0));
+    QCOMPARE(tally.contentSize(), qsizetype(0));
+}
+
+void TestStrip::lifelines_data()
+{
+    QTest::addColumn<QString>("kept");        // the 50:50 letters ticked
+    QTest::addColumn<QString>("correct");     // the correct answer, or empty
+    QTest::addColumn<QStringList>("percent"); // A to D as typed
+    QTest::addColumn<QStringList>("warnings");
+
+    const QStringList ok = {QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("20"),
+                            QStringLiteral("10")};
+    QTest::newRow("all in order") << QStringLiteral("AC") << QStringLiteral("C") << ok << QStringList();
+    QTest::newRow("correct answer removed by 50:50")
+        << QStringLiteral("AB") << QStringLiteral("C") << ok
+        << QStringList{QStringLiteral("Spravna odpoved C po 50:50 nezostane")};
+    QTest::newRow("three answers stay") << QStringLiteral("ABD") << QStringLiteral("B") << ok
+                                        << QStringList{QStringLiteral("50:50 necha 3 odpovede, nie 2")};
+    QTest::newRow("one answer stays, not the correct one")
+        << QStringLiteral("D") << QStringLiteral("A") << ok
+        << QStringList{QStringLiteral("Spravna odpoved A po 50:50 nezostane"),
+                       QStringLiteral("50:50 necha 1 odpoved, nie 2")};
+    QTest::newRow("nothing ticked yet: nothing to say") << QString() << QString() << ok << QStringList();
+    QTest::newRow("percentages add up to 90")
+        << QStringLiteral("AB") << QStringLiteral("A")
+        << QStringList{QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("10")}
+        << QStringList{QStringLiteral("Percenta daju spolu 90, nie 100")};
+    QTest::newRow("one digit each, 4 in all")
+        << QStringLiteral("AB") << QStringLiteral("A")
+        << QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}
+        << QStringList{QStringLiteral("Percenta daju spolu 4, nie 100")};
+    QTest::newRow("not all four filled: no sum yet")
+        << QStringLiteral("AB") << QStringLiteral("A")
+        << QStringList{QStringLiteral("40"), QStringLiteral("30"), QString(), QStringLiteral("10")}
+        << QStringList();
+}
+
+void TestStrip::lifelines()
+{
+    QFETCH(QString, kept);
+    QFETCH(QString, correct);
+    QFETCH(QStringList, percent);
+    QFETCH(QStringList, warnings);
+
+    QCheckBox *checks[4] = {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4};
+    QRadioButton *radios[4] = {form->RadioButton1, form->RadioButton2, form->RadioButton3,
+                               form->RadioButton4};
+    QLineEdit *edits[4] = {form->Edit7, form->Edit8, form->Edit9, form->Edit10};
+    for (int i = 0; i < 4; ++i) {
+        const QChar letter(u'A' + i);
+        if (kept.contains(letter))
+            QTest::mouseClick(checks[i], Qt::LeftButton, {}, QPoint(8, 8));
+        if (correct.contains(letter))
+            QTest::mouseClick(radios[i], Qt::LeftButton, {}, QPoint(8, 8));
+        typeInto(edits[i], percent[i]);
+    }
+    QCOMPARE(stripText(*form, "StripDetails"), warnings.join(QLatin1Char('\n')));
+}
+
+void TestStrip::percentagesTakeDigitsOnly()
+{
+    typeInto(form->Edit7, QStringLiteral("a5%x"));
+    QCOMPARE(form->Edit7->text(), QStringLiteral("5"));
+    typeInto(form->Edit10, QStringLiteral("-9 9"));
+    QCOMPARE(form->Edit10->text(), QStringLiteral("99"));
+    // The other fields still take every windows-1250 character.
+    typeInto(form->Edit6, QStringLiteral("a5%ž"));
+    QCOMPARE(form->Edit6->text(), QStringLiteral("a5%ž"));
+}
+
+void TestStrip::numberingFillAndUnsavedAcrossARun()
+{
+    const auto status = [&] { return stripText(*form, "StripStatus"); };
+    const auto fill = [&] { return stripText(*form, "StripFill"); };
+
+    // Start: a Save now would write one empty line, CR LF.
+    QCOMPARE(status(), QStringLiteral("Seria 1, otazka 1   Neulozene otazky: 0"));
+    QCOMPARE(fill(), QStringLiteral("Obraz: 2 / 32768"));
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("StripFolder"))->toolTip(),
+             QDir::toNativeSeparators(QDir::currentPath()));
+
+    for (int n = 1; n <= 16; ++n)
+        acceptQuestion(*form, n);
+    QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz je 2 seria zlatovky")});
+    QCOMPARE(status(), QStringLiteral("Seria 2, otazka 2   Neulozene otazky: 16"));
+    QCOMPARE(fill(), QStringLiteral("Obraz: 2482 / 32768")); // 16 x 155 and CR LF
+
+    // A refused question changes nothing.
+    form->Edit1->clear();
+    form->Button1->click();
+    QCOMPARE(dialogs->messages.last(), QStringLiteral("Oznac vsetko"));
+    QCOMPARE(status(), QStringLiteral("Seria 2, otazka 2   Neulozene otazky: 16"));
+    QCOMPARE(fill(), QStringLiteral("Obraz: 2482 / 32768"));
+
+    // A Save: all on disk; the line is now in the text box, and the next Save adds nothing.
+    form->Button9->click();
+    QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
+    QCOMPARE(status(), QStringLiteral("Seria 2, otazka 2   Neulozene otazky: 0"));
+    QCOMPARE(fill(), QStringLiteral("Obraz: 2482 / 32768"));
+
+    acceptQuestion(*form, 17);
+    QCOMPARE(status(), QStringLiteral("Seria 2, otazka 3   Neulozene otazky: 1"));
+    QCOMPARE(fill(), QStringLiteral("Obraz: 2639 / 32768")); // and 155 with CR LF
+
+    // Another file loaded: the next Save puts this run's saved line back, then the new question.
+    QByteArray file;
+    for (int n = 101; n <= 120; ++n)
+        file += questionRecord(n);
+    file += "\r\n";
+    QVERIFY(writeFile(dir->filePath(QStringLiteral("dvadsat.txt")), file));
+    dialogs->chosenFile = dir->filePath(QStringLiteral("dvadsat.txt"));
+    form->N1->trigger();
+    QCOMPARE(status(), QStringLiteral("Seria 2, otazka 3   Neulozene otazky: 1"));
+    QCOMPARE(fill(), QStringLiteral("Obraz: 5741 / 32768")); // 3102 + 2482 + 157
+
+    form->Save1->trigger();
+    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))).size(), qsizetype(5741));
+    QCOMPARE(status(), QStringLiteral("Seria 2, otazka 3   Neulozene otazky: 0"));
+    QCOMPARE(fill(), QStringLiteral("Obraz: 5741 / 32768"));
+}
+
+void TestStrip::loadOfTwentyQuestions()
+{
+    QByteArray file;
+    for (int n = 1; n <= 20; ++n)
+        file += questionRecord(n);
+    file += "\r\n";
+    QCOMPARE(file.size(), qsizetype(3102));
+    QVERIFY(writeFile(dir->filePath(QStringLiteral("dvadsat.txt")), file));
+    dialogs->chosenFile = dir->filePath(QStringLiteral("dvadsat.txt"));
+    form->N1->trigger();
+
+    // Loading numbers nothing and accepts nothing.
+    QCOMPARE(stripText(*form, "StripStatus"), QStringLiteral("Seria 1, otazka 1   Neulozene otazky: 0"));
+    QCOMPARE(stripText(*form, "StripFill"), QStringLiteral("Obraz: 3104 / 32768"));
+    QCOMPARE(stripText(*form, "StripDetails"), QString());
+}
+
+void TestStrip::overflowAtSave_data()
+{
+    QTest::addColumn<int>("saved"); // characters the Save writes, its own empty line included
+    QTest::addColumn<QStringList>("messages");
+
+    const QString done = QStringLiteral("Uz to je hotove.");
+    QTest::newRow("exactly the image") << 32768 << QStringList{done};
+    QTest::newRow("one character more")
+        << 32769 << QStringList{QStringLiteral("Do temxyzbg.hex sa nevosiel 1 znak (asi 1 otazka)."), done};
+    QTest::newRow("three more")
+        << 32771 << QStringList{QStringLiteral("Do temxyzbg.hex sa nevosli 3 znaky (asi 1 otazka)."), done};
+    // 33 KB: 1,024 past the image, six questions of 155 and part of a seventh.
+    QTest::newRow("33 KB") << 33792
+                           << QStringList{
+                                  QStringLiteral("Do temxyzbg.hex sa neveslo 1024 znakov (asi 7 otazok)."),
+                                  done};
+    QTest::newRow("716 past the image")
+        << 33484
+        << QStringList{QStringLiteral("Do temxyzbg.hex sa neveslo 716 znakov (asi 5 otazok)."), done};
+}
+
+void TestStrip::overflowAtSave()
+{
+    QFETCH(int, saved);
+    QFETCH(QStringList, messages);
+
+    // Lines of 100 characters and their CR LF; the Save adds its empty line.
+    QByteArray content;
+    while (content.size() + 102 <= saved - 2)
+        content += QByteArray(100, 'q') + "\r\n";
+    content += QByteArray(saved - 2 - content.size() - 2, 'z') + "\r\n";
+    QVERIFY(form->Richedit1->setContent(content));
+    QCOMPARE(content.size() + 2, saved);
+
+    const qsizetype over = saved - 32768;
+    QCOMPARE(stripText(*form, "StripFill"),
+             QStringLiteral("Obraz: %1 / 32768").arg(saved) +
+                 (over > 0 ? QStringLiteral(", nevojde sa %1").arg(over) : QString()));
+    QCOMPARE(inWarningColour(*form, "StripFill"), over > 0);
+
+    form->Button9->click();
+    QCOMPARE(dialogs->messages, messages);
+    // The files as ever: the whole text, and the image of its first 32,768 characters.
+    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), content + "\r\n");
+    QByteArray expected;
+    unsigned char carried = ' ';
+    for (char c : (content + "\r\n").left(32768)) {
+        if (c != '\r' && c != '\n')
+            carried = static_cast<unsigned char>(c);
+        expected += char(carried);
+    }
+    QCOMPARE(imageFromHex(readFile(dir->filePath(QStringLiteral("temxyzbg.hex")))), expected);
+}
+
+void TestStrip::stripCoversNoControl()
+{
+    const QWidget *client = form->centralWidget();
+    const QStringList strip = {QStringLiteral("StripStatus"), QStringLiteral("StripFill"),
+                               QStringLiteral("StripFolder"), QStringLiteral("StripWarning"),
+                               QStringLiteral("StripDetails")};
+    for (const QString &name : strip) {
+        const auto *line = client->findChild<QLabel *>(name);
+        QVERIFY2(line, qPrintable(name));
+        for (const QWidget *control :
+             client->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (strip.contains(control->objectName()) || !control->isVisibleTo(form))
+                continue;
+            QVERIFY2(!line->geometry().intersects(control->geometry()),
+                     qPrintable(name + QStringLiteral(" covers ") + control->objectName()));
+        }
+    }
+}
+
+QTEST_MAIN(TestStrip)
+#include "tst_strip.moc"
