@@ -16,6 +16,11 @@ public:
     FakeDialogs &operator=(const FakeDialogs &) = delete;
 
     void showMessage(QWidget *, const QString &text) override { messages.append(text); }
+    bool ask(QWidget *, const QString &text) override
+    {
+        questions.append(text);
+        return answer;
+    }
     QString chooseTextFile(QWidget *) override
     {
         ++fileDialogs;
@@ -23,6 +28,8 @@ public:
     }
 
     QStringList messages;
-    QString chosenFile; // empty: the operator cancels
+    QStringList questions; // every yes/no question asked
+    bool answer = true;    // what the operator answers to each
+    QString chosenFile;    // empty: the operator cancels
     int fileDialogs = 0;
 };
