@@ -41,9 +41,11 @@ void TForm1::Save1Click()
 
     setEnabled(true);
     if (!error.isEmpty()) {
+        // The recovery copy still holds what the files lack.
         showMessage(error);
         return;
     }
+    updateRecovery();
     showMessage(kMsgSaved);
     Dialogs::instance().beep();
 }

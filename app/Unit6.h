@@ -2,9 +2,11 @@
 #pragma once
 
 #include "EntryForm.h"
+#include "Recovery.h"
 #include "SaveRules.h"
 
 #include <array>
+#include <memory>
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
@@ -37,6 +39,9 @@ public:
     void clearMark(zbornik::Mark mark) override;
     void setPrizeCaption(const QString &caption) override;
     void showMessage(const QString &text) override;
+
+    // From now on the window keeps a recovery copy of the questions it has not saved.
+    void keepRecovery(std::unique_ptr<zbornik::RecoveryKeeper> keeper) { recovery_ = std::move(keeper); }
 
     QLabel *Label1 = nullptr;
     QLabel *Label4 = nullptr;
@@ -103,8 +108,10 @@ private:
     void bindEvents();
     void setFocusOrder();
     void updateCounter(zbornik::Field field);
+    void updateRecovery();
 
     zbornik::SaveRules saveRules_;
+    std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
 
     std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
     std::array<QLabel *, zbornik::kFieldCount> counters_{};
