@@ -3,6 +3,7 @@
 // working folder, one of each per working folder.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <QByteArray>
 #include <QDateTime>
@@ -50,7 +51,8 @@ public:
 
     // Replaces the copy as a whole: a kill at any moment leaves the old copy or the new one.
     // Returns the message for the operator, empty on success.
-    QString write(const UnsavedWork &work) const;
+    QString write(const UnsavedWork &work) const { return writeBytes(encodeRecovery(work)); }
+    QString writeBytes(const QByteArray &bytes) const;
 
     // Removes the copy; true when none is left.
     bool remove() const;
@@ -64,28 +66,41 @@ private:
     QString path_;
 };
 
-// Keeps a window's recovery copy in step with its entry state.
+// Keeps a window's recovery copy in step with its entry state. The copy is written on a thread
+// of its own: putting it safely on disk takes longer than an accept may, and the operator types
+// on meanwhile. Copies are written in order; one that a newer copy overtakes before its turn is
+// skipped, as only the newest matters.
 class RecoveryKeeper
 {
 public:
-    explicit RecoveryKeeper(const RecoveryFile &file) : file_(file) {}
+    explicit RecoveryKeeper(const RecoveryFile &file);
+    // Waits until the last copy is on disk.
+    ~RecoveryKeeper();
+    RecoveryKeeper(const RecoveryKeeper &) = delete;
+    RecoveryKeeper &operator=(const RecoveryKeeper &) = delete;
 
     const RecoveryFile &file() const { return file_; }
 
     // The records of `work` are PendingBlock from now on.
     void restored(const UnsavedWork &work);
 
-    // Writes what PendingBlock holds past `writtenUpTo` (what the files on disk lack), or removes
-    // the copy when that is nothing. PendingBlock grows by at most one record between calls.
-    // Returns the message for the operator when the copy cannot be written, once until it can
-    // be again.
+    // Has the copy hold what PendingBlock holds past `writtenUpTo` (what the files on disk lack),
+    // or removed when that is nothing. PendingBlock grows by at most one record between calls.
+    // Returns the message for the operator when an earlier copy could not be written, once
+    // until one can be again.
     QString update(const QByteArray &pendingBlock, qsizetype writtenUpTo, int questionNumber,
                    int seriesNumber);
 
+    // Waits until every copy handed over so far is on disk (or has failed).
+    void waitForDisk();
+
 private:
+    struct Writer;
+
     RecoveryFile file_;
     QList<qsizetype> recordEnds_; // where each record of PendingBlock ends
     bool failing_ = false;
+    std::unique_ptr<Writer> writer_;
 };
 
 // One running Zbornik per working folder. A lock left by a run that was killed or crashed is

@@ -42,6 +42,7 @@ public:
 
     // From now on the window keeps a recovery copy of the questions it has not saved.
     void keepRecovery(std::unique_ptr<zbornik::RecoveryKeeper> keeper) { recovery_ = std::move(keeper); }
+    zbornik::RecoveryKeeper *recovery() const { return recovery_.get(); }
 
     QLabel *Label1 = nullptr;
     QLabel *Label4 = nullptr;

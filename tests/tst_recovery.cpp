@@ -373,6 +373,7 @@ void TestRecovery::untrustedCopy()
     QCOMPARE(QuestionNumber, 1);
     QCOMPARE(form.Label1->text(), QStringLiteral("Prva otazka za 500 SK"));
     questions::acceptQuestion(form, 1);
+    form.recovery()->waitForDisk();
     const auto work = readCopy(recoveryPath());
     QVERIFY(work);
     QCOMPARE(work->records, QList<QByteArray>{records(1, 1)});
@@ -386,6 +387,7 @@ void TestRecovery::saveRemovesCopy()
     QVERIFY(!QFileInfo::exists(recoveryPath())); // nothing accepted, nothing kept
     questions::acceptQuestion(form, 1);
     questions::acceptQuestion(form, 2);
+    form.recovery()->waitForDisk();
     QVERIFY(dialogs.messages.isEmpty());
     auto work = readCopy(recoveryPath());
     QVERIFY(work);
@@ -396,6 +398,7 @@ void TestRecovery::saveRemovesCopy()
     const QByteArray copy = readFile(recoveryPath());
     QVERIFY(QDir().mkdir(dir->filePath(QStringLiteral("texty.txt"))));
     form.Save1Click();
+    form.recovery()->waitForDisk();
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(dialogs.messages.first().startsWith(QLatin1String("Cannot create file")));
     QCOMPARE(readFile(recoveryPath()), copy);
@@ -404,12 +407,14 @@ void TestRecovery::saveRemovesCopy()
     QVERIFY(QDir().rmdir(dir->filePath(QStringLiteral("texty.txt"))));
     dialogs.messages.clear();
     form.Save1Click();
+    form.recovery()->waitForDisk();
     QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Uz to je hotove.")});
     QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), records(1, 2) + "\r\n");
     QVERIFY(!QFileInfo::exists(recoveryPath()));
 
     // From then on the copy holds only what was accepted since.
     questions::acceptQuestion(form, 3);
+    form.recovery()->waitForDisk();
     work = readCopy(recoveryPath());
     QVERIFY(work);
     QCOMPARE(work->records, QList<QByteArray>{records(3, 1)});
@@ -437,7 +442,7 @@ void TestRecovery::killWhileWriting()
         QCOMPARE(helper->exitStatus(), QProcess::CrashExit);
         output += helper->readAllStandardOutput();
 
-        int last = 0; // the copy of this many was written whole before it was announced
+        int last = 0; // accepted before the kill
         for (const QByteArray &line : output.split('\n')) {
             if (line.startsWith("accepted "))
                 last = line.mid(9).toInt();
@@ -445,9 +450,11 @@ void TestRecovery::killWhileWriting()
         QVERIFY(last > 0);
         const auto work = readCopy(recoveryPath());
         QVERIFY2(work, qPrintable(QStringLiteral("round %1").arg(round)));
+        // A copy overtaken by a newer one before its turn is never written: any whole copy up to
+        // the one being written when the kill came.
         const int held = int(work->records.size());
         QVERIFY2(
-            held == last || held == last + 1,
+            held >= 1 && held <= last + 1,
             qPrintable(QStringLiteral("round %1: %2 records, %3 announced").arg(round).arg(held).arg(last)));
         QCOMPARE(work->block(), records(1, held));
     }
