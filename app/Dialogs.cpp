@@ -9,13 +9,11 @@
 namespace zbornik {
 
 namespace {
-Dialogs *g_override = nullptr;
-} // namespace
 
-void Dialogs::showMessage(QWidget *parent, const QString &text)
+Dialogs *g_override = nullptr;
+
+int runCentred(QMessageBox &box, QWidget *parent)
 {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.adjustSize();
     if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
@@ -23,7 +21,25 @@ void Dialogs::showMessage(QWidget *parent, const QString &text)
         frame.moveCenter(screen->availableGeometry().center());
         box.move(frame.topLeft());
     }
-    box.exec();
+    return box.exec();
+}
+
+} // namespace
+
+void Dialogs::showMessage(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    parent);
+    runCentred(box, parent);
+}
+
+bool Dialogs::ask(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return runCentred(box, parent) == QMessageBox::Yes;
 }
 
 QString Dialogs::chooseTextFile(QWidget *parent)

@@ -16,6 +16,10 @@ public:
     // A modal box with the text and one OK button, centred on the screen.
     virtual void showMessage(QWidget *parent, const QString &text);
 
+    // A modal box with the text and the buttons Yes and No, centred on the screen; Yes is the
+    // default. True for Yes; closing the box counts as No.
+    virtual bool ask(QWidget *parent, const QString &text);
+
     // The open-file dialog for a question text: an existing file's path, or empty when cancelled.
     virtual QString chooseTextFile(QWidget *parent);
 

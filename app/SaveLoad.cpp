@@ -42,9 +42,11 @@ void TForm1::Save1Click()
 
     setEnabled(true);
     if (!error.isEmpty()) {
+        // The recovery copy still holds what the files lack.
         showMessage(error);
         return;
     }
+    updateRecovery();
     // Both files are whole, but the image holds only its first 32,768 characters: say so first.
     if (const QString overflow = overflowMessage(content.size()); !overflow.isEmpty())
         showMessage(overflow);

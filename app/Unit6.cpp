@@ -350,7 +350,22 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
+    const qsizetype before = PendingBlock.size();
+    const int question = QuestionNumber, series = SeriesNumber;
     acceptQuestion(*this);
+    // Written before the operator types on, so that a kill from now on costs nothing accepted.
+    if (PendingBlock.size() != before || QuestionNumber != question || SeriesNumber != series)
+        updateRecovery();
+}
+
+void TForm1::updateRecovery()
+{
+    if (!recovery_)
+        return;
+    const QString error =
+        recovery_->update(PendingBlock, saveRules_.writtenUpTo(), QuestionNumber, SeriesNumber);
+    if (!error.isEmpty())
+        showMessage(error);
 }
 
 void TForm1::Exit1Click()

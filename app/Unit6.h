@@ -2,9 +2,11 @@
 #pragma once
 
 #include "EntryForm.h"
+#include "Recovery.h"
 #include "SaveRules.h"
 
 #include <array>
+#include <memory>
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
@@ -38,6 +40,10 @@ public:
     void clearMark(zbornik::Mark mark) override;
     void setPrizeCaption(const QString &caption) override;
     void showMessage(const QString &text) override;
+
+    // From now on the window keeps a recovery copy of the questions it has not saved.
+    void keepRecovery(std::unique_ptr<zbornik::RecoveryKeeper> keeper) { recovery_ = std::move(keeper); }
+    zbornik::RecoveryKeeper *recovery() const { return recovery_.get(); }
 
     QLabel *Label1 = nullptr;
     QLabel *Label4 = nullptr;
@@ -108,6 +114,7 @@ private:
 
     zbornik::SaveRules saveRules_;
     zbornik::StatusStrip *strip_ = nullptr;
+    std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
 
     std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
     std::array<QLabel *, zbornik::kFieldCount> counters_{};

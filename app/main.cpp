@@ -1,7 +1,10 @@
 #include "CommandLine.h"
+#include "Recovery.h"
+#include "StartUp.h"
 #include "Unit6.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 int main(int argc, char *argv[])
@@ -16,7 +19,12 @@ int main(int argc, char *argv[])
     // The embedded copy of the installed icon: the same icon when run from the build tree.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" ZBORNIK_APP_ID ".svg")));
 
+    // One Zbornik per folder: a second one would overwrite the first one's files and copies.
+    zbornik::FolderLock lock(QDir::currentPath());
+    if (!zbornik::takeWorkingFolder(lock))
+        return 1;
     TForm1 Form1;
+    zbornik::offerRecovery(Form1);
     Form1.show();
     return application.exec();
 }

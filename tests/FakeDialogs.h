@@ -21,6 +21,11 @@ public:
         events.append(QStringLiteral("message ") + text);
     }
     void beep() override { events.append(QStringLiteral("beep")); }
+    bool ask(QWidget *, const QString &text) override
+    {
+        questions.append(text);
+        return answer;
+    }
     QString chooseTextFile(QWidget *) override
     {
         ++fileDialogs;
@@ -29,6 +34,8 @@ public:
 
     QStringList messages;
     QStringList events; // beeps and messages, in the order they came
-    QString chosenFile; // empty: the operator cancels
+    QStringList questions; // every yes/no question asked
+    bool answer = true;    // what the operator answers to each
+    QString chosenFile;    // empty: the operator cancels
     int fileDialogs = 0;
 };

@@ -204,6 +204,52 @@ def check_files(folder, expected_text):
         raise Failure("image differs at 0x%04X: 0x%02X, expected 0x%02X" % (at, got[at], want[at]))
 
 
+def recovery_scenario():
+    """Two questions accepted, the program killed, started again in the same folder: the box
+    offers them back, Enter answers Yes, and Save writes them as if nothing had happened."""
+    global main_window
+    folder = tempfile.mkdtemp(prefix="zbornik-e2e-recovery-")
+    app = None
+    try:
+        app = subprocess.Popen([ZBORNIK], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        main_window = wait_for("the window", lambda: windows("^Zbornik$"))[0]
+        time.sleep(0.3)
+        texts = [question(21), question(22)]
+        for q in texts:
+            type_question(q)
+            press_next()
+        screenshot("recovery-two-accepted")
+        time.sleep(0.3)
+        app.kill()
+        app.wait(timeout=5)
+        main_window = None
+
+        app = subprocess.Popen([ZBORNIK], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # The question comes before the window.
+        box = wait_for("the recovery question", windows)
+        screenshot("recovery-question")
+        focus(box[0])
+        key("Return")
+        wait_for("the recovery question to close", lambda: box[0] not in windows())
+        main_window = wait_for("the window after the question", windows)[0]
+        time.sleep(0.3)
+        screenshot("recovery-restored")
+        click_menu(22)  # Save
+        answer_message("recovery-saved")
+        check_files(folder, "".join(record(q) for q in texts).encode("cp1250") + b"\r\n")
+
+        click_menu(98)  # Exit
+        wait_for("the program to end", lambda: app.poll() is not None)
+        if app.returncode != 0:
+            raise Failure("zbornik ended with status %d" % app.returncode)
+        print("e2e: two questions accepted, program killed, offered back at the next start and saved: files exact")
+    finally:
+        if app and app.poll() is None:
+            app.kill()
+            app.wait(timeout=5)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     os.makedirs(SHOTS, exist_ok=True)
     for old in os.listdir(SHOTS):
@@ -284,6 +330,7 @@ def main():
         if app.returncode != 0:
             raise Failure("zbornik ended with status %d" % app.returncode)
         print("e2e: 17 questions typed, one refused, two Saves and a Load in a real window: files exact")
+        recovery_scenario()
         if not os.environ.get("ZBORNIK_E2E_KEEP"):
             shutil.rmtree(SHOTS, ignore_errors=True)
         return 0

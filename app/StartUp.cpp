@@ -1,0 +1,78 @@
+#include "StartUp.h"
+
+#include "AcceptQuestion.h"
+#include "Dialogs.h"
+#include "Recovery.h"
+#include "Unit6.h"
+
+#include <memory>
+#include <QDir>
+
+namespace zbornik {
+
+namespace {
+
+const QString kMsgAlreadyRunning = QStringLiteral("Zbornik uz v tomto priecinku bezi.");
+
+// Puts the copy where nothing overwrites it. False when it stays in the way: then this run must
+// not write over it.
+bool setAside(TForm1 &form, const RecoveryFile &file, const QString &why)
+{
+    const QString aside = file.setAside(QDateTime::currentDateTime());
+    if (aside.isEmpty()) {
+        form.showMessage(QStringLiteral("Subor s neulozenymi otazkami \"%1\" sa neda odlozit. Tento raz sa "
+                                        "neulozene otazky nebudu zalohovat.")
+                             .arg(file.path()));
+        return false;
+    }
+    if (!why.isEmpty())
+        form.showMessage(
+            QStringLiteral("Subor s neulozenymi otazkami %1.\nJe odlozeny ako \"%2\".").arg(why, aside));
+    return true;
+}
+
+void restore(TForm1 &form, const UnsavedWork &work)
+{
+    PendingBlock = work.block();
+    QuestionNumber = work.questionNumber;
+    SeriesNumber = work.seriesNumber;
+    form.setPrizeCaption(prizeCaption(QuestionNumber));
+}
+
+} // namespace
+
+bool takeWorkingFolder(FolderLock &lock)
+{
+    // Without the application data folder there is no lock to take; the recovery copy then says
+    // at the first accept that it cannot be written.
+    if (lock.take() != FolderLock::Result::HeldByAnother)
+        return true;
+    Dialogs::instance().showMessage(nullptr, kMsgAlreadyRunning);
+    return false;
+}
+
+void offerRecovery(TForm1 &form)
+{
+    const RecoveryFile file(QDir::currentPath());
+    auto keeper = std::make_unique<RecoveryKeeper>(file);
+    UnsavedWork work;
+    QString fault;
+    switch (file.read(&work, &fault)) {
+    case RecoveryFile::Found::Nothing: break;
+    case RecoveryFile::Found::Damaged:
+        if (!setAside(form, file, QStringLiteral("sa neda pouzit: ") + fault))
+            return;
+        break;
+    case RecoveryFile::Found::Work:
+        if (Dialogs::instance().ask(&form, recoveryQuestion(work))) {
+            restore(form, work);
+            keeper->restored(work);
+        } else if (!setAside(form, file, QString())) {
+            return;
+        }
+        break;
+    }
+    form.keepRecovery(std::move(keeper));
+}
+
+} // namespace zbornik

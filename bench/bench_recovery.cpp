@@ -1,0 +1,101 @@
+// The recovery copy written after an accept, with a full set of 210 questions unsaved, beside
+// the accept alone.
+
+#include "AcceptQuestion.h"
+#include "Dialogs.h"
+#include "Recovery.h"
+#include "timing.h"
+#include "Unit6.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class SilentDialogs : public zbornik::Dialogs
+{
+public:
+    void showMessage(QWidget *, const QString &) override {}
+};
+
+void accept(TForm1 &form, int n)
+{
+    form.setFieldText(zbornik::Field::Edit1,
+                      "Ktore mesto je hlavnym mestom Slovenska? " + QByteArray::number(n));
+    for (zbornik::Field f :
+         {zbornik::Field::Edit2, zbornik::Field::Edit3, zbornik::Field::Edit4, zbornik::Field::Edit5})
+        form.setFieldText(f, form.fieldText(f) + "Bratislava");
+    form.setFieldText(zbornik::Field::Edit6, "Asi A");
+    form.setFieldText(zbornik::Field::Edit7, "40");
+    form.setFieldText(zbornik::Field::Edit8, "30");
+    form.setFieldText(zbornik::Field::Edit9, "20");
+    form.setFieldText(zbornik::Field::Edit10, "10");
+    form.CheckBox1->setChecked(true);
+    form.CheckBox2->setChecked(true);
+    form.RadioButton1->setChecked(true);
+    form.Button1Click();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The copies go into a scratch home, never the user's own.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    SilentDialogs dialogs;
+    zbornik::Dialogs::setInstance(&dialogs);
+
+    TForm1 form;
+    form.show();
+    int n = 0;
+    const double acceptAlone = bench::medianMicros([&] { accept(form, ++n); });
+
+    // A keeper that has seen 210 records accepted one by one, none of them saved.
+    zbornik::RecoveryKeeper keeper{zbornik::RecoveryFile(dir.path())};
+    const QByteArray all = PendingBlock;
+    QByteArray block;
+    for (int i = 0; i < 210; ++i) {
+        block = all.left(qsizetype(i + 1) * (all.size() / n));
+        keeper.update(block, 0, QuestionNumber, SeriesNumber);
+    }
+    // What the accept waits for: the copy made and handed to the writer, the one before on disk.
+    std::vector<double> times;
+    for (int i = 0; i < 101; ++i) {
+        keeper.waitForDisk();
+        const auto start = std::chrono::steady_clock::now();
+        const QString error = keeper.update(block, 0, QuestionNumber, SeriesNumber);
+        times.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        bench::keep(error);
+    }
+    std::nth_element(times.begin(), times.begin() + 50, times.end());
+    const double handOver = times[50];
+    // And how long until the copy is safely on disk.
+    const double onDisk = bench::medianMicros(
+        [&] {
+            const QString error = keeper.update(block, 0, QuestionNumber, SeriesNumber);
+            keeper.waitForDisk();
+            bench::keep(error);
+        },
+        21, 5);
+
+    std::printf("recovery copy after an accept, 210 questions unsaved (%lld bytes): %.0f us on the accept "
+                "(goal <= 5000 us), %.0f us until on disk\n",
+                static_cast<long long>(block.size()), handOver, onDisk);
+    std::printf("accept alone: %.0f us; copy / accept: %.2f\n", acceptAlone, handOver / acceptAlone);
+    return handOver <= 5000 ? 0 : 1;
+}

@@ -1,0 +1,102 @@
+// The program's start-up, with a scripted operator: answers the recovery question as told,
+// accepts questions, and then waits to be killed, exits, or saves and exits. Every box it is
+// shown is printed at once, so that what a killed run saw is not lost with it.
+//
+//   recovery_helper yes|no COUNT FIRST wait|exit|save|forever
+//
+// COUNT questions numbered from FIRST are accepted; "forever" accepts until killed and prints
+// "accepted N" after each. The state is printed after start-up and at the end.
+
+#include "AcceptQuestion.h"
+#include "FakeDialogs.h"
+#include "QuestionFixture.h"
+#include "Recovery.h"
+#include "StartUp.h"
+#include "Unit6.h"
+
+#include <cstdio>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+void say(const QString &line)
+{
+    std::puts(line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+class PrintingDialogs : public FakeDialogs
+{
+public:
+    void showMessage(QWidget *parent, const QString &text) override
+    {
+        FakeDialogs::showMessage(parent, text);
+        say(QStringLiteral("message: ") + text);
+    }
+    bool ask(QWidget *parent, const QString &text) override
+    {
+        say(QStringLiteral("asked: ") + text);
+        return FakeDialogs::ask(parent, text);
+    }
+};
+
+void sayState(const char *when, const TForm1 &form)
+{
+    say(QStringLiteral("%1: %2 %3 %4")
+            .arg(QLatin1String(when))
+            .arg(QuestionNumber)
+            .arg(SeriesNumber)
+            .arg(form.Label1->text()));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The folder the real program keeps its recovery copies and locks in.
+    QCoreApplication::setApplicationName(QStringLiteral("zbornik"));
+    if (argc != 5)
+        return 2;
+    const bool yes = qstrcmp(argv[1], "yes") == 0;
+    const int count = QByteArray(argv[2]).toInt();
+    const int first = QByteArray(argv[3]).toInt();
+    const QByteArray end = argv[4];
+
+    PrintingDialogs dialogs;
+    dialogs.answer = yes;
+
+    // The same steps as the program's main().
+    zbornik::FolderLock lock(QDir::currentPath());
+    if (!zbornik::takeWorkingFolder(lock))
+        return 1;
+    TForm1 form;
+    zbornik::offerRecovery(form);
+    form.show();
+    sayState("started", form);
+
+    if (end == "forever") {
+        for (int n = first;; ++n) {
+            questions::acceptQuestion(form, n);
+            if (n == first) // from here on there is always a copy to look at
+                form.recovery()->waitForDisk();
+            say(QStringLiteral("accepted %1").arg(n - first + 1));
+        }
+    }
+    for (int n = first; n < first + count; ++n)
+        questions::acceptQuestion(form, n);
+    // As an operator would, give the copy the moment it takes to reach the disk.
+    form.recovery()->waitForDisk();
+    sayState("accepted", form);
+    if (end == "save")
+        form.Save1Click();
+    say(QStringLiteral("done"));
+    if (end == "wait")
+        return app.exec();
+    QTimer::singleShot(0, &form, &TForm1::Exit1Click);
+    return app.exec();
+}

@@ -1,0 +1,493 @@
+// The recovery copy: what a killed, crashed or exited run leaves unsaved comes back at the next
+// start in the same folder, a copy that cannot be trusted is set aside, and one folder has one
+// running Zbornik. The runs that are killed are helper processes on the program's start-up path.
+
+#include "AcceptQuestion.h"
+#include "AppData.h"
+#include "FakeDialogs.h"
+#include "QuestionFixture.h"
+#include "Recovery.h"
+#include "StartUp.h"
+#include "TestFiles.h"
+#include "Unit6.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace testfiles;
+using questions::records;
+
+namespace {
+
+// What a run of the helper printed and how it ended.
+struct Run
+{
+    QStringList lines;
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::NormalExit;
+
+    QStringList starting(const QString &prefix) const
+    {
+        QStringList found;
+        for (const QString &line : lines) {
+            if (line.startsWith(prefix))
+                found.append(line.mid(prefix.size()));
+        }
+        return found;
+    }
+};
+
+// The game's character table written out again, so that the program's own is not the judge:
+// printable ASCII maps to itself but for ] and ^, everything else repeats the byte before it,
+// and past the text every byte is a space.
+QByteArray imageModel(const QByteArray &text)
+{
+    QByteArray image;
+    char carried = ' ';
+    for (int p = 0; p < 32768; ++p) {
+        char b = ' ';
+        if (p < text.size()) {
+            const uchar c = uchar(text.at(p));
+            if ((c >= 0x20 && c <= 0x3F) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '[' ||
+                c == '_')
+                b = char(c);
+            else if (c == ']')
+                b = 0x5C;
+            else if (c == '^')
+                b = 0x5D;
+            else
+                b = carried;
+        }
+        image += b;
+        carried = b;
+    }
+    return image;
+}
+
+// Waits until a helper has printed "done", or has ended without it.
+bool waitForDone(QProcess *helper)
+{
+    QByteArray output;
+    return QTest::qWaitFor(
+               [&] {
+                   output += helper->readAllStandardOutput();
+                   return output.contains("done\n") || helper->state() != QProcess::Running;
+               },
+               60000) &&
+           output.contains("done\n");
+}
+
+const QRegularExpression kWhen(QStringLiteral(" z \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d\\. "));
+
+} // namespace
+
+class TestRecovery : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void killedThenYes_data();
+    void killedThenYes();
+    void killedThenNo();
+    void exitThenStart();
+    void untrustedCopy_data();
+    void untrustedCopy();
+    void saveRemovesCopy();
+    void killWhileWriting();
+    void secondInstanceRefused();
+    void staleLockTakenOver();
+
+private:
+    QProcess *start(const QStringList &arguments);
+    Run finish(QProcess *helper);
+    Run run(const QStringList &arguments) { return finish(start(arguments)); }
+    // Starts a helper that accepts `count` questions and waits, then kills it with SIGKILL.
+    void acceptAndKill(int count);
+
+    QString recoveryPath() const { return zbornik::RecoveryFile(dir->path()).path(); }
+    QString lockPath() const
+    {
+        return QDir(zbornik::appDataFolder())
+            .filePath(zbornik::folderKey(dir->path()) + QStringLiteral(".lock"));
+    }
+    QStringList setAsideCopies() const
+    {
+        const QString name = QFileInfo(recoveryPath()).fileName();
+        return QDir(zbornik::appDataFolder())
+            .entryList({name + QStringLiteral(".*")}, QDir::Files, QDir::Name);
+    }
+    std::optional<zbornik::UnsavedWork> readCopy(const QString &path) const
+    {
+        QString fault;
+        auto work = zbornik::decodeRecovery(readFile(path), &fault);
+        if (!work)
+            qWarning("%s: %s", qPrintable(path), qPrintable(fault));
+        return work;
+    }
+
+    std::unique_ptr<ScratchCurrentDir> dir;
+    std::vector<std::unique_ptr<QProcess>> helpers;
+};
+
+void TestRecovery::initTestCase()
+{
+    // The folder the real program and the helper keep their copies in.
+    QCoreApplication::setApplicationName(QStringLiteral("zbornik"));
+    QVERIFY(!zbornik::appDataFolder().isEmpty());
+    QVERIFY(zbornik::appDataFolder().startsWith(QDir::homePath() + QLatin1Char('/')));
+}
+
+void TestRecovery::init()
+{
+    dir = std::make_unique<ScratchCurrentDir>();
+    QVERIFY(dir->isValid());
+}
+
+void TestRecovery::cleanup()
+{
+    for (auto &helper : helpers) {
+        helper->kill();
+        helper->waitForFinished(5000);
+    }
+    helpers.clear();
+    QFile::remove(recoveryPath());
+    QFile::remove(lockPath()); // left by a run that was killed
+    for (const QString &copy : setAsideCopies())
+        QFile::remove(QDir(zbornik::appDataFolder()).filePath(copy));
+    dir.reset();
+}
+
+QProcess *TestRecovery::start(const QStringList &arguments)
+{
+    auto helper = std::make_unique<QProcess>();
+    helper->setWorkingDirectory(dir->path());
+    helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper->start(QStringLiteral(RECOVERY_HELPER_PATH), arguments);
+    helper->waitForStarted();
+    helpers.push_back(std::move(helper));
+    return helpers.back().get();
+}
+
+Run TestRecovery::finish(QProcess *helper)
+{
+    Run result;
+    if (!helper->waitForFinished(60000))
+        qWarning("helper did not finish");
+    result.lines =
+        QString::fromUtf8(helper->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    result.exitCode = helper->exitCode();
+    result.status = helper->exitStatus();
+    return result;
+}
+
+void TestRecovery::acceptAndKill(int count)
+{
+    QProcess *helper =
+        start({QStringLiteral("yes"), QString::number(count), QStringLiteral("1"), QStringLiteral("wait")});
+    QVERIFY(waitForDone(helper));
+    QCOMPARE(helper->state(), QProcess::Running);
+    helper->kill();
+    QVERIFY(helper->waitForFinished(10000));
+    QCOMPARE(helper->exitStatus(), QProcess::CrashExit);
+    QVERIFY(QFileInfo::exists(lockPath())); // the killed run could not take its lock away
+}
+
+void TestRecovery::killedThenYes_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("started"); // QuestionNumber, SeriesNumber and Label1 after the Yes
+    QTest::addColumn<QString>("ended");   // the same after the new questions
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("three, then one more")
+        << 3 << 1 << QStringLiteral("Nasli sa 3 neulozene otazky")
+        << QStringLiteral("4 1 Stvrta otazka za 3000 SK") << QStringLiteral("5 1 Piata otazka za 5000 SK")
+        << QStringList{QStringLiteral("Uz to je hotove.")};
+    QTest::newRow("fourteen, then two more across a series")
+        << 14 << 2 << QStringLiteral("Naslo sa 14 neulozenych otazok")
+        << QStringLiteral("15 1 Patnasta otazka za 5000000 SK")
+        << QStringLiteral("2 2 Druha otazka za 1000 SK")
+        << QStringList{QStringLiteral("Uz je 2 seria zlatovky"), QStringLiteral("Uz to je hotove.")};
+    QTest::newRow("one") << 1 << 0 << QStringLiteral("Nasla sa 1 neulozena otazka")
+                         << QStringLiteral("2 1 Druha otazka za 1000 SK")
+                         << QStringLiteral("2 1 Druha otazka za 1000 SK")
+                         << QStringList{QStringLiteral("Uz to je hotove.")};
+}
+
+void TestRecovery::killedThenYes()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(QString, question);
+    QFETCH(QString, started);
+    QFETCH(QString, ended);
+    QFETCH(QStringList, messages);
+    acceptAndKill(before);
+    QVERIFY(QFileInfo::exists(recoveryPath()));
+
+    const Run second = run(
+        {QStringLiteral("yes"), QString::number(after), QString::number(before + 1), QStringLiteral("save")});
+
+    QCOMPARE(second.exitCode, 0);
+    const QStringList asked = second.starting(QStringLiteral("asked: "));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().startsWith(question + QStringLiteral(" z ")), qPrintable(asked.first()));
+    QVERIFY2(asked.first().contains(kWhen) && asked.first().endsWith(QLatin1String("?")),
+             qPrintable(asked.first()));
+    QCOMPARE(second.starting(QStringLiteral("started: ")), QStringList{started});
+    QCOMPARE(second.starting(QStringLiteral("accepted: ")), QStringList{ended});
+    QCOMPARE(second.starting(QStringLiteral("message: ")), messages);
+
+    // One line, every record once, in order, exactly as if the first run had never stopped.
+    const QByteArray expected = records(1, before + after) + "\r\n";
+    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), expected);
+    QCOMPARE(imageFromHex(readFile(dir->filePath(QStringLiteral("temxyzbg.hex")))), imageModel(expected));
+    QVERIFY(!QFileInfo::exists(recoveryPath())); // the Save wrote everything
+    QVERIFY(setAsideCopies().isEmpty());
+    QVERIFY(!QFileInfo::exists(lockPath())); // an ordinary end gives the folder back
+    QVERIFY(!QFileInfo::exists(dir->filePath(QFileInfo(recoveryPath()).fileName())));
+}
+
+void TestRecovery::killedThenNo()
+{
+    acceptAndKill(3);
+
+    const Run second =
+        run({QStringLiteral("no"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("save")});
+
+    QCOMPARE(second.exitCode, 0);
+    QCOMPARE(second.starting(QStringLiteral("asked: ")).size(), 1);
+    QCOMPARE(second.starting(QStringLiteral("started: ")),
+             QStringList{QStringLiteral("1 1 Prva otazka za 500 SK")});
+    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), QByteArray("\r\n")); // nothing restored
+    QVERIFY(!QFileInfo::exists(recoveryPath()));
+
+    const QStringList aside = setAsideCopies();
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("\\.recovery\\.\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d$"))
+                 .match(aside.first())
+                 .hasMatch(),
+             qPrintable(aside.first()));
+    const auto work = readCopy(QDir(zbornik::appDataFolder()).filePath(aside.first()));
+    QVERIFY(work);
+    QCOMPARE(work->records, (QList<QByteArray>{records(1, 1), records(2, 1), records(3, 1)}));
+    QCOMPARE(work->questionNumber, 4);
+    QCOMPARE(work->seriesNumber, 1);
+    QCOMPARE(work->folder, QDir(dir->path()).canonicalPath());
+
+    // A copy set aside is not offered again.
+    const Run third =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("exit")});
+    QCOMPARE(third.exitCode, 0);
+    QVERIFY(third.starting(QStringLiteral("asked: ")).isEmpty());
+    QCOMPARE(setAsideCopies(), aside);
+}
+
+void TestRecovery::exitThenStart()
+{
+    const Run first =
+        run({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("exit")});
+    QCOMPARE(first.exitCode, 0);
+    QCOMPARE(first.status, QProcess::NormalExit);
+    QVERIFY(first.starting(QStringLiteral("message: ")).isEmpty()); // Exit asks nothing
+    QVERIFY(first.starting(QStringLiteral("asked: ")).isEmpty());
+
+    const Run second =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("save")});
+    const QStringList asked = second.starting(QStringLiteral("asked: "));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().startsWith(QLatin1String("Nasli sa 2 neulozene otazky z ")),
+             qPrintable(asked.first()));
+    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), records(1, 2) + "\r\n");
+}
+
+void TestRecovery::untrustedCopy_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("cut in the middle") << QStringLiteral("cut") << QStringLiteral("je poskodeny");
+    QTest::newRow("last byte missing") << QStringLiteral("chop") << QStringLiteral("je poskodeny");
+    QTest::newRow("one letter changed: wrong checksum")
+        << QStringLiteral("letter") << QStringLiteral("je poskodeny");
+    QTest::newRow("from another folder")
+        << QStringLiteral("foreign") << QStringLiteral("patri inemu priecinku (/niekde/inde)");
+    QTest::newRow("not a recovery copy") << QStringLiteral("text") << QStringLiteral("nie je subor Zbornika");
+    QTest::newRow("empty") << QStringLiteral("empty") << QStringLiteral("nie je subor Zbornika");
+}
+
+void TestRecovery::untrustedCopy()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    zbornik::UnsavedWork written;
+    written.folder = damage == QLatin1String("foreign") ? QStringLiteral("/niekde/inde")
+                                                        : QDir(dir->path()).canonicalPath();
+    written.questionNumber = 3;
+    written.seriesNumber = 1;
+    written.written = QDateTime::currentDateTimeUtc();
+    written.records = {records(1, 1), records(2, 1)};
+    QByteArray bytes = zbornik::encodeRecovery(written);
+    if (damage == QLatin1String("cut"))
+        bytes.truncate(bytes.size() / 2);
+    else if (damage == QLatin1String("chop"))
+        bytes.chop(1);
+    else if (damage == QLatin1String("letter"))
+        bytes[bytes.indexOf("Otazka cislo 2") + 7] = 'K';
+    else if (damage == QLatin1String("text"))
+        bytes = "texty\r\n";
+    else if (damage == QLatin1String("empty"))
+        bytes.clear();
+    QVERIFY(writeFile(recoveryPath(), bytes));
+    FakeDialogs dialogs;
+    TForm1 form;
+
+    zbornik::offerRecovery(form);
+
+    QVERIFY(dialogs.questions.isEmpty());
+    QCOMPARE(dialogs.messages.size(), 1);
+    const QString message = dialogs.messages.first();
+    QVERIFY2(message.startsWith(QStringLiteral("Subor s neulozenymi otazkami sa neda pouzit: ") + reason +
+                                QLatin1Char('.')),
+             qPrintable(message));
+    QVERIFY(!QFileInfo::exists(recoveryPath()));
+    const QStringList aside = setAsideCopies();
+    QCOMPARE(aside.size(), 1);
+    const QString asidePath = QDir(zbornik::appDataFolder()).filePath(aside.first());
+    QVERIFY2(message.contains(asidePath), qPrintable(message));
+    QCOMPARE(readFile(asidePath), bytes); // set aside untouched
+
+    // The program starts as if there had been no copy, and keeps one of its own.
+    QVERIFY(PendingBlock.isEmpty());
+    QCOMPARE(QuestionNumber, 1);
+    QCOMPARE(form.Label1->text(), QStringLiteral("Prva otazka za 500 SK"));
+    questions::acceptQuestion(form, 1);
+    form.recovery()->waitForDisk();
+    const auto work = readCopy(recoveryPath());
+    QVERIFY(work);
+    QCOMPARE(work->records, QList<QByteArray>{records(1, 1)});
+}
+
+void TestRecovery::saveRemovesCopy()
+{
+    FakeDialogs dialogs;
+    TForm1 form;
+    zbornik::offerRecovery(form);
+    QVERIFY(!QFileInfo::exists(recoveryPath())); // nothing accepted, nothing kept
+    questions::acceptQuestion(form, 1);
+    questions::acceptQuestion(form, 2);
+    form.recovery()->waitForDisk();
+    QVERIFY(dialogs.messages.isEmpty());
+    auto work = readCopy(recoveryPath());
+    QVERIFY(work);
+    QCOMPARE(work->block(), records(1, 2));
+    QCOMPARE(work->questionNumber, 3);
+
+    // A Save that fails leaves the copy as it was.
+    const QByteArray copy = readFile(recoveryPath());
+    QVERIFY(QDir().mkdir(dir->filePath(QStringLiteral("texty.txt"))));
+    form.Save1Click();
+    form.recovery()->waitForDisk();
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.messages.first().startsWith(QLatin1String("Cannot create file")));
+    QCOMPARE(readFile(recoveryPath()), copy);
+
+    // One that writes every accepted question removes it.
+    QVERIFY(QDir().rmdir(dir->filePath(QStringLiteral("texty.txt"))));
+    dialogs.messages.clear();
+    form.Save1Click();
+    form.recovery()->waitForDisk();
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), records(1, 2) + "\r\n");
+    QVERIFY(!QFileInfo::exists(recoveryPath()));
+
+    // From then on the copy holds only what was accepted since.
+    questions::acceptQuestion(form, 3);
+    form.recovery()->waitForDisk();
+    work = readCopy(recoveryPath());
+    QVERIFY(work);
+    QCOMPARE(work->records, QList<QByteArray>{records(3, 1)});
+    QCOMPARE(work->questionNumber, 4);
+    QVERIFY(setAsideCopies().isEmpty());
+}
+
+void TestRecovery::killWhileWriting()
+{
+    for (int round = 0; round < 20; ++round) {
+        QFile::remove(recoveryPath());
+        QProcess *helper = start(
+            {QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("forever")});
+        QByteArray output;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                output += helper->readAllStandardOutput();
+                return output.contains("accepted 1\n") || helper->state() != QProcess::Running;
+            },
+            60000));
+        // It accepts and writes without pause: a kill at a random moment falls mostly in a write.
+        QTest::qWait(int(QRandomGenerator::global()->bounded(40)));
+        helper->kill();
+        QVERIFY(helper->waitForFinished(10000));
+        QCOMPARE(helper->exitStatus(), QProcess::CrashExit);
+        output += helper->readAllStandardOutput();
+
+        int last = 0; // accepted before the kill
+        for (const QByteArray &line : output.split('\n')) {
+            if (line.startsWith("accepted "))
+                last = line.mid(9).toInt();
+        }
+        QVERIFY(last > 0);
+        const auto work = readCopy(recoveryPath());
+        QVERIFY2(work, qPrintable(QStringLiteral("round %1").arg(round)));
+        // A copy overtaken by a newer one before its turn is never written: any whole copy up to
+        // the one being written when the kill came.
+        const int held = int(work->records.size());
+        QVERIFY2(
+            held >= 1 && held <= last + 1,
+            qPrintable(QStringLiteral("round %1: %2 records, %3 announced").arg(round).arg(held).arg(last)));
+        QCOMPARE(work->block(), records(1, held));
+    }
+}
+
+void TestRecovery::secondInstanceRefused()
+{
+    QProcess *first =
+        start({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("wait")});
+    QVERIFY(waitForDone(first));
+    const QByteArray copy = readFile(recoveryPath());
+
+    const Run second =
+        run({QStringLiteral("yes"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("save")});
+
+    QCOMPARE(second.exitCode, 1);
+    QCOMPARE(second.lines, QStringList{QStringLiteral("message: Zbornik uz v tomto priecinku bezi.")});
+    QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("texty.txt"))));
+    QCOMPARE(readFile(recoveryPath()), copy); // the first run's copy untouched
+    QCOMPARE(first->state(), QProcess::Running);
+}
+
+void TestRecovery::staleLockTakenOver()
+{
+    acceptAndKill(1);
+
+    const Run second =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("save")});
+
+    QCOMPARE(second.exitCode, 0);
+    QCOMPARE(second.starting(QStringLiteral("asked: ")).size(), 1);
+    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), records(1, 1) + "\r\n");
+}
+
+QTEST_MAIN(TestRecovery)
+#include "tst_recovery.moc"
