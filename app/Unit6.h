@@ -111,6 +111,7 @@ private:
     void setFocusOrder();
     void updateCounter(zbornik::Field field);
     void createStatusStrip(QWidget *client);
+    void updateRecovery();
 
     zbornik::SaveRules saveRules_;
     zbornik::StatusStrip *strip_ = nullptr;
