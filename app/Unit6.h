@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QString>
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -37,6 +38,8 @@ public:
     void clearMark(zbornik::Mark mark) override;
     void setPrizeCaption(const QString &caption) override;
     void showMessage(const QString &text) override;
+    void focusField(zbornik::Field field) override;
+    void focusMark(zbornik::Mark mark) override;
 
     QLabel *Label1 = nullptr;
     QLabel *Label4 = nullptr;
@@ -102,7 +105,9 @@ private:
     void createMenu();
     void bindEvents();
     void setFocusOrder();
+    void createShortcuts();
     void updateCounter(zbornik::Field field);
+    QAbstractButton *markButton(zbornik::Mark mark) const;
 
     zbornik::SaveRules saveRules_;
 
