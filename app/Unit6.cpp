@@ -10,6 +10,7 @@
 #include "TextBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeySequence>
@@ -535,4 +536,8 @@ void TForm1::setPrizeCaption(const QString &caption)
 void TForm1::showMessage(const QString &text)
 {
     Dialogs::instance().showMessage(this, text);
+    // The window takes the keyboard back once the box is closed. Without a window manager nothing
+    // else gives it back: the keys would still reach the fields, but no command key would work.
+    if (isVisible() && !QApplication::activeModalWidget())
+        activateWindow();
 }
