@@ -236,12 +236,16 @@ void TestKeyboard::tabWalksTheFocusOrder()
     // After an accept the keyboard is back on the question.
     QCOMPARE(focusName(), QStringLiteral("Edit1"));
 
-    QStringList texts;
-    for (QLineEdit *edit : form->findChildren<QLineEdit *>())
-        texts << edit->text();
-    QList<bool> marks;
-    for (QAbstractButton *mark : form->findChildren<QAbstractButton *>())
-        marks << mark->isChecked();
+    // Every field's text and every mark, to show that walking changes none of them.
+    const auto entry = [this] {
+        QStringList state;
+        for (QLineEdit *edit : form->findChildren<QLineEdit *>())
+            state << edit->objectName() + QLatin1Char('=') + edit->text();
+        for (QAbstractButton *mark : form->findChildren<QAbstractButton *>())
+            state << mark->objectName() + QLatin1Char('=') + QString::number(mark->isChecked());
+        return state;
+    };
+    const QStringList before = entry();
 
     for (qsizetype i = 1; i < kOrder.size(); ++i) {
         press(Qt::Key_Tab);
@@ -258,16 +262,9 @@ void TestKeyboard::tabWalksTheFocusOrder()
         checkEnteredAtEnd();
     }
 
-    // Walking changed nothing: no tab in the text box, no field or mark touched.
+    // No tab went into the text box, and no field or mark was touched.
     QCOMPARE(form->Richedit1->content(), QByteArray());
-    QStringList textsAfter;
-    for (QLineEdit *edit : form->findChildren<QLineEdit *>())
-        textsAfter << edit->text();
-    QCOMPARE(textsAfter, texts);
-    QList<bool> marksAfter;
-    for (QAbstractButton *mark : form->findChildren<QAbstractButton *>())
-        marksAfter << mark->isChecked();
-    QCOMPARE(marksAfter, marks);
+    QCOMPARE(entry(), before);
 }
 
 void TestKeyboard::refusalSendsTheKeyboardToWhatIsMissing_data()
