@@ -2,6 +2,8 @@
 
 #include "AcceptQuestion.h"
 
+#include <optional>
+
 int QuestionNumber = 1;
 int SeriesNumber = 1;
 QByteArray PendingBlock;
@@ -41,18 +43,21 @@ void resetEntryState()
 namespace {
 
 // The counters, not the fields, say what is filled in: an answer counts as empty while it holds
-// exactly two characters, as it does with nothing but its prefix.
-bool isIncomplete(const EntryForm &form)
+// exactly two characters, as it does with nothing but its prefix. Returns the first field found
+// empty, in the order the check runs.
+std::optional<Field> firstIncomplete(const EntryForm &form)
 {
     if (form.counterCaption(Field::Edit1) == QLatin1String("64"))
-        return true;
+        return Field::Edit1;
     for (Field answer : {Field::Edit2, Field::Edit3, Field::Edit4, Field::Edit5}) {
         if (form.counterCaption(answer) == QLatin1String("14"))
-            return true;
+            return answer;
     }
     if (form.counterCaption(Field::Edit6) == QLatin1String("16"))
-        return true;
-    return form.counterCaption(Field::Edit7) == QLatin1String("2");
+        return Field::Edit6;
+    if (form.counterCaption(Field::Edit7) == QLatin1String("2"))
+        return Field::Edit7;
+    return std::nullopt;
 }
 
 bool anyMarked(const EntryForm &form, Mark first)
@@ -107,12 +112,20 @@ void resetEntry(EntryForm &form)
 
 void acceptQuestion(EntryForm &form)
 {
-    if (isIncomplete(form)) {
+    // A refusal sends the operator to what is missing, once the message is closed.
+    if (const std::optional<Field> missing = firstIncomplete(form)) {
         form.showMessage(kMsgIncomplete);
+        form.focusField(*missing);
         return;
     }
-    if (!anyMarked(form, Mark::CheckBox1) || !anyMarked(form, Mark::RadioButton1)) {
+    if (!anyMarked(form, Mark::CheckBox1)) {
         form.showMessage(kMsgMarkAnswer);
+        form.focusMark(Mark::CheckBox1);
+        return;
+    }
+    if (!anyMarked(form, Mark::RadioButton1)) {
+        form.showMessage(kMsgMarkAnswer);
+        form.focusMark(Mark::RadioButton1);
         return;
     }
 
@@ -130,6 +143,7 @@ void acceptQuestion(EntryForm &form)
 
     PendingBlock += composeRecord(form);
     resetEntry(form);
+    form.focusField(Field::Edit1);
 }
 
 } // namespace zbornik

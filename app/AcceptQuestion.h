@@ -29,6 +29,9 @@ void resetEntryState();
 
 // The accept-question command: checks the entry, advances the numbering, appends the question's
 // record to PendingBlock and resets the entry. A refused entry changes nothing but shows why.
+// Once any message is closed, the keyboard goes to the question after an accept, and after a
+// refusal to what it is about: the first empty required field in the order of the check, or
+// CheckBox1 without a 50:50 mark, or else RadioButton1.
 void acceptQuestion(EntryForm &form);
 
 } // namespace zbornik

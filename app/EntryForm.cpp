@@ -56,4 +56,14 @@ void EntryRecord::showMessage(const QString &text)
     messages.append(text);
 }
 
+void EntryRecord::focusField(Field field)
+{
+    focused = QLatin1String(info(field).field);
+}
+
+void EntryRecord::focusMark(Mark mark)
+{
+    focused = QLatin1String(kMarkNames[static_cast<std::size_t>(mark)]);
+}
+
 } // namespace zbornik

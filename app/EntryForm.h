@@ -24,6 +24,10 @@ enum class Mark {
 };
 inline constexpr int kMarkCount = 8;
 
+inline constexpr std::array<const char *, kMarkCount> kMarkNames = {
+    "CheckBox1",    "CheckBox2",    "CheckBox3",    "CheckBox4",
+    "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4"};
+
 struct FieldInfo
 {
     const char *field;   // the field's name
@@ -71,6 +75,9 @@ public:
     virtual void setPrizeCaption(const QString &caption) = 0;
     // Shows a modal message and returns when the operator has closed it.
     virtual void showMessage(const QString &text) = 0;
+    // Puts the keyboard where the operator goes on, with the cursor after what a field holds.
+    virtual void focusField(Field field) = 0;
+    virtual void focusMark(Mark mark) = 0;
 };
 
 // The window's entry controls as plain data, starting as the window starts.
@@ -86,6 +93,8 @@ public:
     void clearMark(Mark mark) override;
     void setPrizeCaption(const QString &caption) override;
     void showMessage(const QString &text) override;
+    void focusField(Field field) override;
+    void focusMark(Mark mark) override;
 
     void setMark(Mark mark, bool on);
 
@@ -94,6 +103,7 @@ public:
     std::array<bool, kMarkCount> marks{};
     QString prizeCaption;
     QStringList messages;
+    QString focused; // the name of the control that last got the keyboard, "Edit1" or "CheckBox1"
 };
 
 } // namespace zbornik

@@ -11,10 +11,14 @@
 #include "TextBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -155,6 +159,69 @@ public:
     State validate(QString &input, int &) const override { return isCp1250(input) ? Acceptable : Invalid; }
 };
 
+// A field entered by Tab, Shift+Tab or a click takes the next keys after what it holds. Qt would
+// select the whole text on Tab, and the first key would then replace an answer's prefix.
+class EntryEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        switch (event->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            deselect();
+            end(false);
+            break;
+        case Qt::MouseFocusReason:
+            // The press that brings the focus places the cursor under it; the release decides.
+            enteredByClick_ = true;
+            break;
+        default:
+            // Coming back to the window finds the cursor and the selection where they were.
+            break;
+        }
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        enteredByClick_ = false;
+        QLineEdit::focusOutEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QLineEdit::mouseReleaseEvent(event);
+        // The click that entered the field leaves the cursor at the end. A drag that selected keeps
+        // its selection, and later clicks and double-clicks work as in any field.
+        if (enteredByClick_) {
+            enteredByClick_ = false;
+            if (event->button() == Qt::LeftButton && !hasSelectedText())
+                end(false);
+        }
+    }
+
+private:
+    bool enteredByClick_ = false;
+};
+
+// One mark of the correct answer. The window keeps at most one of the four set itself, not through
+// Qt's auto-exclusion: that makes only the set button a Tab stop, and clearing the marks means
+// switching the rule off and on, which leaves the Tab stop on an answer no longer set.
+class AnswerMark : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    // A click or Space sets the mark; only another answer or the reset clears it.
+    void nextCheckState() override { setChecked(true); }
+};
+
 void setTextColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
 {
     QPalette palette = widget->palette();
@@ -189,6 +256,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     createMenu();
     bindEvents();
     setFocusOrder();
+    createShortcuts();
     FormCreate();
     createStatusStrip(client);
 }
@@ -210,7 +278,7 @@ void TForm1::createControls(QWidget *client)
     for (int i = 0; i < kFieldCount; ++i) {
         const EditSpec &entry = kEdits[i];
         const FieldInfo &field = kFieldInfo[std::size_t(i)];
-        auto *edit = new QLineEdit(client);
+        auto *edit = new EntryEdit(client);
         edit->setObjectName(QLatin1String(field.field));
         edit->setFont(fontFor(Role::Small));
         edit->setGeometry(entry.left, entry.top, entry.width, entry.height);
@@ -236,11 +304,10 @@ void TForm1::createControls(QWidget *client)
         check->setGeometry(kCheckBoxLeft[i], kCheckBoxTop, kMarkSize, kMarkSize);
         *checks[i] = fiftyFifty_[std::size_t(i)] = check;
 
-        // Siblings with auto-exclusion are one group, as the four answers must be.
-        auto *radio = new QRadioButton(client);
+        auto *radio = new AnswerMark(client);
         radio->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
         radio->setGeometry(kRadioLeft[i], kRadioTop, kMarkSize, kMarkSize);
-        radio->setAutoExclusive(true);
+        radio->setAutoExclusive(false);
         // The answer letters stand one pixel short of their buttons: drawing the circle at the
         // right of its box keeps it clear of them.
         radio->setLayoutDirection(Qt::RightToLeft);
@@ -298,6 +365,18 @@ void TForm1::bindEvents()
     };
     for (int i = 0; i < kFieldCount; ++i)
         connect(fields_[std::size_t(i)], &QLineEdit::textChanged, this, handlers[i]);
+
+    // The four answers are one group: setting one clears the other three.
+    for (QRadioButton *radio : correct_) {
+        connect(radio, &QAbstractButton::toggled, this, [this, radio](bool on) {
+            if (!on)
+                return;
+            for (QRadioButton *other : correct_) {
+                if (other != radio)
+                    other->setChecked(false);
+            }
+        });
+    }
 }
 
 // The strip follows every change of a field or a mark, and each command once it has run (Save it
@@ -325,6 +404,30 @@ void TForm1::setFocusOrder()
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     Edit1->setFocus();
+}
+
+void TForm1::createShortcuts()
+{
+    // On the commands themselves, so that a key does exactly what the menu item does. The menu bar
+    // shows its items' texts alone, so it reads as before.
+    Save1->setShortcut(QKeySequence::Save);
+    N1->setShortcut(QKeySequence::Open);
+    // Some platforms leave the quit key to the window manager; there it is Ctrl+Q as elsewhere.
+    QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quit.isEmpty())
+        quit = {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    Exit1->setShortcuts(quit);
+    // Holding the key down saves once, not once per repeat.
+    Save1->setAutoRepeat(false);
+
+    // A button takes one key only; the window's action takes both Enter keys and clicks it.
+    auto *next = new QAction(this);
+    next->setObjectName(QStringLiteral("NextQuestionKey"));
+    next->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    next->setShortcutContext(Qt::WindowShortcut);
+    next->setAutoRepeat(false);
+    addAction(next);
+    connect(next, &QAction::triggered, Button1, &QAbstractButton::click);
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -436,24 +539,33 @@ QString TForm1::counterCaption(Field field) const
     return counters_[std::size_t(field)]->text();
 }
 
+QAbstractButton *TForm1::markButton(Mark mark) const
+{
+    const auto i = std::size_t(mark);
+    return i < 4 ? static_cast<QAbstractButton *>(fiftyFifty_[i]) : correct_[i - 4];
+}
+
 bool TForm1::isMarked(Mark mark) const
 {
-    const int i = static_cast<int>(mark);
-    return i < 4 ? fiftyFifty_[std::size_t(i)]->isChecked() : correct_[std::size_t(i - 4)]->isChecked();
+    return markButton(mark)->isChecked();
 }
 
 void TForm1::clearMark(Mark mark)
 {
-    const int i = static_cast<int>(mark);
-    if (i < 4) {
-        fiftyFifty_[std::size_t(i)]->setChecked(false);
-        return;
-    }
-    // An exclusive group will not uncheck its checked button; lift the rule for the moment.
-    QRadioButton *radio = correct_[std::size_t(i - 4)];
-    radio->setAutoExclusive(false);
-    radio->setChecked(false);
-    radio->setAutoExclusive(true);
+    markButton(mark)->setChecked(false);
+}
+
+void TForm1::focusField(Field field)
+{
+    QLineEdit *edit = fields_[std::size_t(field)];
+    edit->deselect();
+    edit->end(false);
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::focusMark(Mark mark)
+{
+    markButton(mark)->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::setPrizeCaption(const QString &caption)
@@ -464,4 +576,8 @@ void TForm1::setPrizeCaption(const QString &caption)
 void TForm1::showMessage(const QString &text)
 {
     Dialogs::instance().showMessage(this, text);
+    // The window takes the keyboard back once the box is closed. Without a window manager nothing
+    // else gives it back: the keys would still reach the fields, but no command key would work.
+    if (isVisible() && !QApplication::activeModalWidget())
+        activateWindow();
 }

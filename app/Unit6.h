@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QString>
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -40,6 +41,8 @@ public:
     void clearMark(zbornik::Mark mark) override;
     void setPrizeCaption(const QString &caption) override;
     void showMessage(const QString &text) override;
+    void focusField(zbornik::Field field) override;
+    void focusMark(zbornik::Mark mark) override;
 
     // From now on the window keeps a recovery copy of the questions it has not saved.
     void keepRecovery(std::unique_ptr<zbornik::RecoveryKeeper> keeper) { recovery_ = std::move(keeper); }
@@ -109,9 +112,11 @@ private:
     void createMenu();
     void bindEvents();
     void setFocusOrder();
+    void createShortcuts();
     void updateCounter(zbornik::Field field);
     void createStatusStrip(QWidget *client);
     void updateRecovery();
+    QAbstractButton *markButton(zbornik::Mark mark) const;
 
     zbornik::SaveRules saveRules_;
     zbornik::StatusStrip *strip_ = nullptr;

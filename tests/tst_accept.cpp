@@ -114,6 +114,7 @@ void TestAccept::exampleRecord()
     QCOMPARE(SeriesNumber, 1);
     QVERIFY(form.messages.isEmpty());
     compareReset(form);
+    QCOMPARE(form.focused, QStringLiteral("Edit1"));
 }
 
 void TestAccept::recordVariants_data()
@@ -178,27 +179,37 @@ void TestAccept::refused_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QList<int>>("clearedMarks");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus"); // where the operator goes on
 
     const QList<int> none;
     const QString incomplete = QStringLiteral("Oznac vsetko");
     const QString markAnswer = QStringLiteral("oznac odpoved");
-    QTest::newRow("empty question") << int(Field::Edit1) << QByteArray() << none << incomplete;
-    QTest::newRow("answer A only its prefix") << int(Field::Edit2) << QByteArray("a)") << none << incomplete;
-    QTest::newRow("answer B two letters") << int(Field::Edit3) << QByteArray("ab") << none << incomplete;
-    QTest::newRow("answer C two characters") << int(Field::Edit4) << QByteArray("1.") << none << incomplete;
-    QTest::newRow("answer D only its prefix") << int(Field::Edit5) << QByteArray("d)") << none << incomplete;
-    QTest::newRow("empty phone-a-friend") << int(Field::Edit6) << QByteArray() << none << incomplete;
-    QTest::newRow("empty percentage A") << int(Field::Edit7) << QByteArray() << none << incomplete;
+    QTest::newRow("empty question") << int(Field::Edit1) << QByteArray() << none << incomplete
+                                    << QStringLiteral("Edit1");
+    QTest::newRow("answer A only its prefix")
+        << int(Field::Edit2) << QByteArray("a)") << none << incomplete << QStringLiteral("Edit2");
+    QTest::newRow("answer B two letters")
+        << int(Field::Edit3) << QByteArray("ab") << none << incomplete << QStringLiteral("Edit3");
+    QTest::newRow("answer C two characters")
+        << int(Field::Edit4) << QByteArray("1.") << none << incomplete << QStringLiteral("Edit4");
+    QTest::newRow("answer D only its prefix")
+        << int(Field::Edit5) << QByteArray("d)") << none << incomplete << QStringLiteral("Edit5");
+    QTest::newRow("empty phone-a-friend")
+        << int(Field::Edit6) << QByteArray() << none << incomplete << QStringLiteral("Edit6");
+    QTest::newRow("empty percentage A")
+        << int(Field::Edit7) << QByteArray() << none << incomplete << QStringLiteral("Edit7");
     QTest::newRow("no 50:50 mark") << -1 << QByteArray()
-                                   << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3)} << markAnswer;
-    QTest::newRow("no correct answer")
-        << -1 << QByteArray() << QList<int>{int(Mark::RadioButton3)} << markAnswer;
+                                   << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3)} << markAnswer
+                                   << QStringLiteral("CheckBox1");
+    QTest::newRow("no correct answer") << -1 << QByteArray() << QList<int>{int(Mark::RadioButton3)}
+                                       << markAnswer << QStringLiteral("RadioButton1");
     QTest::newRow("both marks missing, one message")
         << -1 << QByteArray()
-        << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3), int(Mark::RadioButton3)} << markAnswer;
+        << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3), int(Mark::RadioButton3)} << markAnswer
+        << QStringLiteral("CheckBox1");
     QTest::newRow("field missing and marks missing: the field first")
         << int(Field::Edit6) << QByteArray() << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3)}
-        << incomplete;
+        << incomplete << QStringLiteral("Edit6");
 }
 
 void TestAccept::refused()
@@ -207,6 +218,7 @@ void TestAccept::refused()
     QFETCH(QByteArray, text);
     QFETCH(QList<int>, clearedMarks);
     QFETCH(QString, message);
+    QFETCH(QString, focus);
 
     EntryRecord form;
     acceptExamples(form, 3); // mid-series, with records already pending
@@ -216,11 +228,13 @@ void TestAccept::refused()
     for (int mark : clearedMarks)
         form.setMark(Mark(mark), false);
     form.messages.clear();
+    form.focused.clear();
     const Snapshot before = snapshot(form);
 
     acceptQuestion(form);
 
     QCOMPARE(form.messages, QStringList{message});
+    QCOMPARE(form.focused, focus);
     compareUnchanged(before, form);
 }
 
@@ -288,6 +302,7 @@ void TestAccept::endOfSetKeepsLastQuestion()
     QCOMPARE(PendingBlock.size(), 210 * 155);
     QCOMPARE(PendingBlock.right(155).left(64), pad("Posledna otazka?", 64));
     compareReset(form);
+    QCOMPARE(form.focused, QStringLiteral("Edit1"));
 }
 
 void TestAccept::afterTheSetIsFull()

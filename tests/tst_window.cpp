@@ -1,10 +1,10 @@
 // The real window, offscreen: its layout, its counters, its marks and its commands.
 
+#include "AcceptQuestion.h"
 #include "FakeDialogs.h"
 #include "RecordList.h"
 #include "TextBox.h"
 #include "Unit6.h"
-#include "AcceptQuestion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 using namespace zbornik;
 
@@ -101,7 +103,6 @@ private Q_SLOTS:
     void acceptThroughTheWindow();
     void refusedChangesNothing();
     void oneCorrectAnswer();
-    void focusOrder();
     void exitAsksNothing();
 
 private:
@@ -113,7 +114,12 @@ void TestWindow::window()
 {
     QCOMPARE(form->windowTitle(), QStringLiteral("Zbornik"));
     QTRY_COMPARE(form->frameGeometry().topLeft(), QPoint(150, 11));
+    // The outer size counts the frame. The offscreen platform draws one, so the rule is seen at work:
+    // the inner size gives way to the frame.
+    const QMargins frame = form->windowHandle()->frameMargins();
+    QVERIFY(!frame.isNull());
     QCOMPARE(form->frameGeometry().size(), QSize(639, 556));
+    QCOMPARE(form->geometry().size(), QSize(639, 556).shrunkBy(frame));
     QCOMPARE(form->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     QCOMPARE(form->findChild<QLabel *>(QStringLiteral("Label1"))->palette().color(QPalette::WindowText),
              QColor(0x00, 0x80, 0x00));
@@ -405,44 +411,22 @@ void TestWindow::oneCorrectAnswer()
     QVERIFY(form->RadioButton3->isChecked());
 }
 
-void TestWindow::focusOrder()
-{
-    const QStringList expected = {
-        QStringLiteral("Edit1"),        QStringLiteral("Edit2"),        QStringLiteral("Richedit1"),
-        QStringLiteral("Button1"),      QStringLiteral("Edit3"),        QStringLiteral("Edit4"),
-        QStringLiteral("Edit5"),        QStringLiteral("Edit6"),        QStringLiteral("Edit7"),
-        QStringLiteral("CheckBox1"),    QStringLiteral("CheckBox2"),    QStringLiteral("CheckBox3"),
-        QStringLiteral("CheckBox4"),    QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2"),
-        QStringLiteral("RadioButton3"), QStringLiteral("RadioButton4"), QStringLiteral("Edit8"),
-        QStringLiteral("Edit9"),        QStringLiteral("Edit10"),       QStringLiteral("Button9")};
-    QStringList chain;
-    QWidget *w = form->Edit1;
-    do {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->parentWidget() == form->centralWidget())
-            chain << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w != form->Edit1);
-    QCOMPARE(chain, expected);
-
-    // Tab leaves the text box instead of typing a tab into it.
-    form->Richedit1->setFocus();
-    QTest::keyClick(form->Richedit1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
-    QCOMPARE(form->Richedit1->content(), QByteArray());
-}
-
 void TestWindow::exitAsksNothing()
 {
     fillQuestion(*form);
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     QCOMPARE(PendingBlock.size(), 155);
-    form->Exit1->trigger();
 
-    // The window is gone and nothing else is open, so the event loop ends the program.
+    // Exit, chosen while the program's event loop runs, ends that loop: the program ends. Should it
+    // not, the guard ends the loop with another code.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    QTimer::singleShot(0, form->Exit1, &QAction::trigger);
+    QCOMPARE(QApplication::exec(), 0);
+
     QVERIFY(!form->isVisible());
-    QVERIFY(QApplication::quitOnLastWindowClosed());
-    for (QWidget *top : QApplication::topLevelWidgets())
-        QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
     QVERIFY(dialogs.messages.isEmpty());
     QCOMPARE(dialogs.fileDialogs, 0);
 }

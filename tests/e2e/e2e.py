@@ -115,6 +115,15 @@ def answer_message(why):
     wait_for("message box to close (%s)" % why, lambda: not boxes())
 
 
+def answer_message_by_key(why):
+    """Waits for the modal box and closes it with Enter, leaving the pointer where it is."""
+    wait_for("message box (%s)" % why, boxes)
+    time.sleep(0.2)
+    screenshot("message-" + why)
+    key("Return")
+    wait_for("message box to close (%s)" % why, lambda: not boxes())
+
+
 def question(n):
     return {
         "question": "Otazka %d: ktore mesto je hlavne?" % n,
@@ -154,6 +163,34 @@ def type_question(q, question_only=False, rest_only=False):
 
 def press_next():
     click(408 + 88, 360 + 16)
+
+
+def type_question_by_keys(q):
+    """Types a whole question from the keyboard alone, starting in the question field: Tab from
+    field to field (past the text box and "Dalsia otazka"), Space on the marks, Ctrl+Return to
+    accept. The 50:50 marks are left out at first: the refusal must bring the keyboard to A)."""
+    type_text(q["question"])
+    key("Tab")
+    type_text(q["answers"][0])
+    key("Tab", "Tab", "Tab")  # the text box, "Dalsia otazka", answer B
+    for answer in q["answers"][1:]:
+        type_text(answer)
+        key("Tab")
+    type_text(q["friend"])
+    key("Tab")
+    type_text(q["percent"][0])
+    key("Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab")  # past the 50:50 marks, to the answer C
+    key("space")
+    key("Tab", "Tab")
+    for percent in q["percent"][1:]:
+        type_text(percent)
+        key("Tab")
+    screenshot("keys-without-50-50")
+    key("ctrl+Return")
+    answer_message_by_key("keys-refused")
+    key("space", "Tab", "Tab", "space")  # 50:50 keeps A and C
+    screenshot("keys-filled")
+    key("ctrl+Return")
 
 
 # The game's character table, written out again here so that the program's own is not the judge.
@@ -323,13 +360,26 @@ def main():
         press_next()
         click(408 + 88, 432 + 16)  # the Save button
         answer_message("saved-button")
-        check_files(folder, first_save + record(last).encode("cp1250") + b"\r\n")
+        second_save = first_save + record(last).encode("cp1250") + b"\r\n"
+        check_files(folder, second_save)
+
+        # One question and a Save from the keyboard alone, after one click into the question.
+        by_keys = question(18)
+        click(7 + 280, 40 + 12)
+        type_question_by_keys(by_keys)
+        time.sleep(0.2)
+        if boxes():
+            raise Failure("the question typed from the keyboard was refused")
+        key("ctrl+s")
+        answer_message_by_key("saved-ctrl-s")
+        check_files(folder, second_save + record(by_keys).encode("cp1250") + b"\r\n")
 
         click_menu(98)  # Exit
         wait_for("the program to end", lambda: app.poll() is not None)
         if app.returncode != 0:
             raise Failure("zbornik ended with status %d" % app.returncode)
-        print("e2e: 17 questions typed, one refused, two Saves and a Load in a real window: files exact")
+        print("e2e: 18 questions typed, the last from the keyboard alone, two refused, three Saves (the last"
+              " with Ctrl+S) and a Load in a real window: files exact")
         recovery_scenario()
         if not os.environ.get("ZBORNIK_E2E_KEEP"):
             shutil.rmtree(SHOTS, ignore_errors=True)
