@@ -16,6 +16,8 @@ void Dialogs::showMessage(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
                     parent);
+    // A file name may look like markup; the box would otherwise guess rich text and show it as such.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.adjustSize();
     if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {

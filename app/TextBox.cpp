@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <new>
+
 namespace zbornik {
 
 namespace {
@@ -18,13 +20,6 @@ QByteArray withLineEnds(QByteArrayView bytes, std::string_view lineEnd)
 {
     const std::string out = normalizeLineEnds(std::string_view(bytes.data(), size_t(bytes.size())), lineEnd);
     return QByteArray(out.data(), qsizetype(out.size()));
-}
-
-// The document keeps a line break after every line, as the file does: a last empty block is the
-// end of the text, not a line of its own.
-QString documentText(QByteArrayView bytes)
-{
-    return fromCp1250(withLineEnds(bytes, "\n"));
 }
 
 // The document's text with its blocks joined by LF. toPlainText() would turn no-break spaces into
@@ -56,12 +51,25 @@ QByteArray TextBox::content(bool *ok) const
 
 bool TextBox::setContent(QByteArrayView bytes)
 {
-    const QString text = documentText(bytes);
-    const QString previous = heldText(*document());
-    setPlainText(text);
-    if (heldText(*document()) == text)
-        return true;
-    setPlainText(previous);
+    QString previous;
+    try {
+        const QByteArray lines = withLineEnds(bytes, "\n");
+        const QString text = fromCp1250(lines);
+        // One character per byte, or the decoder gave up: it returns an empty text, without an
+        // error, for 512 MB and more.
+        if (text.size() != lines.size())
+            return false;
+        previous = heldText(*document());
+        setPlainText(text);
+        if (heldText(*document()) == text)
+            return true;
+    } catch (const std::bad_alloc &) {
+    }
+    // Filling the document one piece at a time would be no help: each piece lays the text out anew.
+    try {
+        setPlainText(previous);
+    } catch (const std::bad_alloc &) {
+    }
     return false;
 }
 

@@ -20,7 +20,8 @@ public:
     QByteArray content(bool *ok = nullptr) const;
 
     // Replaces the content with lines of windows-1250 text separated by CR LF, LF or CR.
-    // Returns false, leaving the box as it was, when the box cannot hold every byte as it is.
+    // Returns false, leaving the box as it was, when the box cannot hold every byte as it is or
+    // memory runs out.
     bool setContent(QByteArrayView bytes);
 
     // Adds a line after the last one.
