@@ -1,12 +1,19 @@
 // The code table, the line ends and the HEX image, checked against hand-made expectations.
 
 #include "CodeTable.h"
+#include "GameText.h"
 #include "HexImage.h"
 #include "Lines.h"
+#include "SafePath.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zbornik;
 
@@ -46,7 +53,11 @@ class TestImage : public QObject
 private Q_SLOTS:
     void codeTable_data();
     void codeTable();
-    void tableProducesOnlyGameCodes();
+    void wholeTable();
+    void shownText_data();
+    void shownText();
+    void untrustedLink_data();
+    void untrustedLink();
     void carrySequence_data();
     void carrySequence();
     void lineEnds_data();
@@ -106,21 +117,121 @@ void TestImage::codeTable()
              expected);
 }
 
-// The game has glyphs for 0x20-0x3F, 0x41-0x5D, 0x5F and 0x61-0x7A only: nothing else may ever
-// come out of the table, or the game shows garbage.
-void TestImage::tableProducesOnlyGameCodes()
+// The whole table, typed out from its rules: the byte each of the 256 characters becomes, or
+// "--" where the position repeats the carried byte. The game has glyphs for 0x20-0x3F,
+// 0x41-0x5D, 0x5F and 0x61-0x7A only; "]" and "^" are one code lower than ASCII, and "\" and
+// "@" have none.
+void TestImage::wholeTable()
 {
-    const unsigned char marker = 0x01; // not a code the table can produce
+    static const char *const kExpected[16] = {
+        /* 0x00 */ "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --",
+        /* 0x10 */ "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --",
+        /* 0x20 */ "20 21 22 23 24 25 26 27 28 29 2A 2B 2C 2D 2E 2F",
+        /* 0x30 */ "30 31 32 33 34 35 36 37 38 39 3A 3B 3C 3D 3E 3F",
+        /* 0x40 */ "-- 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F",
+        /* 0x50 */ "50 51 52 53 54 55 56 57 58 59 5A 5B -- 5C 5D 5F",
+        /* 0x60 */ "-- 61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F",
+        /* 0x70 */ "70 71 72 73 74 75 76 77 78 79 7A -- -- -- -- --",
+        /* 0x80 */ "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --",
+        /* 0x90 */ "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --",
+        /* 0xA0 */ "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --",
+        /* 0xB0 */ "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --",
+        /* 0xC0 */ "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --",
+        /* 0xD0 */ "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --",
+        /* 0xE0 */ "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --",
+        /* 0xF0 */ "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --",
+    };
     for (int c = 0; c < 256; ++c) {
-        const int b = imageByte(static_cast<unsigned char>(c), marker);
-        if (b == marker)
-            continue;
-        const bool gameCode =
-            (b >= 0x20 && b <= 0x3F) || (b >= 0x41 && b <= 0x5D) || b == 0x5F || (b >= 0x61 && b <= 0x7A);
-        QVERIFY2(gameCode, qPrintable(QStringLiteral("byte 0x%1 gives 0x%2").arg(c, 2, 16).arg(b, 2, 16)));
-        const bool identity = b == c || (c == ']' && b == 0x5C) || (c == '^' && b == 0x5D);
-        QVERIFY2(identity, qPrintable(QStringLiteral("byte 0x%1 gives 0x%2").arg(c, 2, 16).arg(b, 2, 16)));
+        const QByteArray entry = QByteArray(kExpected[c / 16]).split(' ').at(c % 16);
+        const bool carries = entry == "--";
+        QCOMPARE(gameCanShow(uchar(c)), !carries);
+        // Two carried bytes the table never gives, so a carry cannot pass for an entry.
+        for (const int carried : {0x01, 0xFE}) {
+            const int expected = carries ? carried : entry.toInt(nullptr, 16);
+            QVERIFY2(imageByte(uchar(c), uchar(carried)) == expected,
+                     qPrintable(QStringLiteral("character 0x%1 after 0x%2 gives 0x%3, expected 0x%4")
+                                    .arg(c, 2, 16, QLatin1Char('0'))
+                                    .arg(carried, 2, 16, QLatin1Char('0'))
+                                    .arg(imageByte(uchar(c), uchar(carried)), 2, 16, QLatin1Char('0'))
+                                    .arg(expected, 2, 16, QLatin1Char('0'))));
+        }
     }
+}
+
+// What the game shows: each character through the table, back to the glyph the game draws.
+void TestImage::shownText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown");
+
+    QTest::newRow("plain text") << QByteArray("Kto je? 1:0") << QByteArray("Kto je? 1:0");
+    QTest::newRow("accented letters repeat the one before")
+        << QByteArray("Ktor\xe9 mesto je hlavn\xfdm mestom Slovenska?")
+        << QByteArray("Ktorr mesto je hlavnnm mestom Slovenska?");
+    QTest::newRow("a capital after a space") << QByteArray("c) \x8eilina") << QByteArray("c)  ilina");
+    QTest::newRow("@ repeats") << QByteArray("AB@C") << QByteArray("ABBC");
+    QTest::newRow("first character without a glyph shows the fill") << QByteArray("@A") << QByteArray(" A");
+    QTest::newRow("the game's own ] and ^") << QByteArray("[]^_\\") << QByteArray("[]^__");
+    QTest::newRow("line breaks repeat too") << QByteArray("a\r\nb") << QByteArray("aaab");
+}
+
+void TestImage::shownText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(bytes(zbornik::shownText(str(text))), shown);
+}
+
+// The kernel's rule for links in world-writable sticky folders, with the user given: a link
+// owned by another user is planted with lchown, which needs root.
+void TestImage::untrustedLink_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("folderOwner");
+    QTest::addColumn<int>("linkOwner");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("untrusted");
+
+    QTest::newRow("private folder, a stranger's link") << 0755 << 0 << 12345 << 0 << false;
+    QTest::newRow("sticky, not world-writable") << 01755 << 0 << 12345 << 0 << false;
+    QTest::newRow("world-writable, not sticky") << 0777 << 0 << 12345 << 0 << false;
+    QTest::newRow("shared folder, the user's own link") << 01777 << 0 << 12345 << 12345 << false;
+    QTest::newRow("shared folder, the folder owner's link") << 01777 << 0 << 0 << 12345 << false;
+    QTest::newRow("shared folder, a stranger's link") << 01777 << 0 << 12345 << 0 << true;
+    QTest::newRow("shared folder of another user, a stranger's link") << 01777 << 23456 << 12345 << 0 << true;
+}
+
+void TestImage::untrustedLink()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, folderOwner);
+    QFETCH(int, linkOwner);
+    QFETCH(int, user);
+    QFETCH(bool, untrusted);
+    if (::geteuid() != 0)
+        QSKIP("planting a link of another user needs root");
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    const std::string link = QFile::encodeName(folder + QStringLiteral("/link")).toStdString();
+    const std::string dangling = QFile::encodeName(folder + QStringLiteral("/dangling")).toStdString();
+    const std::string file = QFile::encodeName(folder + QStringLiteral("/file")).toStdString();
+    QVERIFY(::symlink("file", link.c_str()) == 0);
+    QVERIFY(::symlink("nowhere", dangling.c_str()) == 0);
+    QFile regular(QString::fromStdString(file));
+    QVERIFY(regular.open(QIODevice::WriteOnly));
+    regular.close();
+    for (const std::string &path : {link, dangling, file})
+        QVERIFY(::lchown(path.c_str(), uid_t(linkOwner), gid_t(linkOwner)) == 0);
+    const std::string folderName = QFile::encodeName(folder).toStdString();
+    QVERIFY(::chown(folderName.c_str(), uid_t(folderOwner), gid_t(folderOwner)) == 0);
+    QVERIFY(::chmod(folderName.c_str(), mode_t(folderMode)) == 0);
+
+    QCOMPARE(isUntrustedLink(link, uid_t(user)), untrusted);
+    QCOMPARE(isUntrustedLink(dangling, uid_t(user)), untrusted);
+    QCOMPARE(firstUntrustedLink(link, uid_t(user)), untrusted ? link : std::string());
+    QVERIFY(!isUntrustedLink(file, uid_t(user)));
+    QVERIFY(!isUntrustedLink(folderName + "/missing", uid_t(user)));
 }
 
 void TestImage::carrySequence_data()

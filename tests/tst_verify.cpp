@@ -2,30 +2,16 @@
 
 #include "HexImage.h"
 #include "TestFiles.h"
+#include "ToolRun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray err;
-};
-
-Run runTool(const QString &program, const QStringList &args, const QString &cwd)
-{
-    QProcess process;
-    process.setWorkingDirectory(cwd);
-    process.start(program, args);
-    if (!process.waitForFinished(20000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardError()};
-}
+using toolrun::args;
+using toolrun::Run;
 
 const QByteArray kText = "Ktore mesto je hlavne?\r\nBratislava ]^ @ \xe1\r\n";
 
@@ -75,21 +61,22 @@ private Q_SLOTS:
     void faults_data();
     void faults();
     void differsFromText();
+    void placesCountedInTheFile_data();
+    void placesCountedInTheFile();
+    void textLongerThanImage();
+    void endlessInputUnderMemoryLimit();
     void usage_data();
     void usage();
 
 private:
-    Run verify(const QStringList &args)
-    {
-        return runTool(QStringLiteral(ZBORNIK_HEX_PATH), args, dir.path());
-    }
+    Run verify(const QStringList &arguments) { return toolrun::runTool(arguments, dir.path()); }
     QTemporaryDir dir;
 };
 
 void TestVerify::ownImage()
 {
     QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), kText));
-    QCOMPARE(runTool(QStringLiteral(ZBORNIK_HEX_PATH), {QStringLiteral("build")}, dir.path()).exitCode, 0);
+    QCOMPARE(toolrun::runTool(args({"build"}), dir.path()).exitCode, 0);
     for (const QStringList &args : {QStringList{QStringLiteral("temxyzbg.hex")},
                                     QStringList{QStringLiteral("temxyzbg.hex"), QStringLiteral("texty.txt")},
                                     QStringList{QStringLiteral("--strict"), QStringLiteral("temxyzbg.hex"),
@@ -124,7 +111,7 @@ void TestVerify::peerForms()
     QFETCH(QByteArray, strictFault);
     QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), kText));
     QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("image.bin")), testfiles::imageOf(kText)));
-    const Run made = runTool(peer.takeFirst(), peer, dir.path());
+    const Run made = toolrun::runProgram(peer.takeFirst(), peer, dir.path());
     QVERIFY2(made.exitCode == 0, made.err.constData());
 
     const Run loose =
@@ -216,7 +203,54 @@ void TestVerify::faults_data()
     QTest::newRow("start address record, strict")
         << joined(l) << true << 1 << QByteArray("bad.hex:2049: start address record (type 05)");
 
-    QTest::newRow("empty file") << QByteArray() << false << 1 << QByteArray("no end record");
+    QTest::newRow("empty file") << QByteArray() << false << 1 << QByteArray("bad.hex: empty\n");
+
+    QTest::newRow("empty line after the end record, strict")
+        << goodHex() + "\r\n"
+        << true << 1 << QByteArray("bad.hex:2050: empty line after the end record\n");
+    QTest::newRow("empty line after the end record is fine otherwise") << goodHex() + "\r\n"
+                                                                       << false << 0 << QByteArray();
+
+    l = good;
+    l.insert(2048, withChecksum(":07000003" + QByteArray("00").repeated(7) + "00\r"));
+    QTest::newRow("start address record of 7 bytes")
+        << joined(l) << false << 1 << QByteArray("bad.hex:2049: start address record with 7 bytes, not 4\n");
+    l = good;
+    l.insert(0, withChecksum(":03000004000000"
+                             "00\r"));
+    QTest::newRow("extended address record of 3 bytes")
+        << joined(l) << false << 1 << QByteArray("bad.hex:1: extended address record with 3 bytes, not 2\n");
+    l = good;
+    l[2048] = withChecksum(":0100000100"
+                           "00\r");
+    QTest::newRow("end record with a data byte")
+        << joined(l) << false << 1 << QByteArray("bad.hex:2049: end record with 1 bytes, not 0\n");
+
+    // 100,000 digits, ':' and CR: one fault for the line, then the record it should have been.
+    l = good;
+    l[2] = ":" + QByteArray(100000, '0') + "\r";
+    QTest::newRow("a line longer than any record is one fault")
+        << joined(l) << false << 1
+        << QByteArray("bad.hex:3: line of 100002 bytes, longer than any record\n"
+                      "bad.hex:2049: addresses 0x0020 to 0x002F are missing\n");
+
+    l = good;
+    l[6][20] = '\x1b';
+    QTest::newRow("control bytes shown escaped")
+        << joined(l) << false << 1 << QByteArray("bad.hex:7: '\\x1B' at column 21 is not a hex digit\n");
+    l = good;
+    l[6][20] = '\0';
+    QTest::newRow("a NUL does not cut the message")
+        << joined(l) << false << 1 << QByteArray("bad.hex:7: '\\x00' at column 21 is not a hex digit\n");
+
+    // Start address records are valid anywhere when the form need not be exact, but no image
+    // has more lines than two records a byte and two more.
+    l = good;
+    for (int i = 0; i < 65000; ++i)
+        l.insert(0, ":0400000500000000F7\r");
+    QTest::newRow("more lines than any image")
+        << joined(l) << false << 1
+        << QByteArray("bad.hex:65539: more than 65538 lines, longer than any 32 KB image; stopped reading\n");
     QTest::newRow("not HEX at all") << QByteArray("hello\nworld\n").repeated(1000) << false << 1
                                     << QByteArray("too many faults, stopped reading");
 }
@@ -237,6 +271,8 @@ void TestVerify::faults()
         QVERIFY2(run.err.isEmpty(), run.err.constData());
     else
         QVERIFY2(run.err.contains(message), run.err.constData());
+    for (const char c : run.err)
+        QVERIFY2(uchar(c) >= 0x20 || c == '\n', "a raw control byte reached the terminal");
 }
 
 void TestVerify::differsFromText()
@@ -250,7 +286,7 @@ void TestVerify::differsFromText()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(
                  "image.hex:1: address 0x0000 holds 0x4B 'K', expected 0x58 'X' for character 0x58 'X' "
-                 "at position 0 of other.txt"),
+                 "at other.txt:1:1 (byte 0)"),
              run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
 
@@ -260,6 +296,84 @@ void TestVerify::differsFromText()
     QCOMPARE(empty.exitCode, 1);
     QVERIFY2(empty.err.contains("past the end of empty.txt"), empty.err.constData());
     QVERIFY2(empty.err.contains("more bytes differ from empty.txt"), empty.err.constData());
+}
+
+// The image is of the content as Load makes it (every break CR LF), but a message points into
+// the file as it is: its bytes, lines and columns, and never a CR it does not have.
+void TestVerify::placesCountedInTheFile_data()
+{
+    QTest::addColumn<QByteArray>("imageOf");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("report");
+
+    QTest::newRow("LF file, its fourth byte")
+        << QByteArray("ab\r\ncd\r\n") << QByteArray("ab\nXd\n")
+        << QByteArray("h.hex:1: address 0x0004 holds 0x63 'c', expected 0x58 'X' for character 0x58 'X' at "
+                      "t.txt:2:1 (byte 3)\n");
+    QTest::newRow("CR LF file, its fifth byte")
+        << QByteArray("ab\r\ncd\r\n") << QByteArray("ab\r\nXd\r\n")
+        << QByteArray("h.hex:1: address 0x0004 holds 0x63 'c', expected 0x58 'X' for character 0x58 'X' at "
+                      "t.txt:2:1 (byte 4)\n");
+    // Image "abcd" d d, then spaces; the text's content is "abc" c c "d" d d: its first break
+    // (two positions, both repeating 'c') stands where the image has "d" and a CR.
+    QTest::newRow("a break where the image has a character")
+        << QByteArray("abcd\r\n") << QByteArray("abc\nd\n")
+        << QByteArray("h.hex:1: address 0x0003 holds 0x64 'd', expected 0x63 'c' for the line break (LF) at "
+                      "t.txt:1:4 (byte 3)\n"
+                      "h.hex:1: address 0x0004 holds 0x64 'd', expected 0x63 'c' for the line break (LF) at "
+                      "t.txt:1:4 (byte 3)\n"
+                      "h.hex:1: address 0x0006 holds 0x20 ' ', expected 0x64 'd' for the line break (LF) at "
+                      "t.txt:2:2 (byte 5)\n"
+                      "h.hex:1: address 0x0007 holds 0x20 ' ', expected 0x64 'd' for the line break (LF) at "
+                      "t.txt:2:2 (byte 5)\n");
+    QTest::newRow("the break Load adds to a last line without one")
+        << QByteArray("ab\r\ncdef") << QByteArray("ab\r\ncd")
+        << QByteArray(
+               "h.hex:1: address 0x0006 holds 0x65 'e', expected 0x64 'd' for the line break Load adds "
+               "after the last line of t.txt, which has none\n"
+               "h.hex:1: address 0x0007 holds 0x66 'f', expected 0x64 'd' for the line break Load adds "
+               "after the last line of t.txt, which has none\n");
+}
+
+void TestVerify::placesCountedInTheFile()
+{
+    QFETCH(QByteArray, imageOf);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, report);
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("h.hex")), testfiles::hexOf(imageOf)));
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("t.txt")), text));
+    const Run run = verify(args({"verify", "h.hex", "t.txt"}));
+    QCOMPARE(run.err, report);
+    QCOMPARE(run.exitCode, 1);
+}
+
+// The image holds only 32,768 positions; verify says where a longer text leaves it.
+void TestVerify::textLongerThanImage()
+{
+    const QByteArray text = QByteArray(32769, 'a');
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("t.txt")), text));
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("h.hex")), testfiles::hexOf(text)));
+    const Run run = verify(args({"verify", "h.hex", "t.txt"}));
+    QCOMPARE(run.err,
+             QByteArray("t.txt:1:32769: note: the image ends here; the rest of the text is not in h.hex\n"));
+    QCOMPARE(run.exitCode, 0);
+
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("t.txt")), QByteArray(32766, 'a') + "\r\n"));
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("h.hex")),
+                                 testfiles::hexOf(QByteArray(32766, 'a') + "\r\n")));
+    const Run exact = verify(args({"verify", "h.hex", "t.txt"}));
+    QCOMPARE(exact.err, QByteArray());
+    QCOMPARE(exact.exitCode, 0);
+}
+
+// A file without line breaks that never ends: refused in bounded memory, not read for ever.
+void TestVerify::endlessInputUnderMemoryLimit()
+{
+    const Run run =
+        toolrun::runToolLimited(QStringLiteral("-v 32000"), args({"verify", "/dev/zero"}), dir.path());
+    QCOMPARE(run.err, QByteArray("/dev/zero:1: more than 34276374 bytes, longer than any 32 KB image; "
+                                 "stopped reading\n"));
+    QCOMPARE(run.exitCode, 1);
 }
 
 void TestVerify::usage_data()
@@ -276,6 +390,8 @@ void TestVerify::usage_data()
                                     << QByteArray("unknown option '--loose'");
     QTest::newRow("missing HEX") << QStringList{QStringLiteral("verify"), QStringLiteral("nie.hex")}
                                  << QByteArray("nie.hex: No such file or directory");
+    QTest::newRow("both from standard input")
+        << args({"verify", "-", "-"}) << QByteArray("HEX and TEXT cannot both be standard input");
     QTest::newRow("HEX is a folder") << QStringList{QStringLiteral("verify"), QStringLiteral(".")}
                                      << QByteArray(".: Is a directory");
 }

@@ -1,39 +1,44 @@
-// zbornik-hex build, run as a process the way scripts run it.
+// zbornik-hex build and check, run as processes the way scripts run them.
 
 #include "HexImage.h"
 #include "TestFiles.h"
+#include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using namespace testfiles;
+using toolrun::args;
+using toolrun::Run;
+using toolrun::runTool;
+
 namespace {
 
-struct Run
+mode_t fileType(const QString &path)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
 
-Run runTool(const QStringList &args, const QString &cwd, const QByteArray &input = {})
+mode_t permissions(const QString &path)
 {
-    QProcess process;
-    process.setWorkingDirectory(cwd);
-    process.start(QStringLiteral(ZBORNIK_HEX_PATH), args);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(10000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
 }
 
 } // namespace
-
-using namespace testfiles;
 
 class TestZbornikHex : public QObject
 {
@@ -47,15 +52,30 @@ private Q_SLOTS:
     void longTextOnlyFirstImage();
     void errors_data();
     void errors();
+    void helpAndVersion_data();
     void helpAndVersion();
-    void failedWriteKeepsOldImage();
+    void helpAndVersionIntoFullOutput_data() { helpAndVersion_data(); }
+    void helpAndVersionIntoFullOutput();
+    void doubleDashEndsOptions();
+    void failedReadKeepsOldImage();
+    void outputOntoNode_data();
+    void outputOntoNode();
+    void outputToStandardOutputName();
+    void overwriteKeepsMode();
+    void longestOutputName();
+    void fullDiskLeavesOldImageAlone();
+    void plantedLinkInSharedFolder();
+    void check_data();
+    void check();
+    void checkErrors_data();
+    void checkErrors();
 };
 
 void TestZbornikHex::defaultFileNames()
 {
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("texty.txt")), "Kto?\r\n"));
-    const Run run = runTool({QStringLiteral("build")}, dir.path());
+    const Run run = runTool(args({"build"}), dir.path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.isEmpty());
     const QByteArray hex = readFile(dir.filePath(QStringLiteral("temxyzbg.hex")));
@@ -64,36 +84,60 @@ void TestZbornikHex::defaultFileNames()
     QVERIFY(hex.endsWith("\r\n:00000001FF\r\n"));
 }
 
+// The content is what Load makes of the file: every line break CR LF, two positions of the
+// image, which holds the first 32,768 of them; a longer text is built with a warning.
 void TestZbornikHex::lineEndsAsLoaded_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("CR") << QByteArray("a\rb") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("empty file") << QByteArray() << QByteArray();
-    QTest::newRow("windows-1250 bytes untouched") << QByteArray("\x8a\xe1z\n") << QByteArray("\x8a\xe1z\r\n");
+    QTest::addColumn<QByteArray>("warning"); // empty: none
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n") << QByteArray();
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n") << QByteArray();
+    QTest::newRow("CR") << QByteArray("a\rb") << QByteArray("a\r\nb\r\n") << QByteArray();
+    QTest::newRow("empty file") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("windows-1250 bytes untouched")
+        << QByteArray("\x8a\xe1z\n") << QByteArray("\x8a\xe1z\r\n") << QByteArray();
+
+    const QByteArray a = QByteArray(32766, 'a');
+    QTest::newRow("exactly the image") << a + "\r\n" << a + "\r\n" << QByteArray();
+    QTest::newRow("exactly the image, the last line without a break") << a << a + "\r\n" << QByteArray();
+    QTest::newRow("one line break too long")
+        << a + "a\n"
+        << a + "a\r\n"
+        << QByteArray("zbornik-hex: warning: in.txt is longer than the image: from 1:32768 on it is not in "
+                      "out.hex\n");
+    QTest::newRow("one character too long")
+        << a + "aab\r\n"
+        << a + "aab\r\n"
+        << QByteArray("zbornik-hex: warning: in.txt is longer than the image: from 1:32769 on it is not in "
+                      "out.hex\n");
+    // 16,384 lines "a" LF: 32,768 bytes in the file, but line k takes positions 3k-3 to 3k-1,
+    // so position 32,768 = 3 * 10,922 + 2 is the break of line 10,923, at its column 2.
+    QTest::newRow("LF lines take two positions a break")
+        << QByteArray("a\n").repeated(16384) << QByteArray("a\r\n").repeated(16384)
+        << QByteArray("zbornik-hex: warning: in.txt is longer than the image: from 10923:2 on it is not in "
+                      "out.hex\n");
 }
 
 void TestZbornikHex::lineEndsAsLoaded()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, content);
+    QFETCH(QByteArray, warning);
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("in.txt")), file));
-    const Run run = runTool(
-        {QStringLiteral("build"), QStringLiteral("in.txt"), QStringLiteral("-o"), QStringLiteral("out.hex")},
-        dir.path());
+    const Run run = runTool(args({"build", "in.txt", "-o", "out.hex"}), dir.path());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(readFile(dir.filePath(QStringLiteral("out.hex"))), hexOf(content));
+    QCOMPARE(run.err, warning);
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("out.hex"))), hexOf(content.left(32768)));
 }
 
 void TestZbornikHex::standardStreams()
 {
     QTemporaryDir dir;
-    const Run run =
-        runTool({QStringLiteral("build"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-")},
-                dir.path(), "Z\n");
+    toolrun::Options input;
+    input.input = "Z\n";
+    const Run run = runTool(args({"build", "-", "-o", "-"}), dir.path(), input);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, hexOf("Z\r\n"));
     QVERIFY(QDir(dir.path()).isEmpty());
@@ -106,9 +150,7 @@ void TestZbornikHex::longTextOnlyFirstImage()
     for (int i = 0; text.size() < 5 * 32768; ++i)
         text += "Otazka " + QByteArray::number(i) + "\n";
     QVERIFY(writeFile(dir.filePath(QStringLiteral("big.txt")), text));
-    const Run run = runTool(
-        {QStringLiteral("build"), QStringLiteral("big.txt"), QStringLiteral("-o"), QStringLiteral("-")},
-        dir.path());
+    const Run run = runTool(args({"build", "big.txt", "-o", "-"}), dir.path());
     QCOMPARE(run.exitCode, 0);
     QByteArray crlf = text;
     crlf.replace("\n", "\r\n");
@@ -117,64 +159,362 @@ void TestZbornikHex::longTextOnlyFirstImage()
 
 void TestZbornikHex::errors_data()
 {
-    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("message");
 
-    QTest::newRow("missing text") << QStringList{QStringLiteral("build"), QStringLiteral("nie.txt")} << 1
-                                  << QByteArray("zbornik-hex: nie.txt: No such file or directory");
-    QTest::newRow("text is a folder") << QStringList{QStringLiteral("build"), QStringLiteral("sub")} << 1
-                                      << QByteArray("zbornik-hex: sub: Is a directory");
+    // A text that cannot be read is 2, as in verify; an image that cannot be written is 1.
+    QTest::newRow("missing text") << args({"build", "nie.txt"}) << 2
+                                  << QByteArray("zbornik-hex: nie.txt: No such file or directory\n");
+    QTest::newRow("text is a folder")
+        << args({"build", "sub"}) << 2 << QByteArray("zbornik-hex: sub: Is a directory\n");
     QTest::newRow("output into a missing folder")
-        << QStringList{QStringLiteral("build"), QStringLiteral("ok.txt"), QStringLiteral("-o"),
-                       QStringLiteral("no/x.hex")}
-        << 1 << QByteArray("zbornik-hex: no/x.hex: No such file or directory");
-    QTest::newRow("-o without a name") << QStringList{QStringLiteral("build"), QStringLiteral("-o")} << 2
-                                       << QByteArray("-o needs a file name");
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("build"), QStringLiteral("-x")} << 2
-                                    << QByteArray("unknown option '-x'");
-    QTest::newRow("two texts") << QStringList{QStringLiteral("build"), QStringLiteral("a"),
-                                              QStringLiteral("b")}
-                               << 2 << QByteArray("more than one text file given");
-    QTest::newRow("unknown command") << QStringList{QStringLiteral("burn")} << 2
-                                     << QByteArray("unknown command 'burn'");
+        << args({"build", "ok.txt", "-o", "no/x.hex"}) << 1
+        << QByteArray("zbornik-hex: no/x.hex: No such file or directory\n");
+    QTest::newRow("output is a folder")
+        << args({"build", "ok.txt", "-o", "sub"}) << 1 << QByteArray("zbornik-hex: sub: Is a directory\n");
+    QTest::newRow("-o without a name") << args({"build", "-o"}) << 2 << QByteArray("-o needs a file name");
+    QTest::newRow("unknown option") << args({"build", "-x"}) << 2 << QByteArray("unknown option '-x'");
+    QTest::newRow("an option's control bytes escaped")
+        << args({"build", "-\x1b[2J"}) << 2 << QByteArray("unknown option '-\\x1B[2J'");
+    QTest::newRow("two texts") << args({"build", "a", "b"}) << 2
+                               << QByteArray("more than one text file given");
+    QTest::newRow("unknown command") << args({"burn"}) << 2 << QByteArray("unknown command 'burn'");
     QTest::newRow("no command") << QStringList{} << 2 << QByteArray("no command given");
 }
 
 void TestZbornikHex::errors()
 {
-    QFETCH(QStringList, args);
+    QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, message);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("ok.txt")), "ok\n"));
-    const Run run = runTool(args, dir.path());
+    const Run run = runTool(arguments, dir.path());
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), run.err.constData());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("temxyzbg.hex"))));
+    QCOMPARE(entries(dir.path()), QStringList({QStringLiteral("ok.txt"), QStringLiteral("sub")}));
+}
+
+void TestZbornikHex::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("start");
+    const QByteArray version = QByteArray("zbornik-hex ") + ZBORNIK_VERSION + "\n";
+    QTest::newRow("--help") << args({"--help"}) << QByteArray("Usage: zbornik-hex COMMAND");
+    QTest::newRow("-h") << args({"-h"}) << QByteArray("Usage: zbornik-hex COMMAND");
+    QTest::newRow("build --help") << args({"build", "--help"}) << QByteArray("Usage: zbornik-hex build");
+    QTest::newRow("check --help") << args({"check", "-h"}) << QByteArray("Usage: zbornik-hex check");
+    QTest::newRow("verify --help") << args({"verify", "--help"}) << QByteArray("Usage: zbornik-hex verify");
+    QTest::newRow("--version") << args({"--version"}) << version;
+    QTest::newRow("build --version") << args({"build", "--version"}) << version;
+    QTest::newRow("check --version") << args({"check", "--version"}) << version;
+    QTest::newRow("verify --version") << args({"verify", "--version"}) << version;
 }
 
 void TestZbornikHex::helpAndVersion()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, start);
     QTemporaryDir dir;
-    const Run help = runTool({QStringLiteral("--help")}, dir.path());
-    QCOMPARE(help.exitCode, 0);
-    QVERIFY(help.out.startsWith("Usage: zbornik-hex build"));
-    const Run version = runTool({QStringLiteral("--version")}, dir.path());
-    QCOMPARE(version.exitCode, 0);
-    QVERIFY(version.out.startsWith("zbornik-hex "));
+    const Run run = runTool(arguments, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.isEmpty());
+    QVERIFY2(run.out.startsWith(start), run.out.constData());
+    if (arguments.contains(QStringLiteral("--version")))
+        QCOMPARE(run.out, start);
+    else
+        QVERIFY2(run.out.contains("\nExit status"), run.out.constData());
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// Nobody learns how to use the tool from a help that went nowhere: that is a failure.
+void TestZbornikHex::helpAndVersionIntoFullOutput()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    toolrun::Options options;
+    options.outputFile = QStringLiteral("/dev/full");
+    const Run run = runTool(arguments, dir.path(), options);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("standard output: No space left on device"), run.err.constData());
+}
+
+void TestZbornikHex::doubleDashEndsOptions()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("-o")), "Ano\n"));
+    const Run built = runTool(args({"build", "--", "-o"}), dir.path());
+    QVERIFY2(built.exitCode == 0, built.err.constData());
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("temxyzbg.hex"))), hexOf("Ano\r\n"));
+    const Run checked = runTool(args({"check", "--", "-o"}), dir.path());
+    QCOMPARE(checked.exitCode, 0);
+    QVERIFY(QFile::rename(dir.filePath(QStringLiteral("temxyzbg.hex")),
+                          dir.filePath(QStringLiteral("--strict"))));
+    const Run verified = runTool(args({"verify", "--strict", "--", "--strict", "-o"}), dir.path());
+    QVERIFY2(verified.exitCode == 0, verified.err.constData());
 }
 
 // A text that cannot be read must not cost the operator the image they already have.
-void TestZbornikHex::failedWriteKeepsOldImage()
+void TestZbornikHex::failedReadKeepsOldImage()
 {
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("temxyzbg.hex")), "old image"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("texty.txt")));
-    const Run run = runTool({QStringLiteral("build")}, dir.path());
-    QCOMPARE(run.exitCode, 1);
+    const Run run = runTool(args({"build"}), dir.path());
+    QCOMPARE(run.exitCode, 2);
     QCOMPARE(readFile(dir.filePath(QStringLiteral("temxyzbg.hex"))), QByteArray("old image"));
+}
+
+// A device or a FIFO given as the output is where the image goes: it must still be there, the
+// same node, after the image went into it. Only nodes in the test's own folder: a tool that got
+// this wrong would replace the system's own /dev/null.
+void TestZbornikHex::outputOntoNode_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a character device (a null device of the test's own)") << QStringLiteral("device");
+    QTest::newRow("a link to that device") << QStringLiteral("link");
+    QTest::newRow("a FIFO with a reader") << QStringLiteral("fifo");
+}
+
+void TestZbornikHex::outputOntoNode()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("texty.txt")), "Kto?\n"));
+    const QString node = dir.filePath(QStringLiteral("node"));
+    const QByteArray nodeName = QFile::encodeName(node);
+    QString output = node;
+    QProcess reader;
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(nodeName.constData(), 0644) == 0);
+        reader.start(QStringLiteral("cat"), {node});
+        QVERIFY(reader.waitForStarted());
+    } else {
+        if (::mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("cannot make a device node here (needs root)");
+        if (kind == QLatin1String("link")) {
+            output = dir.filePath(QStringLiteral("link"));
+            QVERIFY(QFile::link(node, output));
+        }
+    }
+    const mode_t outputType = fileType(output);
+    const mode_t nodeType = fileType(node);
+    const QStringList before = entries(dir.path());
+
+    const Run run = runTool(args({"build", "-o"}) << output, dir.path());
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(fileType(output), outputType);
+    QCOMPARE(fileType(node), nodeType);
+    QVERIFY(nodeType == S_IFCHR || nodeType == S_IFIFO);
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(reader.waitForFinished(10000));
+        QCOMPARE(reader.readAllStandardOutput(), hexOf("Kto?\r\n"));
+    }
+    QCOMPARE(entries(dir.path()), before);
+}
+
+// /dev/stdout is a link the kernel resolves to whatever standard output is: a pipe, or a file
+// the shell opened. The test uses a link of its own to the same place.
+void TestZbornikHex::outputToStandardOutputName()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("texty.txt")), "Kto?\n"));
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/fd/1"), dir.filePath(QStringLiteral("stdout"))));
+    const Run piped = runTool(args({"build", "-o", "stdout"}), dir.path());
+    QVERIFY2(piped.exitCode == 0, piped.err.constData());
+    QCOMPARE(piped.out, hexOf("Kto?\r\n"));
+
+    toolrun::Options intoFile;
+    intoFile.outputFile = dir.filePath(QStringLiteral("out.hex"));
+    const Run redirected = runTool(args({"build", "-o", "stdout"}), dir.path(), intoFile);
+    QVERIFY2(redirected.exitCode == 0, redirected.err.constData());
+    QCOMPARE(readFile(intoFile.outputFile), hexOf("Kto?\r\n"));
+    QCOMPARE(fileType(dir.filePath(QStringLiteral("stdout"))), mode_t(S_IFLNK));
+    QCOMPARE(entries(dir.path()),
+             QStringList({QStringLiteral("out.hex"), QStringLiteral("stdout"), QStringLiteral("texty.txt")}));
+}
+
+void TestZbornikHex::overwriteKeepsMode()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("texty.txt")), "Kto?\n"));
+    const QString hex = dir.filePath(QStringLiteral("temxyzbg.hex"));
+    QVERIFY(writeFile(hex, "old image"));
+    QVERIFY(::chmod(QFile::encodeName(hex).constData(), 0640) == 0);
+    const Run run = runTool(args({"build"}), dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(hex), hexOf("Kto?\r\n"));
+    QCOMPARE(permissions(hex), mode_t(0640));
+
+    // A new image is an ordinary file, as the user's umask makes them.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QCOMPARE(runTool(args({"build", "-o", "new.hex"}), dir.path()).exitCode, 0);
+    QCOMPARE(permissions(dir.filePath(QStringLiteral("new.hex"))), mode_t(0666 & ~mask));
+    QCOMPARE(entries(dir.path()), QStringList({QStringLiteral("new.hex"), QStringLiteral("temxyzbg.hex"),
+                                               QStringLiteral("texty.txt")}));
+}
+
+// Any name the folder can hold is a name the image can be written to.
+void TestZbornikHex::longestOutputName()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("texty.txt")), "Kto?\n"));
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".hex");
+    QCOMPARE(QFile::encodeName(name).size(), 255);
+    for (int round = 0; round < 2; ++round) { // a new file, then over the old one
+        const Run run = runTool(args({"build", "-o"}) << name, dir.path());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(readFile(dir.filePath(name)), hexOf("Kto?\r\n"));
+        QCOMPARE(entries(dir.path()), QStringList({name, QStringLiteral("texty.txt")}));
+    }
+}
+
+// A write that fails half-way (a file size limit stands in for a full disk) leaves the old image
+// as it was and nothing else behind.
+void TestZbornikHex::fullDiskLeavesOldImageAlone()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("texty.txt")), "Kto?\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("temxyzbg.hex")), "old image"));
+    const Run run = toolrun::runToolLimited(QStringLiteral("-f 8"), args({"build"}), dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("zbornik-hex: temxyzbg.hex: File too large"), run.err.constData());
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("temxyzbg.hex"))), QByteArray("old image"));
+    QCOMPARE(entries(dir.path()), QStringList({QStringLiteral("temxyzbg.hex"), QStringLiteral("texty.txt")}));
+}
+
+// In a folder anyone may write to, such as /tmp, a link someone else planted must not make the
+// tool overwrite a file of the user's; the user's own links still lead where they point.
+void TestZbornikHex::plantedLinkInSharedFolder()
+{
+    if (::geteuid() != 0)
+        QSKIP("planting a link of another user needs root");
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("texty.txt")), "Kto?\n"));
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    QVERIFY(writeFile(victim, "the user's own file"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    const QByteArray shared = QFile::encodeName(dir.filePath(QStringLiteral("shared")));
+    QVERIFY(::chmod(shared.constData(), 01777) == 0);
+
+    const QString planted = dir.filePath(QStringLiteral("shared/out.hex"));
+    QVERIFY(QFile::link(victim, planted));
+    QVERIFY(::lchown(QFile::encodeName(planted).constData(), 12345, 12345) == 0);
+    const Run refused = runTool(args({"build", "-o", "shared/out.hex"}), dir.path());
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.startsWith("zbornik-hex: shared/out.hex: a link in a shared folder"),
+             refused.err.constData());
+    QCOMPARE(readFile(victim), QByteArray("the user's own file"));
+    QCOMPARE(fileType(planted), mode_t(S_IFLNK));
+
+    // The same link, one hop further down a chain that starts with the user's own link.
+    QVERIFY(QFile::link(planted, dir.filePath(QStringLiteral("mine.hex"))));
+    const Run chained = runTool(args({"build", "-o", "mine.hex"}), dir.path());
+    QCOMPARE(chained.exitCode, 1);
+    QCOMPARE(readFile(victim), QByteArray("the user's own file"));
+
+    const QString own = dir.filePath(QStringLiteral("shared/own.hex"));
+    QVERIFY(QFile::link(victim, own));
+    const Run followed = runTool(args({"build", "-o", "shared/own.hex"}), dir.path());
+    QVERIFY2(followed.exitCode == 0, followed.err.constData());
+    QCOMPARE(readFile(victim), hexOf("Kto?\r\n"));
+    QCOMPARE(fileType(own), mode_t(S_IFLNK));
+    QCOMPARE(entries(QString::fromUtf8(shared)),
+             QStringList({QStringLiteral("out.hex"), QStringLiteral("own.hex")}));
+}
+
+void TestZbornikHex::check_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("nothing to report") << QByteArray("Kto je?\r\na) Ja [5]_^\n") << QByteArray() << 0;
+    QTest::newRow("line breaks of every kind are expected")
+        << QByteArray("a\r\n\nb\r\rc") << QByteArray() << 0;
+    QTest::newRow("accented letters and @")
+        << QByteArray("Ktor\xe9 mesto?\n@ a \x8e"
+                      "ilina\n")
+        << QByteArray("t.txt:1:5: 0xE9 cannot be shown: the game shows 'r' instead\n"
+                      // the line break repeats the '?' before it, and so does the '@'
+                      "t.txt:2:1: 0x40 '@' cannot be shown: the game shows '?' instead\n"
+                      "t.txt:2:5: 0x8E cannot be shown: the game shows ' ' instead\n")
+        << 1;
+    QTest::newRow("first character, after the fill byte")
+        << QByteArray("\xc1no") << QByteArray("t.txt:1:1: 0xC1 cannot be shown: the game shows ' ' instead\n")
+        << 1;
+    QTest::newRow("after ], whose game code is 0x5C")
+        << QByteArray("]\xe1") << QByteArray("t.txt:1:2: 0xE1 cannot be shown: the game shows ']' instead\n")
+        << 1;
+    QTest::newRow("tab and NUL") << QByteArray("a\tb\0c", 5)
+                                 << QByteArray(
+                                        "t.txt:1:2: 0x09 (tab) cannot be shown: the game shows 'a' instead\n"
+                                        "t.txt:1:4: 0x00 cannot be shown: the game shows 'b' instead\n")
+                                 << 1;
+    // 32,768 'a' fill the image; the accented letter, "bc" and the break Load adds (2) do not fit.
+    QTest::newRow("longer than the image")
+        << QByteArray(32768, 'a') + "\xe1"
+                                    "bc"
+        << QByteArray("t.txt:1:32769: 0xE1 cannot be shown (past the end of the image)\n"
+                      "t.txt:1:32769: the image ends here: 5 characters from here on are not in it\n")
+        << 1;
+    QTest::newRow("exactly the image") << QByteArray(32766, 'a') + "\n" << QByteArray() << 0;
+
+    QByteArray many;
+    for (int column = 1; column <= 100; ++column)
+        many += "t.txt:1:" + QByteArray::number(column) +
+                ": 0x40 '@' cannot be shown: the game shows ' ' instead\n";
+    QTest::newRow("a hundred, then a count")
+        << QByteArray(150, '@') << many + "t.txt: 50 more characters the game cannot show\n"
+        << 1;
+}
+
+void TestZbornikHex::check()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, report);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.txt")), file));
+    const Run run = runTool(args({"check", "t.txt"}), dir.path());
+    QCOMPARE(run.out, report);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, exitCode);
+
+    toolrun::Options input;
+    input.input = file;
+    const Run piped = runTool(args({"check", "-"}), dir.path(), input);
+    QCOMPARE(piped.out, QByteArray(report).replace("t.txt", "standard input"));
+    QCOMPARE(piped.exitCode, exitCode);
+}
+
+void TestZbornikHex::checkErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("missing text") << args({"check", "nie.txt"})
+                                  << QByteArray("zbornik-hex: nie.txt: No such file or directory\n");
+    QTest::newRow("text is a folder")
+        << args({"check", "."}) << QByteArray("zbornik-hex: .: Is a directory\n");
+    QTest::newRow("no texty.txt here")
+        << args({"check"}) << QByteArray("zbornik-hex: texty.txt: No such file or directory\n");
+    QTest::newRow("two texts") << args({"check", "a", "b"}) << QByteArray("check takes one text file");
+    QTest::newRow("unknown option") << args({"check", "--strict"}) << QByteArray("unknown option '--strict'");
+}
+
+void TestZbornikHex::checkErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    QTemporaryDir dir;
+    const Run run = runTool(arguments, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), run.err.constData());
+    QVERIFY(run.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestZbornikHex)

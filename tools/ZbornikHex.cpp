@@ -1,17 +1,20 @@
 // zbornik-hex: the game's memory image without the window, for operators and scripts.
 
+#include "GameText.h"
 #include "HexImage.h"
 #include "HexReader.h"
 #include "Lines.h"
+#include "OutputFile.h"
+#include "TextPlaces.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #ifndef ZBORNIK_VERSION
@@ -20,39 +23,194 @@
 
 namespace {
 
-constexpr const char *kUsage =
-    "Usage: zbornik-hex build [TEXT] [-o HEX]\n"
-    "       zbornik-hex verify [--strict] HEX [TEXT]\n"
+constexpr const char *kHelp =
+    "Usage: zbornik-hex COMMAND [OPTION]... [FILE]...\n"
+    "The quiz game's 32 KB memory image of a question text, without the window.\n"
     "\n"
-    "build   Builds the game's 32,768-byte memory image of a question text and writes it as\n"
-    "        Intel HEX.\n"
-    "          TEXT      the question text, windows-1250 (default \"texty.txt\"; - reads standard input)\n"
-    "          -o HEX    where the image goes (default \"temxyzbg.hex\"; - writes standard output)\n"
+    "Commands:\n"
+    "  build [TEXT] [-o HEX]         write the image of TEXT as Intel HEX\n"
+    "  check [TEXT]                  list what of TEXT the game cannot show or hold\n"
+    "  verify [--strict] HEX [TEXT]  check that HEX is one whole image (of TEXT)\n"
     "\n"
-    "verify  Checks that an Intel HEX file holds one whole 32 KB image and, given TEXT, that it is\n"
-    "        the image of TEXT. Faults go to standard error as FILE:LINE: reason.\n"
-    "          --strict  accept only the exact form build writes (16-byte records in order,\n"
-    "                    uppercase, CR LF); otherwise LF line ends, lowercase digits, other\n"
-    "                    record lengths and extended or start address records of 0 pass too\n"
-    "        Exit status: 0 whole (and equal), 1 faulty or different, 2 usage or read error.\n"
+    "Options:\n"
+    "  -h, --help     show this help; 'zbornik-hex COMMAND --help' shows a command's\n"
+    "      --version  show the version\n"
     "\n"
-    "  --help    shows this text\n"
-    "  --version shows the version\n";
+    "TEXT is windows-1250 text with CR LF, LF or CR line ends (default \"texty.txt\"),\n"
+    "HEX an Intel HEX file (default \"temxyzbg.hex\"); '-' is standard input or output,\n"
+    "and '--' ends the options.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done: built; nothing to report; whole (and the image of TEXT)\n"
+    "  1  the image cannot be written; something to report; faulty or different;\n"
+    "     or this help or the version cannot be written\n"
+    "  2  a usage error, a file that cannot be read, or no memory left\n";
 
-int fail(const std::string &what, const std::string &reason)
+constexpr const char *kBuildHelp =
+    "Usage: zbornik-hex build [OPTION]... [TEXT]\n"
+    "Builds the game's 32,768-byte memory image of TEXT and writes it as Intel HEX, byte for\n"
+    "byte as the window's Save writes \"temxyzbg.hex\".\n"
+    "\n"
+    "  TEXT         the question text (default \"texty.txt\"; '-' reads standard input)\n"
+    "  -o HEX       where the image goes (default \"temxyzbg.hex\"; '-' standard output)\n"
+    "  -h, --help   show this help\n"
+    "  --version    show the version\n"
+    "  --           end the options\n"
+    "\n"
+    "Only the first 32,768 characters of the text reach the image (each line break is two);\n"
+    "a longer text gets a warning on standard error that says where the image ends.\n"
+    "\n"
+    "HEX is replaced whole: the image is written and synced beside it, then takes its name,\n"
+    "keeping the old file's mode; nothing is left behind when that fails. A device, a FIFO,\n"
+    "or the file already open as standard output is written into directly. A HEX that is a\n"
+    "link in a world-writable sticky folder such as /tmp, owned neither by you nor by the\n"
+    "folder's owner, is refused; other links are followed.\n"
+    "\n"
+    "Exit status: 0 written, 1 the image cannot be written, 2 a usage error or a TEXT that\n"
+    "cannot be read.\n";
+
+constexpr const char *kCheckHelp =
+    "Usage: zbornik-hex check [OPTION]... [TEXT]\n"
+    "Lists on standard output, as FILE:LINE:COLUMN: reason, every character of TEXT the game\n"
+    "has no glyph for (it shows the character before it again: the report names which), and\n"
+    "where the image ends when TEXT holds more than its 32,768 characters (each line break is\n"
+    "two), with how many are left out. Line breaks themselves are expected and not listed.\n"
+    "After 100 characters it only counts the rest. TEXT of any size is read as a stream.\n"
+    "\n"
+    "  TEXT         the question text (default \"texty.txt\"; '-' reads standard input)\n"
+    "  -h, --help   show this help\n"
+    "  --version    show the version\n"
+    "  --           end the options\n"
+    "\n"
+    "Exit status: 0 nothing to report, 1 something reported, 2 a usage error or a TEXT that\n"
+    "cannot be read.\n";
+
+constexpr const char *kVerifyHelp =
+    "Usage: zbornik-hex verify [OPTION]... HEX [TEXT]\n"
+    "Checks that HEX holds one whole 32 KB image: every line a valid record with the right\n"
+    "checksum and data length for its type, each address 0x0000 to 0x7FFF written once, the\n"
+    "end record :00000001FF last. Given TEXT, also checks that HEX is the image of TEXT and\n"
+    "notes where the image ends when TEXT is longer. Faults go to standard error as\n"
+    "FILE:LINE: reason; places in TEXT are counted in the file as it is.\n"
+    "\n"
+    "  --strict     accept only the exact form build writes: 2,048 records of 16 bytes in\n"
+    "               order, uppercase, CR LF, nothing after the end record. Otherwise LF line\n"
+    "               ends, lowercase digits, other record lengths, extended address records,\n"
+    "               start address records and empty lines at the end pass too\n"
+    "  -h, --help   show this help\n"
+    "  --version    show the version\n"
+    "  --           end the options\n"
+    "\n"
+    "HEX and TEXT may not both be '-' (standard input). A line longer than any record (521\n"
+    "characters and its line end) is one fault. No image has more than 65,538 lines or\n"
+    "34,276,374 bytes (a one-byte record and an extended address for every byte, each line as\n"
+    "long as a record can be): reading stops there and the file is faulty.\n"
+    "\n"
+    "Exit status: 0 whole (and the image of TEXT), 1 faulty or different, 2 a usage error,\n"
+    "a file that cannot be read, or no memory left.\n";
+
+constexpr std::size_t kMaxDifferencesShown = 20;
+constexpr std::size_t kMaxCharactersShown = 100;
+
+void message(const std::string &text)
 {
-    std::fprintf(stderr, "zbornik-hex: %s: %s\n", what.c_str(), reason.c_str());
-    return 1;
+    const std::string line = "zbornik-hex: " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// A file's name as messages show it: control bytes never reach the terminal raw.
+std::string shown(const std::string &path)
+{
+    if (path == "-")
+        return "standard input";
+    std::string text;
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        text += b < 0x20 || b == 0x7F ? zbornik::escapeBytes(std::string_view(&c, 1)) : std::string(1, c);
+    }
+    return text;
 }
 
 int usageError(const std::string &reason)
 {
-    std::fprintf(stderr, "zbornik-hex: %s\nTry 'zbornik-hex --help'.\n", reason.c_str());
+    message(reason + "\nTry 'zbornik-hex --help'.");
     return 2;
 }
 
-// Reads at most limit bytes: a content position never comes from a later byte of the file, so
-// the image never needs more of a text than its first kImageSize bytes.
+// Help and version go to standard output; a reader who cannot get them must be told.
+int printOut(const std::string &text)
+{
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        message("standard output: " + std::string(std::strerror(errno)));
+        return 1;
+    }
+    return 0;
+}
+
+int printVersion()
+{
+    return printOut("zbornik-hex " ZBORNIK_VERSION "\n");
+}
+
+// The command line of one command: its options up to '--', its operands, its help and version.
+struct Arguments
+{
+    std::vector<std::string> operands;
+    std::string output; // -o, build only
+    bool haveOutput = false;
+    bool strict = false;     // --strict, verify only
+    std::optional<int> done; // help or version shown, or a usage error: the exit status
+};
+
+Arguments parse(int argc, char **argv, const char *help, bool takesOutput, bool takesStrict)
+{
+    Arguments args;
+    bool optionsEnded = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+            args.operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            args.done = printOut(help);
+            return args;
+        } else if (arg == "--version") {
+            args.done = printVersion();
+            return args;
+        } else if (takesOutput && arg == "-o") {
+            if (i + 1 >= argc) {
+                args.done = usageError("-o needs a file name");
+                return args;
+            }
+            args.output = argv[++i];
+            args.haveOutput = true;
+        } else if (takesStrict && arg == "--strict") {
+            args.strict = true;
+        } else {
+            args.done = usageError("unknown option '" + shown(arg) + "'");
+            return args;
+        }
+    }
+    return args;
+}
+
+// Opens a file ("-": standard input), hands it to read and closes it. Returns the system's
+// reason when the file cannot be opened or read, empty when all went well.
+template <typename Read> std::string readInput(const std::string &path, Read read)
+{
+    std::FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::strerror(errno);
+    errno = 0;
+    const bool ok = read(file);
+    const int readErrno = errno;
+    if (file != stdin)
+        std::fclose(file);
+    return ok ? std::string() : std::strerror(readErrno);
+}
+
+// Reads at most limit bytes.
 bool readPrefix(std::FILE *file, std::size_t limit, std::string &out)
 {
     out.resize(limit);
@@ -67,206 +225,275 @@ bool readPrefix(std::FILE *file, std::size_t limit, std::string &out)
     return !std::ferror(file);
 }
 
-// Writes next to the target and renames over it, so a failed write leaves the old file whole.
-bool writeFileAtomically(const std::string &path, std::string_view bytes, std::string &error)
+// Hands the file to use a block at a time, until it ends or use says to stop.
+template <typename Use> bool readBlocks(std::FILE *file, Use use)
 {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
+    std::vector<char> block(1 << 16);
+    for (;;) {
+        const std::size_t n = std::fread(block.data(), 1, block.size(), file);
+        if (n == 0)
+            break;
+        if (!use(std::string_view(block.data(), n)))
+            return true;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    // mkstemp creates the file 0600; an image is an ordinary file like any other the user writes.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0 || ::close(fd) != 0) {
-        error = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return !std::ferror(file);
 }
 
-// Opens a file ("-": standard input), hands it to read and closes it. Returns the system's
-// reason when the file cannot be opened or read, empty when all went well.
-template <typename Read> std::string readInput(const std::string &path, Read read)
+// The start of a question text: every byte that can reach the image, and one more to tell
+// whether the text goes on past it. A content position never comes from a later byte of the
+// file (a line break only grows from one byte to two), so that is all the image needs.
+struct TextStart
 {
-    std::FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!file)
-        return std::strerror(errno);
-    const bool ok = read(file);
-    const int readErrno = errno;
-    if (file != stdin)
-        std::fclose(file);
-    return ok ? std::string() : std::strerror(readErrno);
-}
+    std::string bytes;   // the file's first bytes, as they are
+    std::string content; // their content as Load makes it, every line ending CR LF
+    bool longerThanImage() const { return content.size() > zbornik::kImageSize; }
+};
 
-// The content of a question text as the window would hold it after a Load: its first
-// kImageSize bytes, every line ending CR LF. That is all of it the image can hold.
-std::string readContent(const std::string &path, std::string &content)
+std::string readTextStart(const std::string &path, TextStart &text)
 {
-    std::string text;
-    const std::string error =
-        readInput(path, [&](std::FILE *file) { return readPrefix(file, zbornik::kImageSize, text); });
-    content = zbornik::normalizeLineEnds(text, "\r\n");
+    const std::string error = readInput(
+        path, [&](std::FILE *file) { return readPrefix(file, zbornik::kImageSize + 1, text.bytes); });
+    text.content = zbornik::normalizeLineEnds(text.bytes, "\r\n");
     return error;
+}
+
+// Where in the file a content position lies, as "LINE:COLUMN".
+std::string placeOf(std::string_view bytes, std::uint64_t position)
+{
+    std::string place;
+    zbornik::TextWalker walker;
+    const auto find = [&](const zbornik::TextPiece &piece) {
+        if (place.empty() && position < piece.position + piece.size())
+            place = std::to_string(piece.line) + ":" + std::to_string(piece.column);
+    };
+    walker.feed(bytes, find);
+    walker.finish(find);
+    return place;
 }
 
 int build(int argc, char **argv)
 {
-    std::string textPath = "texty.txt";
-    std::string hexPath = "temxyzbg.hex";
-    bool haveText = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "-o") {
-            if (i + 1 >= argc)
-                return usageError("-o needs a file name");
-            hexPath = argv[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("unknown option '" + std::string(arg) + "'");
-        } else if (!haveText) {
-            textPath = std::string(arg);
-            haveText = true;
-        } else {
-            return usageError("more than one text file given");
-        }
+    Arguments args = parse(argc, argv, kBuildHelp, true, false);
+    if (args.done)
+        return *args.done;
+    if (args.operands.size() > 1)
+        return usageError("more than one text file given");
+    const std::string textPath = args.operands.empty() ? "texty.txt" : args.operands[0];
+    const std::string hexPath = args.haveOutput ? args.output : "temxyzbg.hex";
+
+    TextStart text;
+    if (const std::string error = readTextStart(textPath, text); !error.empty()) {
+        message(shown(textPath) + ": " + error);
+        return 2;
     }
-
-    std::string content;
-    if (const std::string error = readContent(textPath, content); !error.empty())
-        return fail(textPath == "-" ? "standard input" : textPath, error);
-
-    const std::string hex = zbornik::compileImage(content);
+    const std::string hex = zbornik::compileImage(text.content);
 
     if (hexPath == "-") {
-        if (std::fwrite(hex.data(), 1, hex.size(), stdout) != hex.size() || std::fflush(stdout) != 0)
-            return fail("standard output", std::strerror(errno));
-        return 0;
+        if (std::fwrite(hex.data(), 1, hex.size(), stdout) != hex.size() || std::fflush(stdout) != 0) {
+            message("standard output: " + std::string(std::strerror(errno)));
+            return 1;
+        }
+    } else if (zbornik::OutputError error; !zbornik::writeOutput(hexPath, hex, error)) {
+        message(shown(error.file) + ": " + error.reason);
+        return 1;
     }
-    std::string error;
-    if (!writeFileAtomically(hexPath, hex, error))
-        return fail(hexPath, error);
+    if (text.longerThanImage())
+        message("warning: " + shown(textPath) + " is longer than the image: from " +
+                placeOf(text.bytes, zbornik::kImageSize) + " on it is not in " +
+                (hexPath == "-" ? std::string("the image") : shown(hexPath)));
     return 0;
 }
 
-// Streams the file through the reader, a block at a time: memory stays small whatever the size,
-// and reading stops once the reader has given up.
+// Streams the file through the reader: memory stays small whatever the size, and reading
+// stops once the reader has given up.
 bool readHex(std::FILE *file, zbornik::HexReader &reader)
 {
-    char block[1 << 16];
-    while (!reader.gaveUp()) {
-        const std::size_t n = std::fread(block, 1, sizeof block, file);
-        if (n == 0)
-            break;
-        reader.feed(std::string_view(block, n));
-    }
-    if (std::ferror(file))
-        return false;
-    reader.finish();
-    return true;
+    const bool ok = readBlocks(file, [&](std::string_view block) {
+        reader.feed(block);
+        return !reader.gaveUp();
+    });
+    if (ok)
+        reader.finish();
+    return ok;
 }
 
-constexpr std::size_t kMaxDifferencesShown = 20;
+// What stands at a content position, as a message names it, counted in the file as it is.
+std::string describePiece(const zbornik::TextPiece &piece, const std::string &textName)
+{
+    const std::string place = " at " + textName + ":" + std::to_string(piece.line) + ":" +
+                              std::to_string(piece.column) + " (byte " + std::to_string(piece.offset) + ")";
+    if (!piece.lineBreak)
+        return "character " + zbornik::describeByte(piece.byte) + place;
+    if (*piece.lineBreak == '\0')
+        return "the line break Load adds after the last line of " + textName + ", which has none";
+    return "the line break (" + std::string(piece.lineBreak) + ")" + place;
+}
+
+int compareWithText(const zbornik::HexReader &reader, const std::string &hexName, const std::string &textPath)
+{
+    TextStart text;
+    if (const std::string error = readTextStart(textPath, text); !error.empty()) {
+        message(shown(textPath) + ": " + error);
+        return 2;
+    }
+    const std::string textName = shown(textPath);
+    const zbornik::Image expected = zbornik::mapImage(text.content);
+    const zbornik::Image &found = reader.image();
+    std::vector<std::size_t> differ;
+    for (std::size_t p = 0; p < zbornik::kImageSize; ++p) {
+        if (found[p] != expected[p])
+            differ.push_back(p);
+    }
+    const auto report = [&](std::size_t p, const std::string &source) {
+        std::fprintf(stderr, "%s:%zu: address 0x%04zX holds %s, expected %s for %s\n", hexName.c_str(),
+                     reader.lineOf(p), p, zbornik::describeByte(found[p]).c_str(),
+                     zbornik::describeByte(expected[p]).c_str(), source.c_str());
+    };
+    const std::size_t shownCount = std::min(differ.size(), kMaxDifferencesShown);
+    std::size_t next = 0;
+    zbornik::TextWalker walker;
+    const auto describe = [&](const zbornik::TextPiece &piece) {
+        for (; next < shownCount && differ[next] < piece.position + piece.size(); ++next)
+            report(differ[next], describePiece(piece, textName));
+    };
+    walker.feed(text.bytes, describe);
+    walker.finish(describe);
+    for (; next < shownCount; ++next)
+        report(differ[next], "past the end of " + textName);
+    if (differ.size() > kMaxDifferencesShown)
+        std::fprintf(stderr, "%s: %zu more bytes differ from %s\n", hexName.c_str(),
+                     differ.size() - kMaxDifferencesShown, textName.c_str());
+    if (text.longerThanImage())
+        std::fprintf(stderr, "%s:%s: note: the image ends here; the rest of the text is not in %s\n",
+                     textName.c_str(), placeOf(text.bytes, zbornik::kImageSize).c_str(), hexName.c_str());
+    return differ.empty() ? 0 : 1;
+}
 
 int verify(int argc, char **argv)
 {
-    bool strict = false;
-    std::vector<std::string> paths;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--strict")
-            strict = true;
-        else if (arg.size() > 1 && arg[0] == '-')
-            return usageError("unknown option '" + std::string(arg) + "'");
-        else
-            paths.emplace_back(arg);
-    }
+    Arguments args = parse(argc, argv, kVerifyHelp, false, true);
+    if (args.done)
+        return *args.done;
+    const std::vector<std::string> &paths = args.operands;
     if (paths.empty() || paths.size() > 2)
         return usageError(paths.empty() ? "verify needs a HEX file"
                                         : "verify takes a HEX file and at most one text");
+    if (paths.size() == 2 && paths[0] == "-" && paths[1] == "-")
+        return usageError("HEX and TEXT cannot both be standard input");
     const std::string &hexPath = paths[0];
+    const std::string hexName = shown(hexPath);
 
-    zbornik::HexReader reader(strict);
+    zbornik::HexReader reader(args.strict);
     if (const std::string error = readInput(hexPath, [&](std::FILE *file) { return readHex(file, reader); });
         !error.empty()) {
-        fail(hexPath, error);
+        message(hexName + ": " + error);
         return 2;
     }
-    for (const zbornik::HexFault &f : reader.faults())
-        std::fprintf(stderr, "%s:%zu: %s\n", hexPath.c_str(), f.line, f.reason.c_str());
-    if (reader.gaveUp())
-        std::fprintf(stderr, "%s: too many faults, stopped reading\n", hexPath.c_str());
+    for (const zbornik::HexFault &f : reader.faults()) {
+        const std::string line = f.line == 0
+                                     ? hexName + ": " + f.reason + "\n"
+                                     : hexName + ":" + std::to_string(f.line) + ": " + f.reason + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+    if (reader.tooManyFaults())
+        std::fprintf(stderr, "%s: too many faults, stopped reading\n", hexName.c_str());
     if (!reader.whole())
         return 1;
     if (paths.size() == 1)
         return 0;
+    return compareWithText(reader, hexName, paths[1]);
+}
 
-    const std::string &textPath = paths[1];
-    std::string content;
-    if (const std::string error = readContent(textPath, content); !error.empty()) {
-        fail(textPath, error);
+// Every character without a glyph in the game, and what of the text does not fit.
+int check(int argc, char **argv)
+{
+    Arguments args = parse(argc, argv, kCheckHelp, false, false);
+    if (args.done)
+        return *args.done;
+    if (args.operands.size() > 1)
+        return usageError("check takes one text file");
+    const std::string textPath = args.operands.empty() ? "texty.txt" : args.operands[0];
+    const std::string textName = shown(textPath);
+
+    unsigned char carried = zbornik::kFillByte;
+    std::uint64_t unshowable = 0;
+    std::optional<zbornik::TextPiece> imageEnd;
+    const auto look = [&](const zbornik::TextPiece &piece) {
+        if (!imageEnd && piece.position + piece.size() > zbornik::kImageSize)
+            imageEnd = piece;
+        if (piece.lineBreak)
+            return; // a break carries, as expected
+        const bool inImage = piece.position < zbornik::kImageSize;
+        if (zbornik::gameCanShow(piece.byte)) {
+            carried = zbornik::imageByte(piece.byte, carried);
+            return;
+        }
+        if (++unshowable > kMaxCharactersShown)
+            return;
+        const std::string instead =
+            inImage ? ": the game shows '" + std::string(1, zbornik::shownCharacter(carried)) + "' instead"
+                    : " (past the end of the image)";
+        std::printf("%s:%llu:%llu: %s cannot be shown%s\n", textName.c_str(),
+                    static_cast<unsigned long long>(piece.line),
+                    static_cast<unsigned long long>(piece.column), zbornik::describeByte(piece.byte).c_str(),
+                    instead.c_str());
+    };
+    zbornik::TextWalker walker;
+    const std::string error = readInput(textPath, [&](std::FILE *file) {
+        return readBlocks(file, [&](std::string_view block) {
+            walker.feed(block, look);
+            return true;
+        });
+    });
+    if (!error.empty()) {
+        std::fflush(stdout);
+        message(textName + ": " + error);
         return 2;
     }
-    const zbornik::Image expected = zbornik::mapImage(content);
-    const zbornik::Image &found = reader.image();
-    std::size_t differences = 0;
-    for (std::size_t p = 0; p < zbornik::kImageSize; ++p) {
-        if (found[p] == expected[p])
-            continue;
-        if (++differences > kMaxDifferencesShown)
-            continue;
-        const std::string source = p < content.size()
-                                       ? "character " +
-                                             zbornik::describeByte(static_cast<unsigned char>(content[p])) +
-                                             " at position " + std::to_string(p) + " of " + textPath
-                                       : "past the end of " + textPath;
-        std::fprintf(stderr, "%s:%zu: address 0x%04zX holds %s, expected %s for %s\n", hexPath.c_str(),
-                     reader.lineOf(p), p, zbornik::describeByte(found[p]).c_str(),
-                     zbornik::describeByte(expected[p]).c_str(), source.c_str());
+    walker.finish(look);
+
+    if (unshowable > kMaxCharactersShown)
+        std::printf("%s: %llu more characters the game cannot show\n", textName.c_str(),
+                    static_cast<unsigned long long>(unshowable - kMaxCharactersShown));
+    if (imageEnd)
+        std::printf("%s:%llu:%llu: the image ends here: %llu characters from here on are not in it\n",
+                    textName.c_str(), static_cast<unsigned long long>(imageEnd->line),
+                    static_cast<unsigned long long>(imageEnd->column),
+                    static_cast<unsigned long long>(walker.contentSize() - zbornik::kImageSize));
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        message("standard output: " + std::string(std::strerror(errno)));
+        return 2;
     }
-    if (differences > kMaxDifferencesShown)
-        std::fprintf(stderr, "%s: %zu more bytes differ from %s\n", hexPath.c_str(),
-                     differences - kMaxDifferencesShown, textPath.c_str());
-    return differences == 0 ? 0 : 1;
+    return unshowable > 0 || imageEnd ? 1 : 0;
+}
+
+int run(int argc, char **argv)
+{
+    if (argc < 2)
+        return usageError("no command given");
+    const std::string_view command = argv[1];
+    if (command == "--help" || command == "-h")
+        return printOut(kHelp);
+    if (command == "--version")
+        return printVersion();
+    if (command == "build")
+        return build(argc - 2, argv + 2);
+    if (command == "check")
+        return check(argc - 2, argv + 2);
+    if (command == "verify")
+        return verify(argc - 2, argv + 2);
+    return usageError("unknown command '" + shown(std::string(command)) + "'");
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 2)
-        return usageError("no command given");
-    const std::string_view command = argv[1];
-    if (command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
-        return 0;
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        // Nothing more may be allocated here: a second failure would abort.
+        std::fputs("zbornik-hex: out of memory\n", stderr);
+        return 2;
     }
-    if (command == "--version") {
-        std::printf("zbornik-hex %s\n", ZBORNIK_VERSION);
-        return 0;
-    }
-    if (command == "build")
-        return build(argc - 2, argv + 2);
-    if (command == "verify")
-        return verify(argc - 2, argv + 2);
-    return usageError("unknown command '" + std::string(command) + "'");
 }

@@ -1,16 +1,18 @@
-// Any text, as Load would take it, must give a whole image that reads back as what it maps to.
+// Any text, as Load would take it, must give a whole image that reads back as what it maps to,
+// and the places messages give must walk the same content, piece for piece.
 
 #include "HexImage.h"
 #include "HexReader.h"
 #include "Lines.h"
+#include "TextPlaces.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const std::string content =
-        zbornik::normalizeLineEnds(std::string_view(reinterpret_cast<const char *>(data), size), "\r\n");
+    const std::string_view file(reinterpret_cast<const char *>(data), size);
+    const std::string content = zbornik::normalizeLineEnds(file, "\r\n");
     const std::string hex = zbornik::compileImage(content);
     if (hex.size() != zbornik::kHexFileSize)
         std::abort();
@@ -18,6 +20,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     reader.feed(hex);
     reader.finish();
     if (!reader.whole() || reader.image() != zbornik::mapImage(content))
+        std::abort();
+
+    std::string walked;
+    zbornik::TextWalker walker;
+    const auto rebuild = [&](const zbornik::TextPiece &piece) {
+        if (piece.position != walked.size() || piece.offset > size)
+            std::abort();
+        if (piece.lineBreak)
+            walked += "\r\n";
+        else if (static_cast<unsigned char>(file[piece.offset]) == piece.byte)
+            walked += char(piece.byte);
+        else
+            std::abort();
+    };
+    walker.feed(file, rebuild);
+    walker.finish(rebuild);
+    if (walked != content || walker.contentSize() != content.size())
         std::abort();
     return 0;
 }
