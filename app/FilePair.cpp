@@ -1,6 +1,7 @@
 #include "FilePair.h"
 
 #include "PairIntent.h"
+#include "SafePath.h"
 #include "SaveRules.h"
 
 #include <QCryptographicHash>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,8 +19,6 @@
 namespace zbornik {
 
 namespace {
-
-constexpr int kMaxLinks = 40; // the kernel's own limit on links followed in one path
 
 QByteArray native(const QString &path)
 {
@@ -50,34 +48,15 @@ struct Destination
 {
     QString path;
     QString untrustedLink;
-    int error = 0;
 };
 
 Destination destinationOf(const QString &path)
 {
-    Destination destination;
-    QString hop = QFileInfo(path).absoluteFilePath();
-    for (int links = 0; links <= kMaxLinks; ++links) {
-        struct stat st;
-        if (::lstat(native(hop).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            destination.path = hop;
-            return destination;
-        }
-        if (isUntrustedLink(hop, ::geteuid())) {
-            destination.untrustedLink = hop;
-            return destination;
-        }
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(native(hop).constData(), target.data(), size_t(target.size()));
-        if (length < 0) {
-            destination.error = errno;
-            return destination;
-        }
-        target.truncate(length);
-        hop = QDir(QFileInfo(hop).path()).absoluteFilePath(QFile::decodeName(target));
-    }
-    destination.error = ELOOP;
-    return destination;
+    const std::string absolute = native(QFileInfo(path).absoluteFilePath()).toStdString();
+    const std::string untrusted = firstUntrustedLink(absolute, ::geteuid());
+    if (!untrusted.empty())
+        return {{}, QFile::decodeName(QByteArray::fromStdString(untrusted))};
+    return {QFile::decodeName(QByteArray::fromStdString(followLinks(absolute))), {}};
 }
 
 // Writes `bytes` to a new file at `path`, synced to disk, with the mode of `like` when given.
@@ -241,18 +220,6 @@ QString finishRecorded(const PairIntent &intent, const QString &record)
 
 } // namespace
 
-bool isUntrustedLink(const QString &path, uid_t user)
-{
-    struct stat link;
-    if (::lstat(native(path).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return false;
-    struct stat folder;
-    if (::stat(native(QFileInfo(path).path()).constData(), &folder) != 0)
-        return false;
-    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    return shared && link.st_uid != user && link.st_uid != folder.st_uid;
-}
-
 QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath, QByteArrayView text)
 {
     struct Side
@@ -276,8 +243,6 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
                                   "folder; Zbornik does not follow it.")
                 .arg(side.name);
         }
-        if (side.destination.error)
-            return cannotCreate(side.name, side.destination.error);
         side.hadOld = ::stat(native(side.destination.path).constData(), &side.old) == 0;
         if (!side.hadOld && errno != ENOENT)
             return cannotCreate(side.name, errno);

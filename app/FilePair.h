@@ -4,8 +4,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <sys/types.h>
-
 namespace zbornik {
 
 // Replaces both files. Each new file is written and synced beside its old one first; the two then
@@ -20,10 +18,5 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
 // files no Save is waiting for. Returns the message for the operator, empty when nothing was
 // pending.
 QString completeInterruptedSave(const QString &workingFolder);
-
-// Whether `path` is a link someone else may have planted: a symbolic link in a world-writable
-// sticky folder, owned neither by `user` nor by the folder's owner. Such a link is not followed,
-// as the kernel would not follow it either.
-bool isUntrustedLink(const QString &path, uid_t user);
 
 } // namespace zbornik
