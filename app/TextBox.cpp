@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cstdlib>
 #include <new>
 
 namespace zbornik {
@@ -31,6 +32,17 @@ QString heldText(const QTextDocument &document)
     return raw;
 }
 
+// Qt's text classes outside its core are built without exceptions: running out of memory inside
+// them ends the program at once. Room for what they are about to take is asked for here first,
+// where a failure is a std::bad_alloc the caller can report.
+void askForRoom(qsizetype characters, qsizetype bytesPerCharacter)
+{
+    void *volatile room = std::malloc(size_t(characters) * size_t(bytesPerCharacter) + 1);
+    if (!room)
+        throw std::bad_alloc();
+    std::free(room);
+}
+
 } // namespace
 
 TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
@@ -43,6 +55,7 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 
 QByteArray TextBox::content(bool *ok) const
 {
+    askForRoom(document()->characterCount(), 12);
     const std::optional<QByteArray> bytes = toCp1250(heldText(*document()));
     if (ok)
         *ok = bytes.has_value();
@@ -52,6 +65,7 @@ QByteArray TextBox::content(bool *ok) const
 bool TextBox::setContent(QByteArrayView bytes)
 {
     QString previous;
+    bool replaced = false;
     try {
         const QByteArray lines = withLineEnds(bytes, "\n");
         const QString text = fromCp1250(lines);
@@ -59,16 +73,20 @@ bool TextBox::setContent(QByteArrayView bytes)
         // error, for 512 MB and more.
         if (text.size() != lines.size())
             return false;
+        askForRoom(document()->characterCount() + text.size(), 10);
         previous = heldText(*document());
+        replaced = true;
         setPlainText(text);
         if (heldText(*document()) == text)
             return true;
     } catch (const std::bad_alloc &) {
+        // The new text is freed by now, so the old one has room again.
     }
-    // Filling the document one piece at a time would be no help: each piece lays the text out anew.
-    try {
-        setPlainText(previous);
-    } catch (const std::bad_alloc &) {
+    if (replaced) {
+        try {
+            setPlainText(previous);
+        } catch (const std::bad_alloc &) {
+        }
     }
     return false;
 }

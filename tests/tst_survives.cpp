@@ -177,6 +177,8 @@ private Q_SLOTS:
     void unreadableChoice();
     void fullDisk_data();
     void fullDisk();
+    void memoryRunsOut_data();
+    void memoryRunsOut();
     void killedDuringSave();
     void killedAtImageRename();
     void killedBetweenRenames_data();
@@ -401,6 +403,49 @@ void TestSurvives::fullDisk()
     QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
     QCOMPARE(readFile(at("texty.txt")).size(), qsizetype(textBoxBytes + 2));
     QVERIFY(QDir::setCurrent(dir->path()));
+}
+
+void TestSurvives::memoryRunsOut_data()
+{
+    QTest::addColumn<int>("loadMegabytes"); // address space left for the Load, then for the Save
+    QTest::addColumn<int>("saveMegabytes");
+    QTest::addColumn<QString>("firstMessage");
+    QTest::addColumn<qint64>("textBoxBytes");
+
+    QTest::newRow("too little memory to load 50 MB: the text box keeps its text")
+        << 60 << 2000 << QStringLiteral("Cannot ") << qint64(17); // its text and the Save's line
+    QTest::newRow("too little memory to save 50 MB: the files stay the old ones")
+        << 2000 << 5 << QStringLiteral("Cannot save: there is not enough memory.") << qint64(50 * 1024 * 1024);
+}
+
+// In a process of its own, under an address-space limit: a memory failure is told, not an abort.
+void TestSurvives::memoryRunsOut()
+{
+    QFETCH(int, loadMegabytes);
+    QFETCH(int, saveMegabytes);
+    QFETCH(QString, firstMessage);
+    QFETCH(qint64, textBoxBytes);
+    QVERIFY(writeFile(path(QStringLiteral("in.txt")), QByteArray(98, 'm').append("\r\n").repeated(512 * 1024)));
+    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+
+    QProcess helper;
+    helper.setWorkingDirectory(dir->path());
+    helper.start(QStringLiteral(SAVE_HELPER_PATH), {QStringLiteral("--memory"), QString::number(loadMegabytes),
+                                                    QString::number(saveMegabytes), QStringLiteral("in.txt")});
+    QVERIFY(helper.waitForFinished(60000));
+    const QList<QByteArray> out = helper.readAllStandardOutput().trimmed().split('\n');
+
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
+    QVERIFY2(out.size() >= 2, out.join('|').constData());
+    QVERIFY2(out.first().startsWith("message: " + firstMessage.toUtf8()), out.first().constData());
+    QCOMPARE(out.last(), "text box: " + QByteArray::number(textBoxBytes) + " bytes");
+    if (loadMegabytes < saveMegabytes) {
+        QVERIFY2(out.first().contains("in.txt"), out.first().constData());
+        QCOMPARE(out.at(1), QByteArray("message: Uz to je hotove."));
+    } else {
+        QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+    }
 }
 
 // The program killed while it writes: what was on disk before stays whole.
