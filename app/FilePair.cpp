@@ -168,7 +168,8 @@ void removeLeftovers(const QString &workingFolder)
 {
     const QDir folder(workingFolder);
     for (const QString &name : {kHexFileName, kTextFileName}) {
-        for (const QString &path : {newFileBeside(folder.filePath(name)), oldFileBeside(folder.filePath(name))}) {
+        for (const QString &path :
+             {newFileBeside(folder.filePath(name)), oldFileBeside(folder.filePath(name))}) {
             struct stat st;
             if (::lstat(native(path).constData(), &st) == 0 && st.st_uid == ::geteuid())
                 removeFile(path);
@@ -178,15 +179,17 @@ void removeLeftovers(const QString &workingFolder)
 
 QString finishRecorded(const PairIntent &intent, const QString &record)
 {
-    const QString names = QStringLiteral("%1 aj %2").arg(QFileInfo(intent.text.target).fileName(),
-                                                          QFileInfo(intent.hex.target).fileName());
+    const QString names =
+        QStringLiteral("%1 aj %2")
+            .arg(QFileInfo(intent.text.target).fileName(), QFileInfo(intent.hex.target).fileName());
     const bool hexInPlace = holdsNew(intent.hex.target, intent.hex);
     const bool hexWaiting = !hexInPlace && holdsNew(intent.hex.temp, intent.hex);
     const bool textInPlace = holdsNew(intent.text.target, intent.text);
     const bool textWaiting = !textInPlace && holdsNew(intent.text.temp, intent.text);
 
     if ((hexInPlace || hexWaiting) && (textInPlace || textWaiting)) {
-        for (const auto &[waiting, move] : {std::pair{hexWaiting, &intent.hex}, {textWaiting, &intent.text}}) {
+        for (const auto &[waiting, move] :
+             {std::pair{hexWaiting, &intent.hex}, {textWaiting, &intent.text}}) {
             if (!waiting)
                 continue;
             if (const int error = renameFile(move->temp, move->target)) {
@@ -203,8 +206,9 @@ QString finishRecorded(const PairIntent &intent, const QString &record)
 
     // A new file is missing or not whole: the old pair comes back.
     if (hexInPlace) {
-        const int error = intent.hex.old.isEmpty() ? (::unlink(native(intent.hex.target).constData()) == 0 ? 0 : errno)
-                                                   : renameFile(intent.hex.old, intent.hex.target);
+        const int error = intent.hex.old.isEmpty()
+                              ? (::unlink(native(intent.hex.target).constData()) == 0 ? 0 : errno)
+                              : renameFile(intent.hex.old, intent.hex.target);
         if (error) {
             return QStringLiteral("Prerusene ukladanie sa neda vratit: \"%1\". %2")
                 .arg(intent.hex.target, reason(error));
@@ -220,14 +224,17 @@ QString finishRecorded(const PairIntent &intent, const QString &record)
 
 } // namespace
 
-QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath, QByteArrayView text)
+QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath,
+                      QByteArrayView text)
 {
     struct Side
     {
         QString name;
         QByteArrayView bytes;
         Destination destination;
-        struct stat old{};
+        struct stat old
+        {
+        };
         bool hadOld = false;
         QString temp;
     };
@@ -292,8 +299,9 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         return cannotCreate(image.name, error);
     }
     if (const int error = renameFile(textSide.temp, textSide.destination.path)) {
-        const int back = old.isEmpty() ? (::unlink(native(image.destination.path).constData()) == 0 ? 0 : errno)
-                                       : renameFile(old, image.destination.path);
+        const int back = old.isEmpty()
+                             ? (::unlink(native(image.destination.path).constData()) == 0 ? 0 : errno)
+                             : renameFile(old, image.destination.path);
         // Should even that fail, the record stays, and the next start takes the pair back.
         if (back == 0)
             forget();
@@ -318,7 +326,8 @@ QString completeInterruptedSave(const QString &workingFolder)
             message = finishRecorded(*intent, record);
         } else {
             removeFile(record);
-            message = QStringLiteral("Zaznam o prerusenom ukladani je poskodeny: subory su ponechane, ako su.");
+            message =
+                QStringLiteral("Zaznam o prerusenom ukladani je poskodeny: subory su ponechane, ako su.");
         }
     }
     if (record.isEmpty() || !QFileInfo::exists(record)) {

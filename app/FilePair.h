@@ -11,7 +11,8 @@ namespace zbornik {
 // a Save cut short there is finished at the next start. Returns the message for the operator
 // naming the file that failed and the system's reason, empty on success; on failure both old
 // files are as they were.
-QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath, QByteArrayView text);
+QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath,
+                      QByteArrayView text);
 
 // At start: finishes a Save into `workingFolder` that was cut short between its two renames, when
 // both new files are whole, or else takes it back so both files are the old ones; removes new

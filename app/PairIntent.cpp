@@ -43,8 +43,7 @@ bool takeMove(const QList<QByteArray> &lines, qsizetype at, PairMove &move)
     bool ok = false;
     move.size = sum.at(0).toLongLong(&ok);
     move.sha256 = QByteArray::fromHex(sum.at(1));
-    return ok && move.size >= 0 && move.sha256.size() == 32 && !move.temp.isEmpty() &&
-           !move.target.isEmpty();
+    return ok && move.size >= 0 && move.sha256.size() == 32 && !move.temp.isEmpty() && !move.target.isEmpty();
 }
 
 } // namespace

@@ -15,7 +15,7 @@ struct PairMove
 {
     QString temp;
     QString target;
-    QString old;  // a link to the target as it was, to put back; empty when none was kept
+    QString old; // a link to the target as it was, to put back; empty when none was kept
     qint64 size = 0;
     QByteArray sha256; // of the new file, so a start can tell it is whole
 };

@@ -40,11 +40,13 @@ public:
     // Shows `done` of `total` of the given half; false when the operator stopped it.
     bool show(int half, qint64 done, qint64 total)
     {
-        const int value = half * kProgressSteps + int(total > 0 ? done * kProgressSteps / total : kProgressSteps);
+        const int value =
+            half * kProgressSteps + int(total > 0 ? done * kProgressSteps / total : kProgressSteps);
         if (value != box_.value())
             box_.setValue(value);
         // Until the box shows, and blocks the window, the window takes no input.
-        QApplication::processEvents(box_.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        QApplication::processEvents(box_.isVisible() ? QEventLoop::AllEvents
+                                                     : QEventLoop::ExcludeUserInputEvents);
         return !box_.wasCanceled();
     }
 

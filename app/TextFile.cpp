@@ -71,7 +71,8 @@ TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, 
 {
     TextFileRead result;
     // Without O_NONBLOCK, opening a pipe nobody writes to waits for ever.
-    const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Descriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         result.error = cannotOpen(path, reason(errno));
         return result;
@@ -87,7 +88,8 @@ TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, 
         return result;
     }
     if (!S_ISREG(st.st_mode)) {
-        result.error = cannotOpen(path, QStringLiteral("It is not a regular file (a pipe, a device or a socket)."));
+        result.error =
+            cannotOpen(path, QStringLiteral("It is not a regular file (a pipe, a device or a socket)."));
         return result;
     }
     if (st.st_size > kMaxLoadBytes) {
@@ -113,8 +115,9 @@ TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, 
                 break;
             // A file that grows while it is read is still held to the limit.
             if (result.bytes.size() + got > kMaxLoadBytes) {
-                result.error = cannotOpen(path, QStringLiteral("It has more than %L1 bytes; Zbornik loads at most %L1 bytes.")
-                                                    .arg(kMaxLoadBytes));
+                result.error = cannotOpen(
+                    path, QStringLiteral("It has more than %L1 bytes; Zbornik loads at most %L1 bytes.")
+                              .arg(kMaxLoadBytes));
                 result.bytes.clear();
                 return result;
             }
@@ -126,11 +129,12 @@ TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, 
             }
         }
         if (const auto [line, length] = overlongLine(result.bytes); line > 0) {
-            result.error = cannotOpen(path, QStringLiteral("Its line %L1 has %L2 characters; Zbornik loads lines of at "
-                                                           "most %L3 characters.")
-                                                .arg(line)
-                                                .arg(length)
-                                                .arg(kMaxLoadLine));
+            result.error =
+                cannotOpen(path, QStringLiteral("Its line %L1 has %L2 characters; Zbornik loads lines of at "
+                                                "most %L3 characters.")
+                                     .arg(line)
+                                     .arg(length)
+                                     .arg(kMaxLoadLine));
             result.bytes.clear();
         }
     } catch (const std::bad_alloc &) {

@@ -35,8 +35,8 @@ bool writeWhole(const QString &path, QByteArrayView bytes)
 
 struct Timing
 {
-    double load = 0;  // the command itself
-    double paint = 0; // and the first paint of the text box after it
+    double load = 0;      // the command itself
+    double paint = 0;     // and the first paint of the text box after it
     bool same = false;    // loaded, and the box holds the file exactly
     bool refused = false; // one message, and the box kept what it had
 };
@@ -73,7 +73,8 @@ int main(int argc, char *argv[])
     SilentDialogs dialogs;
     zbornik::Dialogs::setInstance(&dialogs);
 
-    const QByteArray line = QByteArray("Ktore mesto je hlavnym mestom Slovenska? a)Bratislava b)Kosice ").repeated(7) + "\r\n";
+    const QByteArray line =
+        QByteArray("Ktore mesto je hlavnym mestom Slovenska? a)Bratislava b)Kosice ").repeated(7) + "\r\n";
     QByteArray lines;
     while (lines.size() < 10 * 1024 * 1024)
         lines += line;

@@ -1,12 +1,12 @@
 // Save and Load through the real window, offscreen, in a scratch current directory.
 
+#include "AcceptQuestion.h"
 #include "FakeDialogs.h"
 #include "HexImage.h"
 #include "RecordList.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "Unit6.h"
-#include "AcceptQuestion.h"
 
 #include <QCheckBox>
 #include <QDir>

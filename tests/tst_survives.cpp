@@ -1,21 +1,23 @@
 // Bad input and faults: what Load and Save do with them. Each case here backs one row of the
 // README's "What it survives".
 
+#include "AcceptQuestion.h"
 #include "FakeDialogs.h"
+#include "FilePair.h"
 #include "HexImage.h"
+#include "PairIntent.h"
+#include "SafePath.h"
 #include "TestFiles.h"
 #include "TextBox.h"
-#include "Unit6.h"
-#include "AcceptQuestion.h"
-#include "SafePath.h"
 #include "TextFile.h"
+#include "Unit6.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,7 +90,8 @@ public:
     {
         QDir().mkpath(path);
         const QByteArray options = "size=" + QByteArray::number(kib) + "k";
-        mounted_ = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) == 0;
+        mounted_ =
+            ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~SmallDisk()
     {
@@ -102,7 +105,8 @@ public:
     bool grow(int kib)
     {
         const QByteArray options = "size=" + QByteArray::number(kib) + "k";
-        return ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", MS_REMOUNT, options.constData()) == 0;
+        return ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", MS_REMOUNT,
+                       options.constData()) == 0;
     }
 
 private:
@@ -128,8 +132,7 @@ public:
                   done_.wait_for(lock, std::chrono::milliseconds(50));
               }
           })
-    {
-    }
+    {}
     ~PipeWatchdog()
     {
         {
@@ -153,8 +156,8 @@ private:
 
 QStringList strayFilesIn(const QString &folder)
 {
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
-                                               QDir::System);
+    QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const char *kept : {"texty.txt", "temxyzbg.hex", "in.txt", "lost+found"})
         names.removeAll(QLatin1String(kept));
     return names;
@@ -184,6 +187,8 @@ private Q_SLOTS:
     void killedBetweenRenames_data();
     void killedBetweenRenames();
     void failedSecondRename();
+    void pairRecord_data();
+    void pairRecord();
     void plantedLink_data();
     void plantedLink();
     void linkRule_data();
@@ -285,7 +290,8 @@ void TestSurvives::unreadableChoice_data()
         << QStringLiteral("vanish") << QStringLiteral("No such file or directory");
     QTest::newRow("the file turns into a folder after the choice")
         << QStringLiteral("turn") << QStringLiteral("Is a directory");
-    QTest::newRow("a named pipe nobody writes to") << QStringLiteral("fifo") << QStringLiteral("not a regular file");
+    QTest::newRow("a named pipe nobody writes to")
+        << QStringLiteral("fifo") << QStringLiteral("not a regular file");
     QTest::newRow("a link to /dev/zero") << QStringLiteral("zero") << QStringLiteral("not a regular file");
     QTest::newRow("a file one byte over the limit")
         << QStringLiteral("big") << QLocale().toString(zbornik::kMaxLoadBytes);
@@ -348,12 +354,14 @@ void TestSurvives::fullDisk_data()
 
     // The image is 92,173 bytes.
     QTest::newRow("size limit, no room for the image")
-        << QStringLiteral("limit") << 1000 << 50000 << QStringLiteral("temxyzbg.hex") << QStringLiteral("File too large");
+        << QStringLiteral("limit") << 1000 << 50000 << QStringLiteral("temxyzbg.hex")
+        << QStringLiteral("File too large");
     QTest::newRow("size limit, room for the image, not for the text")
-        << QStringLiteral("limit") << 200000 << 150000 << QStringLiteral("texty.txt") << QStringLiteral("File too large");
-    QTest::newRow("full disk, no room for the image") << QStringLiteral("tmpfs") << 1000 << 64
-                                                      << QStringLiteral("temxyzbg.hex")
-                                                      << QStringLiteral("No space left on device");
+        << QStringLiteral("limit") << 200000 << 150000 << QStringLiteral("texty.txt")
+        << QStringLiteral("File too large");
+    QTest::newRow("full disk, no room for the image")
+        << QStringLiteral("tmpfs") << 1000 << 64 << QStringLiteral("temxyzbg.hex")
+        << QStringLiteral("No space left on device");
     QTest::newRow("full disk, room for the image, not for the text")
         << QStringLiteral("tmpfs") << 200000 << 160 << QStringLiteral("texty.txt")
         << QStringLiteral("No space left on device");
@@ -415,7 +423,8 @@ void TestSurvives::memoryRunsOut_data()
     QTest::newRow("too little memory to load 50 MB: the text box keeps its text")
         << 60 << 2000 << QStringLiteral("Cannot ") << qint64(17); // its text and the Save's line
     QTest::newRow("too little memory to save 50 MB: the files stay the old ones")
-        << 2000 << 5 << QStringLiteral("Cannot save: there is not enough memory.") << qint64(50 * 1024 * 1024);
+        << 2000 << 5 << QStringLiteral("Cannot save: there is not enough memory.")
+        << qint64(50 * 1024 * 1024);
 }
 
 // In a process of its own, under an address-space limit: a memory failure is told, not an abort.
@@ -425,13 +434,15 @@ void TestSurvives::memoryRunsOut()
     QFETCH(int, saveMegabytes);
     QFETCH(QString, firstMessage);
     QFETCH(qint64, textBoxBytes);
-    QVERIFY(writeFile(path(QStringLiteral("in.txt")), QByteArray(98, 'm').append("\r\n").repeated(512 * 1024)));
+    QVERIFY(
+        writeFile(path(QStringLiteral("in.txt")), QByteArray(98, 'm').append("\r\n").repeated(512 * 1024)));
     QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
 
     QProcess helper;
     helper.setWorkingDirectory(dir->path());
-    helper.start(QStringLiteral(SAVE_HELPER_PATH), {QStringLiteral("--memory"), QString::number(loadMegabytes),
-                                                    QString::number(saveMegabytes), QStringLiteral("in.txt")});
+    helper.start(QStringLiteral(SAVE_HELPER_PATH),
+                 {QStringLiteral("--memory"), QString::number(loadMegabytes), QString::number(saveMegabytes),
+                  QStringLiteral("in.txt")});
     QVERIFY(helper.waitForFinished(60000));
     const QList<QByteArray> out = helper.readAllStandardOutput().trimmed().split('\n');
 
@@ -554,7 +565,8 @@ void TestSurvives::killedAtImageRename()
         QVERIFY2(bothNew || bothOld, qPrintable(QStringLiteral("round %1: a mixed pair").arg(round)));
         if (textAfterKill != newText) {
             QVERIFY(bothNew);
-            QCOMPARE(message, QByteArray("Prerusene ukladanie je dokoncene: texty.txt aj temxyzbg.hex su nove."));
+            QCOMPARE(message,
+                     QByteArray("Prerusene ukladanie je dokoncene: texty.txt aj temxyzbg.hex su nove."));
         }
         QCOMPARE(strayFiles(), QStringList());
     }
@@ -569,12 +581,15 @@ void TestSurvives::killedBetweenRenames_data()
     QTest::addColumn<bool>("bothNew");
     QTest::addColumn<QString>("message");
 
-    const QString done = QStringLiteral("Prerusene ukladanie je dokoncene: texty.txt aj temxyzbg.hex su nove.");
-    const QString undone = QStringLiteral("Prerusene ukladanie je zrusene: texty.txt aj temxyzbg.hex su stare.");
+    const QString done =
+        QStringLiteral("Prerusene ukladanie je dokoncene: texty.txt aj temxyzbg.hex su nove.");
+    const QString undone =
+        QStringLiteral("Prerusene ukladanie je zrusene: texty.txt aj temxyzbg.hex su stare.");
     QTest::newRow("killed before its record: the new files are dropped") << 1 << false << false << QString();
     QTest::newRow("killed after its record, before the image: finished") << 2 << false << true << done;
     QTest::newRow("killed between the image and the text: finished") << 3 << false << true << done;
-    QTest::newRow("killed between the two, the new text not whole: taken back") << 3 << true << false << undone;
+    QTest::newRow("killed between the two, the new text not whole: taken back")
+        << 3 << true << false << undone;
 }
 
 // Killed exactly before one of the Save's renames (strace stops the call and kills the program
@@ -596,8 +611,9 @@ void TestSurvives::killedBetweenRenames()
 
     QProcess saver;
     saver.setWorkingDirectory(dir->path());
-    saver.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                         QStringLiteral("-e"), QStringLiteral("trace=rename"), QStringLiteral("-e"),
+    saver.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                         QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=rename"),
+                         QStringLiteral("-e"),
                          QStringLiteral("inject=rename:error=EIO:signal=KILL:when=%1").arg(rename),
                          QStringLiteral(SAVE_HELPER_PATH), QStringLiteral("in.txt")});
     QVERIFY(saver.waitForFinished(60000));
@@ -615,7 +631,8 @@ void TestSurvives::killedBetweenRenames()
 
     QCOMPARE(QString::fromUtf8(start.readAllStandardOutput().trimmed()), message);
     QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), bothNew ? newText : QByteArray("stary text\r\n"));
-    QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))), bothNew ? hexOf(newText) : QByteArray("stary obraz\r\n"));
+    QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))),
+             bothNew ? hexOf(newText) : QByteArray("stary obraz\r\n"));
     QCOMPARE(strayFiles(), QStringList());
 
     // Nothing is left to finish: a second start says nothing and changes nothing.
@@ -641,19 +658,74 @@ void TestSurvives::failedSecondRename()
     QVERIFY(chattr.waitForFinished(10000));
 
     QCOMPARE(dialogs->messages.size(), 1);
-    QVERIFY2(dialogs->messages.first().startsWith(QLatin1String("Cannot create file \"texty.txt\". Operation not permitted")),
+    QVERIFY2(dialogs->messages.first().startsWith(
+                 QLatin1String("Cannot create file \"texty.txt\". Operation not permitted")),
              qPrintable(dialogs->messages.first()));
     QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
     QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))), QByteArray("stary obraz\r\n"));
     QCOMPARE(strayFiles(), QStringList());
 }
 
+void TestSurvives::pairRecord_data()
+{
+    QTest::addColumn<QByteArray>("damage"); // what is done to a whole record before the start reads it
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("as written") << QByteArray("none") << true;
+    QTest::newRow("cut short") << QByteArray("cut") << false;
+    QTest::newRow("empty") << QByteArray("empty") << false;
+    QTest::newRow("a checksum of the wrong length") << QByteArray("checksum") << false;
+}
+
+// The record survives any path, and a start refuses what is not a whole record, leaving the files.
+void TestSurvives::pairRecord()
+{
+    QFETCH(QByteArray, damage);
+    QFETCH(bool, whole);
+    const QString odd = dir->filePath(QStringLiteral("riadok\nnovy %41 \xe4.txt"));
+    const zbornik::PairIntent intent{
+        {odd + QStringLiteral(".new"), odd, odd + QStringLiteral(".old"), 92173, QByteArray(32, '\x01')},
+        {dir->filePath(QStringLiteral(".texty.txt.zbornik-new")),
+         dir->filePath(QStringLiteral("texty.txt")),
+         {},
+         0,
+         QByteArray(32, '\xff')}};
+    QByteArray record = zbornik::toRecord(intent);
+    if (damage == "cut")
+        record.chop(4);
+    else if (damage == "empty")
+        record.clear();
+    else if (damage == "checksum")
+        record.replace(QByteArray(32, '\x01').toHex(), "0101");
+
+    const std::optional<zbornik::PairIntent> back = zbornik::fromRecord(record);
+    QCOMPARE(back.has_value(), whole);
+    if (whole) {
+        QCOMPARE(back->hex.temp, intent.hex.temp);
+        QCOMPARE(back->hex.target, odd);
+        QCOMPARE(back->hex.old, intent.hex.old);
+        QCOMPARE(back->hex.size, 92173);
+        QCOMPARE(back->hex.sha256, intent.hex.sha256);
+        QCOMPARE(back->text.old, QString());
+        QCOMPARE(back->text.sha256, intent.text.sha256);
+        return;
+    }
+    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+    const QString recordPath = zbornik::pairIntentPath(dir->path());
+    QVERIFY(!recordPath.isEmpty());
+    QVERIFY(writeFile(recordPath, record));
+    QCOMPARE(zbornik::completeInterruptedSave(dir->path()),
+             QStringLiteral("Zaznam o prerusenom ukladani je poskodeny: subory su ponechane, ako su."));
+    QVERIFY(!QFile::exists(recordPath));
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+    QCOMPARE(zbornik::completeInterruptedSave(dir->path()), QString());
+}
+
 void TestSurvives::plantedLink_data()
 {
-    QTest::addColumn<QString>("name");     // the file of the pair that is a link
-    QTest::addColumn<bool>("sticky");      // in a world-writable sticky folder, or an ordinary one
-    QTest::addColumn<uint>("owner");       // of the link
-    QTest::addColumn<bool>("dangling");    // the link points nowhere yet
+    QTest::addColumn<QString>("name");  // the file of the pair that is a link
+    QTest::addColumn<bool>("sticky");   // in a world-writable sticky folder, or an ordinary one
+    QTest::addColumn<uint>("owner");    // of the link
+    QTest::addColumn<bool>("dangling"); // the link points nowhere yet
     QTest::addColumn<bool>("followed");
 
     const uint other = 12345;
@@ -662,7 +734,8 @@ void TestSurvives::plantedLink_data()
         << QStringLiteral("texty.txt") << true << other << false << false;
     QTest::newRow("dangling temxyzbg.hex planted by another user in a sticky folder")
         << QStringLiteral("temxyzbg.hex") << true << other << true << false;
-    QTest::newRow("own link in a sticky folder") << QStringLiteral("texty.txt") << true << self << false << true;
+    QTest::newRow("own link in a sticky folder")
+        << QStringLiteral("texty.txt") << true << self << false << true;
     QTest::newRow("another user's link in an ordinary folder")
         << QStringLiteral("texty.txt") << false << other << false << true;
     QTest::newRow("own dangling link in a sticky folder")
@@ -721,7 +794,8 @@ void TestSurvives::linkRule_data()
     QTest::addColumn<uint>("user");
     QTest::addColumn<bool>("untrusted");
 
-    QTest::newRow("sticky, world-writable, the link is a third user's") << 01777 << 0u << 12345u << 1000u << true;
+    QTest::newRow("sticky, world-writable, the link is a third user's")
+        << 01777 << 0u << 12345u << 1000u << true;
     QTest::newRow("the link is the user's own") << 01777 << 0u << 1000u << 1000u << false;
     QTest::newRow("the link is the folder owner's") << 01777 << 2000u << 2000u << 1000u << false;
     QTest::newRow("world-writable, not sticky") << 0777 << 0u << 12345u << 1000u << false;
