@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
+#include <QThreadPool>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -53,6 +55,13 @@ int main(int argc, char *argv[])
             limit.rlim_cur = rlim_t(addressSpace() + std::atoll(megabytes) * 1024 * 1024);
             setrlimit(RLIMIT_AS, &limit);
         };
+        // Qt paints with a pool of threads, and a thread cannot start under a tight limit: the
+        // painter would wait for it for ever. The pool's threads are started now and kept.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        pool->setExpiryTimeout(-1);
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([] { QThread::msleep(100); });
+        pool->waitForDone();
         allowMore(argv[2]);
         form.N1Click();
         allowMore(argv[3]);
