@@ -14,6 +14,8 @@ Dialogs *g_override = nullptr;
 
 int runCentred(QMessageBox &box, QWidget *parent)
 {
+    // A file name may look like markup; the box would otherwise guess rich text and show it as such.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.adjustSize();
     if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {

@@ -1,42 +1,344 @@
 #include "FilePair.h"
 
-#include <QSaveFile>
+#include "PairIntent.h"
+#include "SafePath.h"
+#include "SaveRules.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zbornik {
 
 namespace {
 
-// The message for the operator when a file cannot be written.
-QString cannotWrite(const QSaveFile &file)
+QByteArray native(const QString &path)
 {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(file.fileName(), file.errorString());
+    return QFile::encodeName(path);
 }
 
-// Writes the new file beside the old one; nothing replaces the old one until commit.
-bool writeAside(QSaveFile &file, QByteArrayView bytes)
+// The system's own words for an errno: QFile's error strings lose some ("Unknown error" for a
+// full disk), so every call here keeps its errno.
+QString reason(int error)
 {
-    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() &&
-           file.flush();
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString cannotCreate(const QString &name, int error)
+{
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(name, reason(error));
+}
+
+QByteArray sha256(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// Where a write to `path` lands: `path` itself, or the end of its chain of links, which need not
+// exist yet. The chain stops at a link nobody should follow.
+struct Destination
+{
+    QString path;
+    QString untrustedLink;
+};
+
+Destination destinationOf(const QString &path)
+{
+    const std::string absolute = native(QFileInfo(path).absoluteFilePath()).toStdString();
+    const std::string untrusted = firstUntrustedLink(absolute, ::geteuid());
+    if (!untrusted.empty())
+        return {{}, QFile::decodeName(QByteArray::fromStdString(untrusted))};
+    return {QFile::decodeName(QByteArray::fromStdString(followLinks(absolute))), {}};
+}
+
+// Writes `bytes` to a new file at `path`, synced to disk, with the mode of `like` when given.
+// Never writes through a link or into a file someone left there. Returns 0 or the errno of the
+// call that failed, and then leaves no file behind.
+int writeSynced(const QString &path, QByteArrayView bytes, const struct stat *like)
+{
+    const QByteArray name = native(path);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT)
+        return errno;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (like && ::fchmod(fd, like->st_mode & 07777) != 0)
+        error = errno;
+    const char *at = bytes.data();
+    qsizetype left = bytes.size();
+    while (!error && left > 0) {
+        const ssize_t written = ::write(fd, at, size_t(std::min<qsizetype>(left, 1 << 20)));
+        if (written < 0) {
+            if (errno != EINTR)
+                error = errno;
+            continue;
+        }
+        at += written;
+        left -= written;
+    }
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (error)
+        ::unlink(name.constData());
+    return error;
+}
+
+// A rename is on disk once its folder is synced.
+int syncFolder(const QString &folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+int renameFile(const QString &from, const QString &to)
+{
+    return ::rename(native(from).constData(), native(to).constData()) == 0 ? 0 : errno;
+}
+
+void removeFile(const QString &path)
+{
+    if (!path.isEmpty())
+        ::unlink(native(path).constData());
+}
+
+// Keeps the target as it is under `old`, to put back should the pair not be completed: a second
+// name for the same file, or a copy where the file system has no such names.
+int keepOld(const QString &target, const QString &old, const struct stat &st)
+{
+    if (::unlink(native(old).constData()) != 0 && errno != ENOENT)
+        return errno;
+    if (::link(native(target).constData(), native(old).constData()) == 0)
+        return 0;
+    const int linkError = errno;
+    if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != EMLINK)
+        return linkError;
+    QFile file(target);
+    if (!file.open(QIODevice::ReadOnly))
+        return linkError;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return EIO;
+    return writeSynced(old, bytes, &st);
+}
+
+// Writes the record of the renames to come, whole or not at all.
+int writeRecord(const QString &path, const QByteArray &record)
+{
+    const QString aside = path + QStringLiteral(".zbornik-new");
+    if (const int error = writeSynced(aside, record, nullptr))
+        return error;
+    if (const int error = renameFile(aside, path)) {
+        removeFile(aside);
+        return error;
+    }
+    return syncFolder(QFileInfo(path).path());
+}
+
+// Whether the file at `path` is the one a record describes, whole.
+bool holdsNew(const QString &path, const PairMove &move)
+{
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != move.size)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return hash.addData(&file) && hash.result() == move.sha256;
+}
+
+// New or kept files beside the pair that no record waits for, from a Save killed before it wrote
+// its record. Only the user's own are removed: in a shared folder the names may be someone else's.
+void removeLeftovers(const QString &workingFolder)
+{
+    const QDir folder(workingFolder);
+    for (const QString &name : {kHexFileName, kTextFileName}) {
+        for (const QString &path :
+             {newFileBeside(folder.filePath(name)), oldFileBeside(folder.filePath(name))}) {
+            struct stat st;
+            if (::lstat(native(path).constData(), &st) == 0 && st.st_uid == ::geteuid())
+                removeFile(path);
+        }
+    }
+}
+
+QString finishRecorded(const PairIntent &intent, const QString &record, bool *finished)
+{
+    const QString names =
+        QStringLiteral("%1 aj %2")
+            .arg(QFileInfo(intent.text.target).fileName(), QFileInfo(intent.hex.target).fileName());
+    const bool hexInPlace = holdsNew(intent.hex.target, intent.hex);
+    const bool hexWaiting = !hexInPlace && holdsNew(intent.hex.temp, intent.hex);
+    const bool textInPlace = holdsNew(intent.text.target, intent.text);
+    const bool textWaiting = !textInPlace && holdsNew(intent.text.temp, intent.text);
+
+    if ((hexInPlace || hexWaiting) && (textInPlace || textWaiting)) {
+        for (const auto &[waiting, move] :
+             {std::pair{hexWaiting, &intent.hex}, {textWaiting, &intent.text}}) {
+            if (!waiting)
+                continue;
+            if (const int error = renameFile(move->temp, move->target)) {
+                return QStringLiteral("Prerusene ukladanie sa neda dokoncit: \"%1\". %2")
+                    .arg(move->target, reason(error));
+            }
+        }
+        syncFolder(QFileInfo(intent.hex.target).path());
+        syncFolder(QFileInfo(intent.text.target).path());
+        removeFile(intent.hex.old);
+        removeFile(record);
+        *finished = true;
+        return QStringLiteral("Prerusene ukladanie je dokoncene: %1 su nove.").arg(names);
+    }
+
+    // A new file is missing or not whole: the old pair comes back.
+    if (hexInPlace) {
+        const int error = intent.hex.old.isEmpty()
+                              ? (::unlink(native(intent.hex.target).constData()) == 0 ? 0 : errno)
+                              : renameFile(intent.hex.old, intent.hex.target);
+        if (error) {
+            return QStringLiteral("Prerusene ukladanie sa neda vratit: \"%1\". %2")
+                .arg(intent.hex.target, reason(error));
+        }
+        syncFolder(QFileInfo(intent.hex.target).path());
+    }
+    removeFile(intent.hex.temp);
+    removeFile(intent.text.temp);
+    removeFile(intent.hex.old);
+    removeFile(record);
+    return QStringLiteral("Prerusene ukladanie je zrusene: %1 su stare.").arg(names);
 }
 
 } // namespace
 
-// Both are written in full beside the old ones before either takes its place, so a full disk or
-// a folder in the way leaves the old pair.
-QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath, QByteArrayView text)
+QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath,
+                      QByteArrayView text)
 {
-    QSaveFile hexFile(hexPath);
-    // The image first: when it cannot be written, the text is left alone too.
-    if (!writeAside(hexFile, hex))
-        return cannotWrite(hexFile);
-    QSaveFile textFile(textPath);
-    if (!writeAside(textFile, text))
-        return cannotWrite(textFile);
-    if (!hexFile.commit())
-        return cannotWrite(hexFile);
-    if (!textFile.commit())
-        return cannotWrite(textFile);
+    struct Side
+    {
+        QString name;
+        QByteArrayView bytes;
+        Destination destination;
+        struct stat old
+        {
+        };
+        bool hadOld = false;
+        QString temp;
+    };
+    // The image first: a Save that cannot write it leaves the text alone too.
+    Side sides[2] = {{hexPath, hex, {}, {}, false, {}}, {textPath, text, {}, {}, false, {}}};
+    Side &image = sides[0];
+    Side &textSide = sides[1];
+
+    for (Side &side : sides) {
+        side.destination = destinationOf(side.name);
+        if (!side.destination.untrustedLink.isEmpty()) {
+            return QStringLiteral("Cannot create file \"%1\". It is a link another user put in a shared "
+                                  "folder; Zbornik does not follow it.")
+                .arg(side.name);
+        }
+        side.hadOld = ::stat(native(side.destination.path).constData(), &side.old) == 0;
+        if (!side.hadOld && errno != ENOENT)
+            return cannotCreate(side.name, errno);
+        // A folder in the way would fail only at its rename, after the other file is in place.
+        if (side.hadOld && S_ISDIR(side.old.st_mode))
+            return cannotCreate(side.name, EISDIR);
+        side.temp = newFileBeside(side.destination.path);
+    }
+
+    const auto removeTemps = [&] {
+        removeFile(image.temp);
+        removeFile(textSide.temp);
+    };
+    for (Side &side : sides) {
+        if (const int error = writeSynced(side.temp, side.bytes, side.hadOld ? &side.old : nullptr)) {
+            removeTemps();
+            return cannotCreate(side.name, error);
+        }
+    }
+
+    QString old;
+    if (image.hadOld) {
+        old = oldFileBeside(image.destination.path);
+        if (const int error = keepOld(image.destination.path, old, image.old)) {
+            removeTemps();
+            return cannotCreate(image.name, error);
+        }
+    }
+    const QString record = pairIntentPath(QFileInfo(hexPath).absolutePath());
+    const PairIntent intent{{image.temp, image.destination.path, old, hex.size(), sha256(hex)},
+                            {textSide.temp, textSide.destination.path, {}, text.size(), sha256(text)}};
+    const int recordError = record.isEmpty() ? ENOENT : writeRecord(record, toRecord(intent));
+    if (recordError) {
+        removeTemps();
+        removeFile(old);
+        return cannotCreate(record.isEmpty() ? QStringLiteral("zbornik data folder") : record, recordError);
+    }
+    const auto forget = [&] {
+        removeTemps();
+        removeFile(old);
+        removeFile(record);
+    };
+
+    // From here to the second rename the record stands for the pair.
+    if (const int error = renameFile(image.temp, image.destination.path)) {
+        forget();
+        return cannotCreate(image.name, error);
+    }
+    if (const int error = renameFile(textSide.temp, textSide.destination.path)) {
+        const int back = old.isEmpty()
+                             ? (::unlink(native(image.destination.path).constData()) == 0 ? 0 : errno)
+                             : renameFile(old, image.destination.path);
+        // Should even that fail, the record stays, and the next start takes the pair back.
+        if (back == 0)
+            forget();
+        return cannotCreate(textSide.name, error);
+    }
+    syncFolder(QFileInfo(image.destination.path).path());
+    syncFolder(QFileInfo(textSide.destination.path).path());
+    removeFile(record);
+    removeFile(old);
     return {};
+}
+
+QString completeInterruptedSave(const QString &workingFolder, bool *finished)
+{
+    bool done = false;
+    QString message;
+    const QString record = pairIntentPath(workingFolder);
+    QFile file(record);
+    if (!record.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const std::optional<PairIntent> intent = fromRecord(file.read(64 * 1024));
+        file.close();
+        if (intent) {
+            message = finishRecorded(*intent, record, &done);
+        } else {
+            removeFile(record);
+            message =
+                QStringLiteral("Zaznam o prerusenom ukladani je poskodeny: subory su ponechane, ako su.");
+        }
+    }
+    if (record.isEmpty() || !QFileInfo::exists(record)) {
+        removeFile(record + QStringLiteral(".zbornik-new"));
+        removeLeftovers(workingFolder);
+    }
+    if (finished)
+        *finished = done;
+    return message;
 }
 
 } // namespace zbornik

@@ -1,4 +1,4 @@
-// The two files of a Save, written as one pair.
+// The two files of a Save, written as one pair: both old or both new, whatever stops the Save.
 #pragma once
 
 #include <QByteArrayView>
@@ -6,8 +6,18 @@
 
 namespace zbornik {
 
-// Replaces both files, or neither where it can. Returns the message for the operator naming the
-// file that failed and why, empty on success.
-QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath, QByteArrayView text);
+// Replaces both files. Each new file is written and synced beside its old one first; the two then
+// take their places back to back, recorded in the application data folder while they do, so that
+// a Save cut short there is finished at the next start. Returns the message for the operator
+// naming the file that failed and the system's reason, empty on success; on failure both old
+// files are as they were.
+QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath,
+                      QByteArrayView text);
+
+// At start: finishes a Save into `workingFolder` that was cut short between its two renames, when
+// both new files are whole, or else takes it back so both files are the old ones; removes new
+// files no Save is waiting for. Returns the message for the operator, empty when nothing was
+// pending; *finished tells whether the new pair is now in place.
+QString completeInterruptedSave(const QString &workingFolder, bool *finished = nullptr);
 
 } // namespace zbornik

@@ -2,6 +2,7 @@
 
 #include "AcceptQuestion.h"
 #include "Dialogs.h"
+#include "FilePair.h"
 #include "Recovery.h"
 #include "Unit6.h"
 
@@ -49,6 +50,19 @@ bool takeWorkingFolder(FolderLock &lock)
         return true;
     Dialogs::instance().showMessage(nullptr, kMsgAlreadyRunning);
     return false;
+}
+
+void finishInterruptedSave(TForm1 &form)
+{
+    bool finished = false;
+    const QString message = completeInterruptedSave(QDir::currentPath(), &finished);
+    if (!message.isEmpty())
+        form.showMessage(message);
+    if (finished) {
+        const RecoveryFile file(QDir::currentPath());
+        if (file.read(nullptr, nullptr) == RecoveryFile::Found::Work)
+            file.setAside(QDateTime::currentDateTime());
+    }
 }
 
 void offerRecovery(TForm1 &form)

@@ -11,6 +11,11 @@ class FolderLock;
 // operator has been told, and nothing has been touched.
 bool takeWorkingFolder(FolderLock &lock);
 
+// Finishes, or takes back, a Save that a kill cut short between putting its two files in place,
+// and tells the operator which. A finished Save holds every question the recovery copy kept, so
+// the copy is set aside rather than offered: bringing it back would add them twice.
+void finishInterruptedSave(TForm1 &form);
+
 // Offers back what an earlier run in this folder left unsaved, or sets aside a copy that cannot
 // be trusted, and has the window keep its recovery copy from then on.
 void offerRecovery(TForm1 &form);

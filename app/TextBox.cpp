@@ -10,6 +10,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cstdlib>
+#include <new>
+
 namespace zbornik {
 
 namespace {
@@ -20,13 +23,6 @@ QByteArray withLineEnds(QByteArrayView bytes, std::string_view lineEnd)
     return QByteArray(out.data(), qsizetype(out.size()));
 }
 
-// The document keeps a line break after every line, as the file does: a last empty block is the
-// end of the text, not a line of its own.
-QString documentText(QByteArrayView bytes)
-{
-    return fromCp1250(withLineEnds(bytes, "\n"));
-}
-
 // The document's text with its blocks joined by LF. toPlainText() would turn no-break spaces into
 // spaces; the raw text keeps every character.
 QString heldText(const QTextDocument &document)
@@ -34,6 +30,17 @@ QString heldText(const QTextDocument &document)
     QString raw = document.toRawText();
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return raw;
+}
+
+// Qt's text classes outside its core are built without exceptions: running out of memory inside
+// them ends the program at once. Room for what they are about to take is asked for here first,
+// where a failure is a std::bad_alloc the caller can report.
+void askForRoom(qsizetype characters, qsizetype bytesPerCharacter)
+{
+    void *volatile room = std::malloc(size_t(characters) * size_t(bytesPerCharacter) + 1);
+    if (!room)
+        throw std::bad_alloc();
+    std::free(room);
 }
 
 } // namespace
@@ -48,6 +55,7 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 
 QByteArray TextBox::content(bool *ok) const
 {
+    askForRoom(document()->characterCount(), 12);
     const std::optional<QByteArray> bytes = toCp1250(heldText(*document()));
     if (ok)
         *ok = bytes.has_value();
@@ -56,12 +64,30 @@ QByteArray TextBox::content(bool *ok) const
 
 bool TextBox::setContent(QByteArrayView bytes)
 {
-    const QString text = documentText(bytes);
-    const QString previous = heldText(*document());
-    setPlainText(text);
-    if (heldText(*document()) == text)
-        return true;
-    setPlainText(previous);
+    QString previous;
+    bool replaced = false;
+    try {
+        const QByteArray lines = withLineEnds(bytes, "\n");
+        const QString text = fromCp1250(lines);
+        // One character per byte, or the decoder gave up: it returns an empty text, without an
+        // error, for 512 MB and more.
+        if (text.size() != lines.size())
+            return false;
+        askForRoom(document()->characterCount() + text.size(), 10);
+        previous = heldText(*document());
+        replaced = true;
+        setPlainText(text);
+        if (heldText(*document()) == text)
+            return true;
+    } catch (const std::bad_alloc &) {
+        // The new text is freed by now, so the old one has room again.
+    }
+    if (replaced) {
+        try {
+            setPlainText(previous);
+        } catch (const std::bad_alloc &) {
+        }
+    }
     return false;
 }
 

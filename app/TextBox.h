@@ -16,11 +16,12 @@ public:
 
     // The content as "texty.txt" holds it: every line in windows-1250, each ending CR LF. Should a
     // character without a byte ever get in, *ok is set false and nothing is returned, rather
-    // than a text with that character changed.
+    // than a text with that character changed. Throws std::bad_alloc when memory runs out.
     QByteArray content(bool *ok = nullptr) const;
 
     // Replaces the content with lines of windows-1250 text separated by CR LF, LF or CR.
-    // Returns false, leaving the box as it was, when the box cannot hold every byte as it is.
+    // Returns false, leaving the box as it was, when the box cannot hold every byte as it is or
+    // memory runs out.
     bool setContent(QByteArrayView bytes);
 
     // Adds a line after the last one.

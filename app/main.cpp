@@ -24,6 +24,7 @@ int main(int argc, char *argv[])
     if (!zbornik::takeWorkingFolder(lock))
         return 1;
     TForm1 Form1;
+    zbornik::finishInterruptedSave(Form1);
     zbornik::offerRecovery(Form1);
     Form1.show();
     return application.exec();

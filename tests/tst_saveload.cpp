@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void loadLeavesEntryAlone();
     void loadFailures();
     void realFileDialog();
+    void realMessageBoxShowsPlainText();
 };
 
 void TestSaveLoad::init()
@@ -362,6 +364,41 @@ void TestSaveLoad::realFileDialog()
     QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("STARE.TXT"));
     QCOMPARE(QDir::currentPath(), QDir(dir->path()).canonicalPath());
     dialogs = std::make_unique<FakeDialogs>();
+}
+
+// A file name that looks like markup is shown as it is, in the real box.
+void TestSaveLoad::realMessageBoxShowsPlainText()
+{
+    // Only the file dialog answered by the test; the message box is the real one.
+    class ChosenFileOnly : public Dialogs
+    {
+    public:
+        QString chooseTextFile(QWidget *) override { return chosen; }
+        QString chosen;
+    };
+    dialogs.reset();
+    ChosenFileOnly real;
+    Dialogs::setInstance(&real);
+    const QString name = QStringLiteral("<h1><font color=red>DISK FORMATTED</font></h1>.txt");
+    real.chosen = path(name); // does not exist
+
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        format = box->textFormat();
+        shown = box->text();
+        box->accept();
+    });
+    form->N1Click();
+    Dialogs::setInstance(nullptr);
+    dialogs = std::make_unique<FakeDialogs>();
+
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(path(name)));
 }
 
 QTEST_MAIN(TestSaveLoad)

@@ -1,21 +1,41 @@
 // Bad input and faults: what Load and Save do with them. Each case here backs one row of the
 // README's "What it survives".
 
+#include "AcceptQuestion.h"
 #include "FakeDialogs.h"
+#include "FilePair.h"
 #include "HexImage.h"
+#include "PairIntent.h"
+#include "SafePath.h"
 #include "TestFiles.h"
 #include "TextBox.h"
+#include "TextFile.h"
 #include "Unit6.h"
-#include "AcceptQuestion.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace zbornik;
 using namespace testfiles;
@@ -62,6 +82,87 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
+// A small file system of its own, full at `kib` KiB, mounted for as long as it lives.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &path, int kib) : path_(path)
+    {
+        QDir().mkpath(path);
+        const QByteArray options = "size=" + QByteArray::number(kib) + "k";
+        mounted_ =
+            ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool isMounted() const { return mounted_; }
+    bool grow(int kib)
+    {
+        const QByteArray options = "size=" + QByteArray::number(kib) + "k";
+        return ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", MS_REMOUNT,
+                       options.constData()) == 0;
+    }
+
+private:
+    QString path_;
+    bool mounted_ = false;
+};
+
+// Should a Load ever wait on a pipe again, this opens the pipe's other end after `seconds`, so the
+// test fails instead of hanging the suite.
+class PipeWatchdog
+{
+public:
+    PipeWatchdog(const QString &fifo, int seconds)
+        : thread_([this, name = QFile::encodeName(fifo), seconds] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (done_.wait_for(lock, std::chrono::seconds(seconds), [this] { return finished_; }))
+                  return;
+              fired = true;
+              while (!finished_) {
+                  const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (fd >= 0)
+                      ::close(fd);
+                  done_.wait_for(lock, std::chrono::milliseconds(50));
+              }
+          })
+    {}
+    ~PipeWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        thread_.join();
+    }
+    PipeWatchdog(const PipeWatchdog &) = delete;
+    PipeWatchdog &operator=(const PipeWatchdog &) = delete;
+
+    std::atomic<bool> fired{false};
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+QStringList strayFilesIn(const QString &folder)
+{
+    QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const char *kept : {"texty.txt", "temxyzbg.hex", "in.txt", "lost+found"})
+        names.removeAll(QLatin1String(kept));
+    return names;
+}
+
 } // namespace
 
 class TestSurvives : public QObject
@@ -79,19 +180,24 @@ private Q_SLOTS:
     void unreadableChoice();
     void fullDisk_data();
     void fullDisk();
+    void memoryRunsOut_data();
+    void memoryRunsOut();
     void killedDuringSave();
+    void killedAtImageRename();
+    void killedBetweenRenames_data();
+    void killedBetweenRenames();
+    void failedSecondRename();
+    void pairRecord_data();
+    void pairRecord();
+    void plantedLink_data();
+    void plantedLink();
+    void linkRule_data();
+    void linkRule();
     void characterWithoutByteIsNotSaved();
 
 private:
     QString path(const QString &name) const { return dir->filePath(name); }
-    QStringList strayFiles() const
-    {
-        QStringList names = QDir(dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-        names.removeAll(QStringLiteral("texty.txt"));
-        names.removeAll(QStringLiteral("temxyzbg.hex"));
-        names.removeAll(QStringLiteral("in.txt"));
-        return names;
-    }
+    QStringList strayFiles() const { return strayFilesIn(dir->path()); }
 
     ScratchCurrentDir *dir = nullptr;
     ChangingDialogs *dialogs = nullptr;
@@ -181,21 +287,43 @@ void TestSurvives::fiftyMegabytes()
 void TestSurvives::unreadableChoice_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("the path names a folder") << QStringLiteral("folder");
-    QTest::newRow("the file vanishes after the choice") << QStringLiteral("vanish");
-    QTest::newRow("the file turns into a folder after the choice") << QStringLiteral("turn");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the path names a folder") << QStringLiteral("folder") << QStringLiteral("Is a directory");
+    QTest::newRow("the file vanishes after the choice")
+        << QStringLiteral("vanish") << QStringLiteral("No such file or directory");
+    QTest::newRow("the file turns into a folder after the choice")
+        << QStringLiteral("turn") << QStringLiteral("Is a directory");
+    QTest::newRow("a named pipe nobody writes to")
+        << QStringLiteral("fifo") << QStringLiteral("not a regular file");
+    QTest::newRow("a link to /dev/zero") << QStringLiteral("zero") << QStringLiteral("not a regular file");
+    QTest::newRow("a file one byte over the limit")
+        << QStringLiteral("big") << QLocale().toString(zbornik::kMaxLoadBytes);
+    QTest::newRow("a line one character longer than the text box takes")
+        << QStringLiteral("long line") << QLocale().toString(zbornik::kMaxLoadLine);
 }
 
 void TestSurvives::unreadableChoice()
 {
     QFETCH(QString, how);
+    QFETCH(QString, reason);
     const QString chosen = path(QStringLiteral("zvoleny.txt"));
-    if (how == QLatin1String("folder"))
+    if (how == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(chosen));
-    else
+    } else if (how == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+    } else if (how == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), chosen));
+    } else if (how == QLatin1String("big")) {
+        QFile sparse(chosen);
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(zbornik::kMaxLoadBytes + 1));
+    } else if (how == QLatin1String("long line")) {
+        QVERIFY(writeFile(chosen, "prvy\r\n" + QByteArray(zbornik::kMaxLoadLine + 1, 'x') + "\r\ntreti\r\n"));
+    } else {
         QVERIFY(writeFile(chosen, "obsah\r\n"));
+    }
     dialogs->afterChoice = [&] {
-        if (how != QLatin1String("folder"))
+        if (how == QLatin1String("vanish") || how == QLatin1String("turn"))
             QFile::remove(chosen);
         if (how == QLatin1String("turn"))
             QDir().mkdir(chosen);
@@ -203,51 +331,135 @@ void TestSurvives::unreadableChoice()
     form->Richedit1->setContent("operatorov text\r\n");
     dialogs->chosenFile = chosen;
 
-    form->N1Click();
+    QElapsedTimer timer;
+    timer.start();
+    {
+        PipeWatchdog watchdog(chosen, 20);
+        form->N1Click();
+        QVERIFY2(!watchdog.fired, "Load waited for a writer on the pipe");
+    }
+    QVERIFY2(timer.elapsed() < 10000, "a refused Load must be refused at once");
 
     QCOMPARE(dialogs->messages.size(), 1);
     QVERIFY2(dialogs->messages.first().contains(chosen), qPrintable(dialogs->messages.first()));
+    QVERIFY2(dialogs->messages.first().contains(reason), qPrintable(dialogs->messages.first()));
     QCOMPARE(form->Richedit1->content(), QByteArray("operatorov text\r\n"));
     QVERIFY(form->isEnabled());
 }
 
 void TestSurvives::fullDisk_data()
 {
+    QTest::addColumn<QString>("disk"); // "limit": a file size limit; "tmpfs": a small disk of its own
     QTest::addColumn<int>("textBoxBytes");
-    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("room"); // bytes of the limit, or KiB of the disk
     QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("reason");
 
     // The image is 92,173 bytes.
-    QTest::newRow("no room for the image") << 1000 << 50000 << QStringLiteral("temxyzbg.hex");
-    QTest::newRow("room for the image, not for the text") << 200000 << 150000 << QStringLiteral("texty.txt");
+    QTest::newRow("size limit, no room for the image")
+        << QStringLiteral("limit") << 1000 << 50000 << QStringLiteral("temxyzbg.hex")
+        << QStringLiteral("File too large");
+    QTest::newRow("size limit, room for the image, not for the text")
+        << QStringLiteral("limit") << 200000 << 150000 << QStringLiteral("texty.txt")
+        << QStringLiteral("File too large");
+    QTest::newRow("full disk, no room for the image")
+        << QStringLiteral("tmpfs") << 1000 << 64 << QStringLiteral("temxyzbg.hex")
+        << QStringLiteral("No space left on device");
+    QTest::newRow("full disk, room for the image, not for the text")
+        << QStringLiteral("tmpfs") << 200000 << 160 << QStringLiteral("texty.txt")
+        << QStringLiteral("No space left on device");
 }
 
 void TestSurvives::fullDisk()
 {
+    QFETCH(QString, disk);
     QFETCH(int, textBoxBytes);
-    QFETCH(int, limit);
+    QFETCH(int, room);
     QFETCH(QString, failing);
-    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
-    QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
+    QFETCH(QString, reason);
+    const bool small = disk == QLatin1String("tmpfs");
+    const QString folder = small ? path(QStringLiteral("disk")) : dir->path();
+    std::unique_ptr<SmallDisk> smallDisk;
+    if (small) {
+        smallDisk = std::make_unique<SmallDisk>(folder, room);
+        if (!smallDisk->isMounted())
+            QSKIP("this test may not mount a file system");
+        QVERIFY(QDir::setCurrent(folder));
+    }
+    const auto at = [&](const char *name) { return QDir(folder).filePath(QLatin1String(name)); };
+    QVERIFY(writeFile(at("texty.txt"), "stary text\r\n"));
+    QVERIFY(writeFile(at("temxyzbg.hex"), "stary obraz\r\n"));
     form->Richedit1->setContent(QByteArray(textBoxBytes - 2, 'x') + "\r\n");
 
-    {
-        FileSizeLimit full{rlim_t(limit)};
+    if (small) {
+        form->Save1Click();
+    } else {
+        FileSizeLimit full{rlim_t(room)};
         form->Save1Click();
     }
 
     QCOMPARE(dialogs->messages.size(), 1);
     QVERIFY2(dialogs->messages.first().contains(failing), qPrintable(dialogs->messages.first()));
+    QVERIFY2(dialogs->messages.first().contains(reason), qPrintable(dialogs->messages.first()));
     QVERIFY(form->isEnabled());
     // Both files are the old ones: the pair is never half new.
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
-    QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))), QByteArray("stary obraz\r\n"));
-    QCOMPARE(strayFiles(), QStringList());
+    QCOMPARE(readFile(at("texty.txt")), QByteArray("stary text\r\n"));
+    QCOMPARE(readFile(at("temxyzbg.hex")), QByteArray("stary obraz\r\n"));
+    QCOMPARE(strayFilesIn(folder), QStringList());
 
+    if (small)
+        QVERIFY(smallDisk->grow(4096));
     dialogs->messages.clear();
     form->Save1Click();
     QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))).size(), qsizetype(textBoxBytes + 2));
+    QCOMPARE(readFile(at("texty.txt")).size(), qsizetype(textBoxBytes + 2));
+    QVERIFY(QDir::setCurrent(dir->path()));
+}
+
+void TestSurvives::memoryRunsOut_data()
+{
+    QTest::addColumn<int>("loadMegabytes"); // address space left for the Load, then for the Save
+    QTest::addColumn<int>("saveMegabytes");
+    QTest::addColumn<QString>("firstMessage");
+    QTest::addColumn<qint64>("textBoxBytes");
+
+    QTest::newRow("too little memory to load 50 MB: the text box keeps its text")
+        << 60 << 2000 << QStringLiteral("Cannot ") << qint64(17); // its text and the Save's line
+    QTest::newRow("too little memory to save 50 MB: the files stay the old ones")
+        << 2000 << 5 << QStringLiteral("Cannot save: there is not enough memory.")
+        << qint64(50 * 1024 * 1024);
+}
+
+// In a process of its own, under an address-space limit: a memory failure is told, not an abort.
+void TestSurvives::memoryRunsOut()
+{
+    QFETCH(int, loadMegabytes);
+    QFETCH(int, saveMegabytes);
+    QFETCH(QString, firstMessage);
+    QFETCH(qint64, textBoxBytes);
+    QVERIFY(
+        writeFile(path(QStringLiteral("in.txt")), QByteArray(98, 'm').append("\r\n").repeated(512 * 1024)));
+    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+
+    QProcess helper;
+    helper.setWorkingDirectory(dir->path());
+    helper.start(QStringLiteral(SAVE_HELPER_PATH),
+                 {QStringLiteral("--memory"), QString::number(loadMegabytes), QString::number(saveMegabytes),
+                  QStringLiteral("in.txt")});
+    QVERIFY(helper.waitForFinished(60000));
+    const QList<QByteArray> out = helper.readAllStandardOutput().trimmed().split('\n');
+
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
+    QVERIFY2(out.size() >= 2, out.join('|').constData());
+    QVERIFY2(out.first().startsWith("message: " + firstMessage.toUtf8()), out.first().constData());
+    QCOMPARE(out.last(), "text box: " + QByteArray::number(textBoxBytes) + " bytes");
+    if (loadMegabytes < saveMegabytes) {
+        QVERIFY2(out.first().contains("in.txt"), out.first().constData());
+        QCOMPARE(out.at(1), QByteArray("message: Uz to je hotove."));
+    } else {
+        QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+    }
 }
 
 // The program killed while it writes: what was on disk before stays whole.
@@ -263,8 +475,7 @@ void TestSurvives::killedDuringSave()
     saver.start(QStringLiteral(SAVE_HELPER_PATH), {QStringLiteral("in.txt")});
     QVERIFY(saver.waitForStarted());
     QVERIFY(saver.waitForReadyRead(60000)); // "loaded": the Save starts now
-    // The new files are written unnamed until they take the old ones' place, so watch for the
-    // moment the program holds a file open in the folder.
+    // Watch for the moment the program holds a new file open in the folder.
     const auto writingHere = [&] {
         const QString fds = QStringLiteral("/proc/%1/fd").arg(saver.processId());
         for (const QFileInfo &fd : QDir(fds).entryInfoList(QDir::Files | QDir::System)) {
@@ -282,6 +493,336 @@ void TestSurvives::killedDuringSave()
 
     QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
     QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))), QByteArray("stary obraz\r\n"));
+
+    // The next start removes what the killed Save left half written, and says nothing: no Save
+    // was waiting to be finished.
+    QProcess start;
+    start.setWorkingDirectory(dir->path());
+    start.start(QStringLiteral(SAVE_HELPER_PATH), {QStringLiteral("--start")});
+    QVERIFY(start.waitForFinished(30000));
+    QCOMPARE(start.readAllStandardOutput().trimmed(), QByteArray());
+    QCOMPARE(strayFiles(), QStringList());
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+}
+
+// Killed the moment the new image takes its place, then started again in the folder: the pair is
+// the old one or the new one, never one of each.
+void TestSurvives::killedAtImageRename()
+{
+    const QByteArray loaded = QByteArray(98, 'n').append("\r\n").repeated(2000);
+    const QByteArray newText = loaded + "\r\n"; // the Save's own empty line
+    const QByteArray newHex = hexOf(newText);
+    QVERIFY(writeFile(path(QStringLiteral("in.txt")), loaded));
+    int mixedBeforeStart = 0;
+    for (int round = 0; round < 5; ++round) {
+        QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+        QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(dir->path()).constData(), IN_MOVED_TO) >= 0);
+
+        QProcess saver;
+        saver.setWorkingDirectory(dir->path());
+        saver.start(QStringLiteral(SAVE_HELPER_PATH), {QStringLiteral("in.txt")});
+        QVERIFY(saver.waitForStarted());
+        bool killed = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!killed && saver.state() == QProcess::Running && timer.elapsed() < 60000) {
+            pollfd ready{watch, POLLIN, 0};
+            if (::poll(&ready, 1, 10) <= 0) {
+                saver.waitForFinished(0);
+                continue;
+            }
+            alignas(inotify_event) char events[4096];
+            const ssize_t got = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; got > 0 && at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                if (event->len > 0 && qstrcmp(event->name, "temxyzbg.hex") == 0 && !killed) {
+                    ::kill(pid_t(saver.processId()), SIGKILL);
+                    killed = true;
+                }
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        ::close(watch);
+        QVERIFY2(killed, "the image never took its place");
+        saver.waitForFinished(10000);
+
+        const QByteArray textAfterKill = readFile(path(QStringLiteral("texty.txt")));
+        const QByteArray hexAfterKill = readFile(path(QStringLiteral("temxyzbg.hex")));
+        QCOMPARE(hexAfterKill, newHex); // the kill came after the image's rename
+        if (textAfterKill != newText)
+            ++mixedBeforeStart;
+
+        QProcess start;
+        start.setWorkingDirectory(dir->path());
+        start.start(QStringLiteral(SAVE_HELPER_PATH), {QStringLiteral("--start")});
+        QVERIFY(start.waitForFinished(30000));
+        const QByteArray message = start.readAllStandardOutput().trimmed();
+
+        const QByteArray text = readFile(path(QStringLiteral("texty.txt")));
+        const QByteArray hex = readFile(path(QStringLiteral("temxyzbg.hex")));
+        const bool bothNew = text == newText && hex == newHex;
+        const bool bothOld = text == "stary text\r\n" && hex == "stary obraz\r\n";
+        QVERIFY2(bothNew || bothOld, qPrintable(QStringLiteral("round %1: a mixed pair").arg(round)));
+        if (textAfterKill != newText) {
+            QVERIFY(bothNew);
+            QCOMPARE(message,
+                     QByteArray("Prerusene ukladanie je dokoncene: texty.txt aj temxyzbg.hex su nove."));
+        }
+        QCOMPARE(strayFiles(), QStringList());
+    }
+    qInfo("%d of 5 kills left the text old beside the new image; each start completed the pair",
+          mixedBeforeStart);
+}
+
+void TestSurvives::killedBetweenRenames_data()
+{
+    QTest::addColumn<int>("rename"); // the Save's renames: its record, the image, the text
+    QTest::addColumn<bool>("spoilNewText");
+    QTest::addColumn<bool>("bothNew");
+    QTest::addColumn<QString>("message");
+
+    const QString done =
+        QStringLiteral("Prerusene ukladanie je dokoncene: texty.txt aj temxyzbg.hex su nove.");
+    const QString undone =
+        QStringLiteral("Prerusene ukladanie je zrusene: texty.txt aj temxyzbg.hex su stare.");
+    QTest::newRow("killed before its record: the new files are dropped") << 1 << false << false << QString();
+    QTest::newRow("killed after its record, before the image: finished") << 2 << false << true << done;
+    QTest::newRow("killed between the image and the text: finished") << 3 << false << true << done;
+    QTest::newRow("killed between the two, the new text not whole: taken back")
+        << 3 << true << false << undone;
+}
+
+// Killed exactly before one of the Save's renames (strace stops the call and kills the program
+// there), then started again in the folder.
+void TestSurvives::killedBetweenRenames()
+{
+    QFETCH(int, rename);
+    QFETCH(bool, spoilNewText);
+    QFETCH(bool, bothNew);
+    QFETCH(QString, message);
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        QSKIP("strace is not installed");
+    const QByteArray loaded = "nova otazka\r\n";
+    const QByteArray newText = loaded + "\r\n";
+    QVERIFY(writeFile(path(QStringLiteral("in.txt")), loaded));
+    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+    QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
+
+    QProcess saver;
+    saver.setWorkingDirectory(dir->path());
+    saver.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                         QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=rename"),
+                         QStringLiteral("-e"),
+                         QStringLiteral("inject=rename:error=EIO:signal=KILL:when=%1").arg(rename),
+                         QStringLiteral(SAVE_HELPER_PATH), QStringLiteral("in.txt")});
+    QVERIFY(saver.waitForFinished(60000));
+    QVERIFY2(saver.readAllStandardOutput().contains("loaded"), "the helper did not get to its Save");
+    // Killed, not finished: the pair on disk is still the old one but for the renames before.
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+    QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))) == hexOf(newText), rename == 3);
+    if (spoilNewText)
+        QVERIFY(QFile::resize(path(QStringLiteral(".texty.txt.zbornik-new")), 3));
+
+    QProcess start;
+    start.setWorkingDirectory(dir->path());
+    start.start(QStringLiteral(SAVE_HELPER_PATH), {QStringLiteral("--start")});
+    QVERIFY(start.waitForFinished(30000));
+
+    QCOMPARE(QString::fromUtf8(start.readAllStandardOutput().trimmed()), message);
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), bothNew ? newText : QByteArray("stary text\r\n"));
+    QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))),
+             bothNew ? hexOf(newText) : QByteArray("stary obraz\r\n"));
+    QCOMPARE(strayFiles(), QStringList());
+
+    // Nothing is left to finish: a second start says nothing and changes nothing.
+    start.start(QStringLiteral(SAVE_HELPER_PATH), {QStringLiteral("--start")});
+    QVERIFY(start.waitForFinished(30000));
+    QCOMPARE(start.readAllStandardOutput().trimmed(), QByteArray());
+}
+
+// The text cannot take its place once the image has: the old image comes back.
+void TestSurvives::failedSecondRename()
+{
+    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+    QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
+    const QByteArray text = QFile::encodeName(path(QStringLiteral("texty.txt")));
+    QProcess chattr;
+    chattr.start(QStringLiteral("chattr"), {QStringLiteral("+i"), QString::fromLocal8Bit(text)});
+    if (!chattr.waitForFinished(10000) || chattr.exitCode() != 0)
+        QSKIP("this file system cannot make a file immutable");
+    // No rename may replace an immutable file, root's included.
+    form->Richedit1->setContent("novy text\r\n");
+    form->Save1Click();
+    chattr.start(QStringLiteral("chattr"), {QStringLiteral("-i"), QString::fromLocal8Bit(text)});
+    QVERIFY(chattr.waitForFinished(10000));
+
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY2(dialogs->messages.first().startsWith(
+                 QLatin1String("Cannot create file \"texty.txt\". Operation not permitted")),
+             qPrintable(dialogs->messages.first()));
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+    QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))), QByteArray("stary obraz\r\n"));
+    QCOMPARE(strayFiles(), QStringList());
+}
+
+void TestSurvives::pairRecord_data()
+{
+    QTest::addColumn<QByteArray>("damage"); // what is done to a whole record before the start reads it
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("as written") << QByteArray("none") << true;
+    QTest::newRow("cut short") << QByteArray("cut") << false;
+    QTest::newRow("empty") << QByteArray("empty") << false;
+    QTest::newRow("a checksum of the wrong length") << QByteArray("checksum") << false;
+}
+
+// The record survives any path, and a start refuses what is not a whole record, leaving the files.
+void TestSurvives::pairRecord()
+{
+    QFETCH(QByteArray, damage);
+    QFETCH(bool, whole);
+    const QString odd = dir->filePath(QStringLiteral("riadok\nnovy %41 \xe4.txt"));
+    const zbornik::PairIntent intent{
+        {odd + QStringLiteral(".new"), odd, odd + QStringLiteral(".old"), 92173, QByteArray(32, '\x01')},
+        {dir->filePath(QStringLiteral(".texty.txt.zbornik-new")),
+         dir->filePath(QStringLiteral("texty.txt")),
+         {},
+         0,
+         QByteArray(32, '\xff')}};
+    QByteArray record = zbornik::toRecord(intent);
+    if (damage == "cut")
+        record.chop(4);
+    else if (damage == "empty")
+        record.clear();
+    else if (damage == "checksum")
+        record.replace(QByteArray(32, '\x01').toHex(), "0101");
+
+    const std::optional<zbornik::PairIntent> back = zbornik::fromRecord(record);
+    QCOMPARE(back.has_value(), whole);
+    if (whole) {
+        QCOMPARE(back->hex.temp, intent.hex.temp);
+        QCOMPARE(back->hex.target, odd);
+        QCOMPARE(back->hex.old, intent.hex.old);
+        QCOMPARE(back->hex.size, 92173);
+        QCOMPARE(back->hex.sha256, intent.hex.sha256);
+        QCOMPARE(back->text.old, QString());
+        QCOMPARE(back->text.sha256, intent.text.sha256);
+        return;
+    }
+    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+    const QString recordPath = zbornik::pairIntentPath(dir->path());
+    QVERIFY(!recordPath.isEmpty());
+    QVERIFY(writeFile(recordPath, record));
+    QCOMPARE(zbornik::completeInterruptedSave(dir->path()),
+             QStringLiteral("Zaznam o prerusenom ukladani je poskodeny: subory su ponechane, ako su."));
+    QVERIFY(!QFile::exists(recordPath));
+    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+    QCOMPARE(zbornik::completeInterruptedSave(dir->path()), QString());
+}
+
+void TestSurvives::plantedLink_data()
+{
+    QTest::addColumn<QString>("name");  // the file of the pair that is a link
+    QTest::addColumn<bool>("sticky");   // in a world-writable sticky folder, or an ordinary one
+    QTest::addColumn<uint>("owner");    // of the link
+    QTest::addColumn<bool>("dangling"); // the link points nowhere yet
+    QTest::addColumn<bool>("followed");
+
+    const uint other = 12345;
+    const uint self = uint(::geteuid());
+    QTest::newRow("texty.txt planted by another user in a sticky folder")
+        << QStringLiteral("texty.txt") << true << other << false << false;
+    QTest::newRow("dangling temxyzbg.hex planted by another user in a sticky folder")
+        << QStringLiteral("temxyzbg.hex") << true << other << true << false;
+    QTest::newRow("own link in a sticky folder")
+        << QStringLiteral("texty.txt") << true << self << false << true;
+    QTest::newRow("another user's link in an ordinary folder")
+        << QStringLiteral("texty.txt") << false << other << false << true;
+    QTest::newRow("own dangling link in a sticky folder")
+        << QStringLiteral("temxyzbg.hex") << true << self << true << true;
+}
+
+void TestSurvives::plantedLink()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, sticky);
+    QFETCH(uint, owner);
+    QFETCH(bool, dangling);
+    QFETCH(bool, followed);
+    if (::geteuid() != 0 && owner != uint(::geteuid()))
+        QSKIP("only root can make a link another user owns");
+    const QString shared = path(QStringLiteral("zdielany"));
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), sticky ? 01777 : 0755), 0);
+    const QString victim = path(QStringLiteral("cudzi.subor"));
+    if (!dangling)
+        QVERIFY(writeFile(victim, "nedotknutelne\r\n"));
+    const QString link = QDir(shared).filePath(name);
+    QVERIFY(QFile::link(victim, link));
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), uid_t(owner), gid_t(owner)), 0);
+    QVERIFY(QDir::setCurrent(shared));
+    form->Richedit1->setContent("novy text\r\n");
+
+    form->Save1Click();
+    QVERIFY(QDir::setCurrent(dir->path()));
+
+    const QByteArray newText = "novy text\r\n\r\n";
+    const QByteArray written = name == QLatin1String("texty.txt") ? newText : hexOf(newText);
+    if (followed) {
+        QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
+        QCOMPARE(readFile(victim), written);
+        QVERIFY(QFileInfo(link).isSymLink());
+    } else {
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY2(dialogs->messages.first().startsWith(QStringLiteral("Cannot create file \"%1\"").arg(name)),
+                 qPrintable(dialogs->messages.first()));
+        QCOMPARE(readFile(victim), dangling ? QByteArray("<missing>") : QByteArray("nedotknutelne\r\n"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(strayFilesIn(shared), QStringList());
+        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{name}); // neither file of the pair was written
+    }
+    QVERIFY(form->isEnabled());
+}
+
+// The kernel's rule for links in shared folders, given the two ids.
+void TestSurvives::linkRule_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<uint>("folderOwner");
+    QTest::addColumn<uint>("linkOwner");
+    QTest::addColumn<uint>("user");
+    QTest::addColumn<bool>("untrusted");
+
+    QTest::newRow("sticky, world-writable, the link is a third user's")
+        << 01777 << 0u << 12345u << 1000u << true;
+    QTest::newRow("the link is the user's own") << 01777 << 0u << 1000u << 1000u << false;
+    QTest::newRow("the link is the folder owner's") << 01777 << 2000u << 2000u << 1000u << false;
+    QTest::newRow("world-writable, not sticky") << 0777 << 0u << 12345u << 1000u << false;
+    QTest::newRow("sticky, not world-writable") << 01775 << 0u << 12345u << 1000u << false;
+}
+
+void TestSurvives::linkRule()
+{
+    QFETCH(int, folderMode);
+    QFETCH(uint, folderOwner);
+    QFETCH(uint, linkOwner);
+    QFETCH(uint, user);
+    QFETCH(bool, untrusted);
+    if (::geteuid() != 0)
+        QSKIP("only root can give files to other users");
+    const QString folder = path(QStringLiteral("priecinok"));
+    QVERIFY(QDir().mkdir(folder));
+    QCOMPARE(::chown(QFile::encodeName(folder).constData(), uid_t(folderOwner), gid_t(folderOwner)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+    const QString link = QDir(folder).filePath(QStringLiteral("texty.txt"));
+    QVERIFY(QFile::link(QStringLiteral("/etc/hostname"), link));
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), uid_t(linkOwner), gid_t(linkOwner)), 0);
+
+    QCOMPARE(zbornik::isUntrustedLink(QFile::encodeName(link).toStdString(), uid_t(user)), untrusted);
 }
 
 // The input checks keep such characters out; should one get past them, Save refuses rather than

@@ -1,0 +1,34 @@
+// Reading a chosen text file for Load: only a regular file, only up to a size the text box can
+// take, never waiting on a pipe or a device.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+namespace zbornik {
+
+// The largest file Load takes: far beyond any set of questions, small enough for the text box.
+inline constexpr qint64 kMaxLoadBytes = qint64(64) * 1024 * 1024;
+
+// The longest line Load takes. The text box lays a line out whole, at about half a second per
+// megabyte, and would freeze for as long; a line of a Save is never more than 32,550 characters.
+inline constexpr qint64 kMaxLoadLine = qint64(1024) * 1024;
+
+// The first line (counted from 1) longer than kMaxLoadLine characters, and its length; 0 when none.
+std::pair<qint64, qint64> overlongLine(QByteArrayView bytes);
+
+struct TextFileRead
+{
+    QByteArray bytes;
+    QString error;          // for the operator, naming the file and the reason; empty on success
+    bool cancelled = false; // the operator stopped it: no message, nothing changed
+};
+
+// Reads the whole file at `path`. `progress` is called after each piece with the bytes read so
+// far and the file's size; it returns false to stop. A memory failure is an error, not an abort.
+TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, qint64)> &progress = {});
+
+} // namespace zbornik
