@@ -75,6 +75,7 @@ int main(int argc, char *argv[])
     if (!zbornik::takeWorkingFolder(lock))
         return 1;
     TForm1 form;
+    zbornik::finishInterruptedSave(form);
     zbornik::offerRecovery(form);
     form.show();
     sayState("started", form);

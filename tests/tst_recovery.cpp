@@ -5,12 +5,14 @@
 #include "AcceptQuestion.h"
 #include "AppData.h"
 #include "FakeDialogs.h"
+#include "PairIntent.h"
 #include "QuestionFixture.h"
 #include "Recovery.h"
 #include "StartUp.h"
 #include "TestFiles.h"
 #include "Unit6.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -102,6 +104,8 @@ private Q_SLOTS:
     void untrustedCopy_data();
     void untrustedCopy();
     void saveRemovesCopy();
+    void interruptedSaveAndCopy_data();
+    void interruptedSaveAndCopy();
     void killWhileWriting();
     void secondInstanceRefused();
     void staleLockTakenOver();
@@ -377,6 +381,69 @@ void TestRecovery::untrustedCopy()
     const auto work = readCopy(recoveryPath());
     QVERIFY(work);
     QCOMPARE(work->records, QList<QByteArray>{records(1, 1)});
+}
+
+void TestRecovery::interruptedSaveAndCopy_data()
+{
+    QTest::addColumn<bool>("textWhole");
+    QTest::newRow("Save finished at start: its questions are not offered again") << true;
+    QTest::newRow("Save taken back at start: its questions are offered") << false;
+}
+
+// A kill between the two renames leaves the recovery copy beside the half-done pair. When the
+// next start finishes that Save, texty.txt holds every question of the copy: offering them back
+// as well would put them into the set twice.
+void TestRecovery::interruptedSaveAndCopy()
+{
+    QFETCH(bool, textWhole);
+    const QString folder = QDir(dir->path()).canonicalPath();
+    const QString hexPath = QDir(folder).filePath(QStringLiteral("temxyzbg.hex"));
+    const QString textPath = QDir(folder).filePath(QStringLiteral("texty.txt"));
+    QVERIFY(writeFile(hexPath, "stary obraz\r\n"));
+    QVERIFY(writeFile(textPath, "stary text\r\n"));
+    const QByteArray newHex = "novy obraz\r\n";
+    const QByteArray newText = "stary text\r\n" + records(1, 2) + "\r\n";
+    const auto pending = [](const QString &temp, const QString &target, const QByteArray &bytes) {
+        return zbornik::PairMove{temp, target, QString(), bytes.size(),
+                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    };
+    const zbornik::PairIntent intent{
+        pending(zbornik::newFileBeside(hexPath), hexPath, newHex),
+        pending(zbornik::newFileBeside(textPath), textPath, newText)};
+    QVERIFY(writeFile(intent.hex.temp, newHex));
+    QVERIFY(writeFile(intent.text.temp, textWhole ? newText : newText.left(20)));
+    QVERIFY(writeFile(zbornik::pairIntentPath(folder), zbornik::toRecord(intent)));
+
+    zbornik::UnsavedWork unsaved;
+    unsaved.folder = folder;
+    unsaved.questionNumber = 3;
+    unsaved.seriesNumber = 1;
+    unsaved.written = QDateTime::currentDateTimeUtc();
+    unsaved.records = {records(1, 1), records(2, 1)};
+    QVERIFY(writeFile(recoveryPath(), zbornik::encodeRecovery(unsaved)));
+
+    FakeDialogs dialogs;
+    dialogs.answer = true;
+    TForm1 form;
+    zbornik::finishInterruptedSave(form);
+    zbornik::offerRecovery(form);
+
+    QCOMPARE(dialogs.messages.size(), 1);
+    if (textWhole) {
+        QVERIFY2(dialogs.messages.first().startsWith(QStringLiteral("Prerusene ukladanie je dokoncene")),
+                 qPrintable(dialogs.messages.first()));
+        QCOMPARE(readFile(textPath), newText);
+        QVERIFY(dialogs.questions.isEmpty());
+        QVERIFY(PendingBlock.isEmpty());
+        QCOMPARE(setAsideCopies().size(), 1); // set aside, not deleted
+    } else {
+        QVERIFY2(dialogs.messages.first().startsWith(QStringLiteral("Prerusene ukladanie je zrusene")),
+                 qPrintable(dialogs.messages.first()));
+        QCOMPARE(readFile(textPath), QByteArray("stary text\r\n"));
+        QCOMPARE(dialogs.questions.size(), 1);
+        QCOMPARE(PendingBlock, records(1, 2));
+    }
+    form.recovery()->waitForDisk();
 }
 
 void TestRecovery::saveRemovesCopy()
