@@ -433,6 +433,9 @@ void TestSurvives::memoryRunsOut_data()
 // In a process of its own, under an address-space limit: a memory failure is told, not an abort.
 void TestSurvives::memoryRunsOut()
 {
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+#endif
     QFETCH(int, loadMegabytes);
     QFETCH(int, saveMegabytes);
     QFETCH(QString, firstMessage);

@@ -369,6 +369,9 @@ void TestVerify::textLongerThanImage()
 // A file without line breaks that never ends: refused in bounded memory, not read for ever.
 void TestVerify::endlessInputUnderMemoryLimit()
 {
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+#endif
     const Run run =
         toolrun::runToolLimited(QStringLiteral("-v 32000"), args({"verify", "/dev/zero"}), dir.path());
     QCOMPARE(run.err, QByteArray("/dev/zero:1: more than 34276374 bytes, longer than any 32 KB image; "
