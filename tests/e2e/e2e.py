@@ -89,6 +89,20 @@ def type_text(text):
         start = ascii_run + 1
 
 
+def bind_letters(text):
+    """Gives every letter of text that the keymap lacks a key of its own, before any typing.
+    Otherwise xdotool remaps a spare key for each such letter and maps it back at once, and a
+    busy program may read the key only after it is gone."""
+    if not shutil.which("xmodmap"):
+        return
+    missing = sorted({c for c in text if ord(c) >= 0x80})
+    free = [line.split()[1] for line in run("xmodmap", "-pke").stdout.splitlines()
+            if line.startswith("keycode") and line.rstrip().endswith("=")]
+    commands = ["keycode %s = U%04X" % (code, ord(c)) for code, c in zip(reversed(free), missing)]
+    if commands:
+        run("xmodmap", *sum((["-e", c] for c in commands), []))
+
+
 def key(*keys):
     run("xdotool", "key", *keys)
 
@@ -305,6 +319,7 @@ def main():
         env["DISPLAY"] = ":" + display
         env.pop("QT_QPA_PLATFORM", None)
         env.pop("WAYLAND_DISPLAY", None)
+        bind_letters("".join(question(1)["answers"]))
 
         app = subprocess.Popen([ZBORNIK], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         global main_window
