@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two commands of the README: `make run` and `make test`. Everything else is for developers.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The accept-question command, run by "Dalsia otazka".
 
 #include "AcceptQuestion.h"

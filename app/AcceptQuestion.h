@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry state of one run and the accept-question command that advances it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own folder in the user's data folder, for what must outlive a run but never goes
 // into the working folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operators' files, records and image are windows-1250, one byte per character; Qt's widgets
 // hold UTF-16. These are the only places where the two meet.
 #pragma once

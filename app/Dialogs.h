@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every modal box the program shows goes through here, so that tests can answer instead of an
 // operator and nothing ever blocks them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the accept-question command needs of the window, so that it runs as well against a plain
 // record of texts, captions and marks as against the real controls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FilePair.h"
 
 #include "PairIntent.h"

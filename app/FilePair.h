@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two files of a Save, written as one pair: both old or both new, whatever stops the Save.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameView.h"
 
 #include "CodeTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game will make of the entry: a field's text through the code table, the warnings the
 // status strip shows, and how full the image gets. No window is needed, so every rule here runs
 // against a plain record of fields and marks.

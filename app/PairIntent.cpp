@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PairIntent.h"
 
 #include "AppData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record a Save leaves in the application data folder while it puts its two new files in
 // place, so that a Save cut short between the two renames can be finished, or taken back, at the
 // next start in that folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record list: the HEX lines of the last Save. It is never shown, so its lines are kept as
 // bytes and only laid out as text if the control is ever made visible; laying out 2,049 lines
 // would cost a Save more than writing both files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recovery copy of the questions a run has accepted and not yet saved, and the lock that
 // keeps one run per working folder. Both live in the application data folder, never in the
 // working folder, one of each per working folder.

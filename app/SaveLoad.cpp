@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save and Load: the two files, and the text box they come from and go back into.
 
 #include "Unit6.h"

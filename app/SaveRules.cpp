@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SaveRules.h"
 
 #include "FilePair.h"

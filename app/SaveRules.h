@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a Save adds to the text box, and the pair of files it ends with. No window is needed:
 // the rules are the same whoever presses Save.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps the program takes between creating its application and showing its window.
 #pragma once
 

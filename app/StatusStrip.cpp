@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StatusStrip.h"
 
 #include "AcceptQuestion.h"

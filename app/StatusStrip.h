@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status strip: the window's own free space, showing what the game will make of the entry,
 // how full the image gets, what is not saved yet and where Save writes. It only shows; it never
 // refuses or changes anything the operator typed.

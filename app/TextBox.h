@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text box: plain text whose every character has a windows-1250 byte, so what the operator
 // types or pastes is exactly what "texty.txt" and the image get.
 #pragma once

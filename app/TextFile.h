@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a chosen text file for Load: only a regular file, only up to a size the text box can
 // take, never waiting on a pipe or a device.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TextTally.h"
 
 #include "GameView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running counts of a text document as the image will read it, kept from each change alone so
 // that a keystroke costs the same in a 50 MB text as in an empty one.
 #pragma once

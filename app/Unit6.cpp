@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: its controls, where they stand, and which handler each event runs.
 
 #include "Unit6.h"

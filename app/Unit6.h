@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's one window: its controls and the handlers their events run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image compiler against plain hex formatting of the same 32 KB: the table look-up and the
 // carry should cost next to nothing beside writing the digits.
 

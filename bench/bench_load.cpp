@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load through the real window, timed from the menu command to the text box painted: a 10 MB
 // text of many lines, the longest single line Load takes, and a 20 MB single line, which Load
 // refuses at once rather than freeze the window while the box lays it out.

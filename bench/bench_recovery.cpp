@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recovery copy written after an accept, with a full set of 210 questions unsaved, beside
 // the accept alone.
 

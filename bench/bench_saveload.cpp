@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Save of a full set beside its parts timed alone, and a Load and Save of a 10 MB text.
 
 #include "Dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A keystroke in a 50 MB text box, with the status strip following it and without.
 
 #include "Dialogs.h"

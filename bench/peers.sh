@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # zbornik-hex against the usual tools, timed as whole processes, alternating, in one run.
 # Usage: bench/peers.sh [BUILD_DIR] [ROUNDS]
 set -eu

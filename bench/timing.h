@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Median-of-runs timing shared by the benchmarks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CodeTable.h"
 
 namespace zbornik {

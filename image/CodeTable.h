@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character code table of the game's memory: which byte an image position becomes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text as the game shows it: each character through the code table, back to the character
 // whose glyph the game draws for the byte it becomes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HexImage.h"
 
 #include "CodeTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's 32 KB memory image, written as Intel HEX.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HexReader.h"
 
 #include "CodeTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads an Intel HEX file back into the 32 KB image, checking every line on the way.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line breaks as the operators' files have them: CR LF, LF or CR, all read as one break.
 #pragma once
 

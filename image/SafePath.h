@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Links in shared folders: the rule the kernel applies before following one, for writers that
 // resolve a link themselves (and so would step around the kernel's own check).
 #pragma once

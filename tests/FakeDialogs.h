@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers the program's modal boxes in tests: records every message and picks the file the
 // test chose, so nothing ever waits for an operator.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One question per number, typed into the window as an operator would fill it in, and the
 // record it must give, written out from the record layout rather than by the program.
 #pragma once

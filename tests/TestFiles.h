@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small file helpers the tests share: exact bytes in, exact bytes out.
 #pragma once
 

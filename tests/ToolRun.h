@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program as a process the way scripts run it: its exit status and both streams.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window in a fresh current folder with fake dialogs, made anew for every test function, so
 // that one failed test cannot leave anything behind for the next.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's start-up, with a scripted operator: answers the recovery question as told,
 // accepts questions, and then waits to be killed, exits, or saves and exits. Every box it is
 // shown is printed at once, so that what a killed run saw is not lost with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads a text into the window and saves it, announcing on standard output when the Save
 // starts, so that a test can kill it in the middle. With --start it does what the program does
 // at start in its folder instead, and prints the message it would show. With

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The accept-question command against a plain record of the window's texts and marks.
 
 #include "AcceptQuestion.h"

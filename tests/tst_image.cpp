@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code table, the line ends and the HEX image, checked against hand-made expectations.
 
 #include "CodeTable.h"

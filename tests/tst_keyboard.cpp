@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window from the keyboard, offscreen but shown and active: every key is a real key event sent
 // to the widget that has the keyboard, and where the keyboard goes is read back from the
 // application.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recovery copy: what a killed, crashed or exited run leaves unsaved comes back at the next
 // start in the same folder, a copy that cannot be trusted is set aside, and one folder has one
 // running Zbornik. The runs that are killed are helper processes on the program's start-up path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save and Load through the real window, offscreen, in a scratch current directory.
 
 #include "HexImage.h"

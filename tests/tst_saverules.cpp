@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each Save adds to the text box, through every sequence of accepts, Saves and Loads that
 // matters, without a window: the text box is a byte array here, as "texty.txt" holds it.
 

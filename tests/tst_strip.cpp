@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status strip in the real window, offscreen: what it says the game shows, the lifeline
 // warnings, the numbering, fill and unsaved count, and the message of a Save that does not fit.
 

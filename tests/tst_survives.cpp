@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad input and faults: what Load and Save do with them. Each case here backs one row of the
 // README's "What it survives".
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zbornik-hex verify against the program's own images and against one-change faults in them.
 
 #include "HexImage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real window, offscreen: its layout, its counters, its marks and its commands.
 
 #include "AcceptQuestion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zbornik-hex build and check, run as processes the way scripts run them.
 
 #include "HexImage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where `zbornik-hex build -o` puts the image, and how, so that an old image is never half
 // replaced and a name given by someone else cannot send it elsewhere.
 #pragma once

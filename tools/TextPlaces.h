@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text file walked as Load reads it, keeping for every piece of the content where it stands
 // in the file as it is: messages point into the file, not into its normalised content.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zbornik-hex: the game's memory image without the window, for operators and scripts.
 
 #include "GameText.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Drives the built program in a real X window, as an operator would, and checks the files.
 
 Starts Xvfb and zbornik in a fresh folder, clicks and types with xdotool, answers each message

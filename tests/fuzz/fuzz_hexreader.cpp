@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes, fed in pieces of any size, in either mode: no crash, no hang, no read out of bounds,
 // and the same verdict however the file is cut into pieces.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text, as Load would take it, must give a whole image that reads back as what it maps to,
 // and the places messages give must walk the same content, piece for piece.
 
