@@ -2,6 +2,7 @@
 // Save and Load through the real window, offscreen, in a scratch current directory.
 
 #include "HexImage.h"
+#include "QuestionFixture.h"
 #include "RecordList.h"
 #include "TestFiles.h"
 #include "TextBox.h"
@@ -25,48 +26,8 @@
 using namespace zbornik;
 
 using namespace testfiles;
-
-namespace {
-
-QByteArray questionRecord(int n)
-{
-    const auto pad = [](const QByteArray &text, int width) {
-        return text + QByteArray(width - text.size(), ' ');
-    };
-    return pad("Otazka cislo " + QByteArray::number(n) + "?", 64) + pad("a)Prva", 16) + pad("b)Druha", 16) +
-           pad("c)Tretia", 16) + pad("d)Stvrta", 16) + pad("Volaj mi", 16) + "10208050" + "BDB";
-}
-
-void acceptQuestions(TForm1 &form, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        const int n = int(PendingBlock.size() / 155) + 1;
-        form.setFieldText(Field::Edit1, "Otazka cislo " + QByteArray::number(n) + "?");
-        form.setFieldText(Field::Edit2, "a)Prva");
-        form.setFieldText(Field::Edit3, "b)Druha");
-        form.setFieldText(Field::Edit4, "c)Tretia");
-        form.setFieldText(Field::Edit5, "d)Stvrta");
-        form.setFieldText(Field::Edit6, "Volaj mi");
-        form.setFieldText(Field::Edit7, "10");
-        form.setFieldText(Field::Edit8, "20");
-        form.setFieldText(Field::Edit9, "80");
-        form.setFieldText(Field::Edit10, "50");
-        form.CheckBox2->setChecked(true);
-        form.CheckBox4->setChecked(true);
-        form.RadioButton2->setChecked(true);
-        form.Button1Click();
-    }
-}
-
-QByteArray records(int first, int count)
-{
-    QByteArray block;
-    for (int n = first; n < first + count; ++n)
-        block += questionRecord(n);
-    return block;
-}
-
-} // namespace
+// Plain letters: the image of a record is the record itself, byte for byte.
+using namespace questions::plain;
 
 class TestSaveLoad : public QObject, protected WindowFixture<>
 {
@@ -158,9 +119,10 @@ void TestSaveLoad::saveOrder()
     EnabledLog log(form.get(), dialogs->events, path(QStringLiteral("texty.txt")));
     form->Button9->click();
 
-    QCOMPARE(dialogs->events, (QStringList{QStringLiteral("beep"), QStringLiteral("disabled, no files"),
-                                           QStringLiteral("enabled, files written"),
-                                           QStringLiteral("message Uz to je hotove."), QStringLiteral("beep")}));
+    QCOMPARE(dialogs->events,
+             (QStringList{QStringLiteral("beep"), QStringLiteral("disabled, no files"),
+                          QStringLiteral("enabled, files written"),
+                          QStringLiteral("message Uz to je hotove."), QStringLiteral("beep")}));
     QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), records(1, 1) + "\r\n");
 }
 

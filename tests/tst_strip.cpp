@@ -5,6 +5,7 @@
 #include "AcceptQuestion.h"
 #include "FakeDialogs.h"
 #include "GameView.h"
+#include "QuestionFixture.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "TextTally.h"
@@ -26,6 +27,8 @@
 
 using namespace zbornik;
 using namespace testfiles;
+// Plain letters: a loaded set of them leaves the strip nothing to warn about.
+using namespace questions::plain;
 
 namespace {
 
@@ -53,34 +56,6 @@ bool inWarningColour(const TForm1 &form, const char *name)
     const auto *label = form.findChild<QLabel *>(QLatin1String(name));
     return label && label->palette().color(QPalette::WindowText).red() > 0x80 &&
            label->palette().color(QPalette::WindowText).green() == 0;
-}
-
-// One question of 155 characters: two-digit percentages, two 50:50 letters.
-QByteArray questionRecord(int n)
-{
-    const auto pad = [](const QByteArray &text, int width) {
-        return text + QByteArray(width - text.size(), ' ');
-    };
-    return pad("Otazka " + QByteArray::number(n) + "?", 64) + pad("a)Prva", 16) + pad("b)Druha", 16) +
-           pad("c)Tretia", 16) + pad("d)Stvrta", 16) + pad("Volaj", 16) + "40302010" + "ABA";
-}
-
-void acceptQuestion(TForm1 &form, int n)
-{
-    form.Edit1->setText(QStringLiteral("Otazka %1?").arg(n));
-    form.Edit2->setText(QStringLiteral("a)Prva"));
-    form.Edit3->setText(QStringLiteral("b)Druha"));
-    form.Edit4->setText(QStringLiteral("c)Tretia"));
-    form.Edit5->setText(QStringLiteral("d)Stvrta"));
-    form.Edit6->setText(QStringLiteral("Volaj"));
-    form.Edit7->setText(QStringLiteral("40"));
-    form.Edit8->setText(QStringLiteral("30"));
-    form.Edit9->setText(QStringLiteral("20"));
-    form.Edit10->setText(QStringLiteral("10"));
-    form.CheckBox1->setChecked(true);
-    form.CheckBox2->setChecked(true);
-    form.RadioButton1->setChecked(true);
-    form.Button1->click();
 }
 
 // What the document holds, read whole: the independent count the running one must match.
@@ -382,10 +357,7 @@ void TestStrip::numberingFillAndUnsavedAcrossARun()
     QCOMPARE(fill(), QStringLiteral("Obraz: 2639 / 32768")); // and 155 with CR LF
 
     // Another file loaded: the next Save puts this run's saved line back, then the new question.
-    QByteArray file;
-    for (int n = 101; n <= 120; ++n)
-        file += questionRecord(n);
-    file += "\r\n";
+    const QByteArray file = records(101, 20) + "\r\n";
     QVERIFY(writeFile(dir->filePath(QStringLiteral("dvadsat.txt")), file));
     dialogs->chosenFile = dir->filePath(QStringLiteral("dvadsat.txt"));
     form->N1->trigger();
@@ -400,10 +372,7 @@ void TestStrip::numberingFillAndUnsavedAcrossARun()
 
 void TestStrip::loadOfTwentyQuestions()
 {
-    QByteArray file;
-    for (int n = 1; n <= 20; ++n)
-        file += questionRecord(n);
-    file += "\r\n";
+    const QByteArray file = records(1, 20) + "\r\n";
     QCOMPARE(file.size(), qsizetype(3102));
     QVERIFY(writeFile(dir->filePath(QStringLiteral("dvadsat.txt")), file));
     dialogs->chosenFile = dir->filePath(QStringLiteral("dvadsat.txt"));
