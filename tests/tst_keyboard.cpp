@@ -3,13 +3,10 @@
 // to the widget that has the keyboard, and where the keyboard goes is read back from the
 // application.
 
-#include "AcceptQuestion.h"
-#include "FakeDialogs.h"
 #include "TestFiles.h"
 #include "TextBox.h"
-#include "Unit6.h"
+#include "WindowFixture.h"
 
-#include <memory>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -82,7 +79,7 @@ const QByteArray kSaved = "Uz to je hotove.";
 
 } // namespace
 
-class TestKeyboard : public QObject
+class TestKeyboard : public QObject, protected WindowFixture<KeyDialogs>
 {
     Q_OBJECT
 
@@ -106,20 +103,11 @@ private:
     void click(const QString &name);
     void runSteps(const QStringList &steps);
     void fillWithoutKeys();
-
-    std::unique_ptr<ScratchCurrentDir> dir;
-    std::unique_ptr<KeyDialogs> dialogs;
-    std::unique_ptr<TForm1> form;
 };
 
 void TestKeyboard::init()
 {
-    dir = std::make_unique<ScratchCurrentDir>();
-    QVERIFY(dir->isValid());
-    dialogs.reset();
-    dialogs = std::make_unique<KeyDialogs>();
-    form = std::make_unique<TForm1>();
-    form->show();
+    QVERIFY(setUpWindow());
     QApplication::setActiveWindow(form.get());
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QCOMPARE(focusName(), QStringLiteral("Edit1"));
@@ -127,9 +115,7 @@ void TestKeyboard::init()
 
 void TestKeyboard::cleanup()
 {
-    form.reset();
-    dialogs.reset();
-    dir.reset();
+    tearDownWindow();
 }
 
 void TestKeyboard::click(const QString &name)

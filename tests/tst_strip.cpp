@@ -2,14 +2,12 @@
 // The status strip in the real window, offscreen: what it says the game shows, the lifeline
 // warnings, the numbering, fill and unsaved count, and the message of a Save that does not fit.
 
-#include "AcceptQuestion.h"
-#include "FakeDialogs.h"
 #include "GameView.h"
 #include "QuestionFixture.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "TextTally.h"
-#include "Unit6.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,7 +96,7 @@ FullCount countWhole(const QTextDocument &document)
 
 } // namespace
 
-class TestStrip : public QObject
+class TestStrip : public QObject, protected WindowFixture<>
 {
     Q_OBJECT
 
@@ -118,27 +116,16 @@ private Q_SLOTS:
     void overflowAtSave_data();
     void overflowAtSave();
     void stripCoversNoControl();
-
-private:
-    ScratchCurrentDir *dir = nullptr;
-    FakeDialogs *dialogs = nullptr;
-    TForm1 *form = nullptr;
 };
 
 void TestStrip::init()
 {
-    dir = new ScratchCurrentDir;
-    QVERIFY(dir->isValid());
-    dialogs = new FakeDialogs;
-    form = new TForm1;
-    form->show();
+    QVERIFY(setUpWindow());
 }
 
 void TestStrip::cleanup()
 {
-    delete form;
-    delete dialogs;
-    delete dir;
+    tearDownWindow();
 }
 
 void TestStrip::gameShows_data()
@@ -449,7 +436,7 @@ void TestStrip::stripCoversNoControl()
         QVERIFY2(line, qPrintable(name));
         for (const QWidget *control :
              client->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (strip.contains(control->objectName()) || !control->isVisibleTo(form))
+            if (strip.contains(control->objectName()) || !control->isVisibleTo(form.get()))
                 continue;
             QVERIFY2(!line->geometry().intersects(control->geometry()),
                      qPrintable(name + QStringLiteral(" covers ") + control->objectName()));

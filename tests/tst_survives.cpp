@@ -2,8 +2,6 @@
 // Bad input and faults: what Load and Save do with them. Each case here backs one row of the
 // README's "What it survives".
 
-#include "AcceptQuestion.h"
-#include "FakeDialogs.h"
 #include "FilePair.h"
 #include "HexImage.h"
 #include "PairIntent.h"
@@ -11,7 +9,7 @@
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "TextFile.h"
-#include "Unit6.h"
+#include "WindowFixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -166,7 +164,7 @@ QStringList strayFilesIn(const QString &folder)
 
 } // namespace
 
-class TestSurvives : public QObject
+class TestSurvives : public QObject, protected WindowFixture<ChangingDialogs>
 {
     Q_OBJECT
 
@@ -197,28 +195,17 @@ private Q_SLOTS:
     void characterWithoutByteIsNotSaved();
 
 private:
-    QString path(const QString &name) const { return dir->filePath(name); }
     QStringList strayFiles() const { return strayFilesIn(dir->path()); }
-
-    ScratchCurrentDir *dir = nullptr;
-    ChangingDialogs *dialogs = nullptr;
-    TForm1 *form = nullptr;
 };
 
 void TestSurvives::init()
 {
-    dir = new ScratchCurrentDir;
-    QVERIFY(dir->isValid());
-    dialogs = new ChangingDialogs;
-    form = new TForm1;
-    form->show();
+    QVERIFY(setUpWindow());
 }
 
 void TestSurvives::cleanup()
 {
-    delete form;
-    delete dialogs;
-    delete dir;
+    tearDownWindow();
 }
 
 void TestSurvives::loadsExactly_data()

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The real window, offscreen: its layout, its counters, its marks and its commands.
 
-#include "AcceptQuestion.h"
-#include "FakeDialogs.h"
 #include "RecordList.h"
 #include "TextBox.h"
-#include "Unit6.h"
+#include "WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,22 +74,17 @@ void fillQuestion(TForm1 &form)
 
 } // namespace
 
-class TestWindow : public QObject
+class TestWindow : public QObject, protected WindowFixture<>
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void init()
     {
-        form = new TForm1;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(setUpWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
-    void cleanup()
-    {
-        delete form;
-        form = nullptr;
-    }
+    void cleanup() { tearDownWindow(); }
 
     void window();
     void layout_data();
@@ -105,10 +98,6 @@ private Q_SLOTS:
     void refusedChangesNothing();
     void oneCorrectAnswer();
     void exitAsksNothing();
-
-private:
-    TForm1 *form = nullptr;
-    FakeDialogs dialogs;
 };
 
 void TestWindow::window()
@@ -365,7 +354,7 @@ void TestWindow::acceptThroughTheWindow()
     fillQuestion(*form);
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
-    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(dialogs->messages.isEmpty());
     QCOMPARE(PendingBlock.size(), 155);
     QVERIFY(PendingBlock.startsWith("Kde lezi mesto Presov?" + QByteArray(42, ' ') + "a)Cechy"));
     QVERIFY(PendingBlock.endsWith("Vychod SR!      10058005ACC"));
@@ -388,7 +377,7 @@ void TestWindow::refusedChangesNothing()
 
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
-    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Oznac vsetko")});
+    QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Oznac vsetko")});
     QCOMPARE(PendingBlock, QByteArray());
     QCOMPARE(QuestionNumber, 1);
     QCOMPARE(form->Label1->text(), QStringLiteral("Prva otazka za 500 SK"));
@@ -396,7 +385,6 @@ void TestWindow::refusedChangesNothing()
     QCOMPARE(form->Edit1->text(), question);
     QVERIFY(form->CheckBox1->isChecked());
     QVERIFY(form->RadioButton3->isChecked());
-    dialogs.messages.clear();
 }
 
 void TestWindow::oneCorrectAnswer()
@@ -428,8 +416,8 @@ void TestWindow::exitAsksNothing()
     QCOMPARE(QApplication::exec(), 0);
 
     QVERIFY(!form->isVisible());
-    QVERIFY(dialogs.messages.isEmpty());
-    QCOMPARE(dialogs.fileDialogs, 0);
+    QVERIFY(dialogs->messages.isEmpty());
+    QCOMPARE(dialogs->fileDialogs, 0);
 }
 
 QTEST_MAIN(TestWindow)
