@@ -3,6 +3,7 @@
 // to the widget that has the keyboard, and where the keyboard goes is read back from the
 // application.
 
+#include "SaveRules.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "WindowFixture.h"
@@ -480,11 +481,10 @@ void TestKeyboard::wholeQuestionFromTheKeyboard()
 
     press(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs->messages, QStringList{QLatin1String(kSaved)});
-    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), record + "\r\n");
+    QCOMPARE(readFile(path(kTextFileName)), record + "\r\n");
     // In the image each character stands for itself, CR and LF repeat the "C" before them, and
     // spaces fill the rest.
-    QCOMPARE(imageFromHex(readFile(dir->filePath(QStringLiteral("temxyzbg.hex")))),
-             record + "CC" + QByteArray(32768 - 157, ' '));
+    QCOMPARE(imageFromHex(readFile(path(kHexFileName))), record + "CC" + QByteArray(32768 - 157, ' '));
 }
 
 void TestKeyboard::commandKeys_data()
@@ -549,11 +549,11 @@ void TestKeyboard::commandKeys()
     if (command == QLatin1String("Save1")) {
         QCOMPARE(dialogs->messages, QStringList{QLatin1String(kSaved)});
         // The first Save adds its line, empty as nothing was accepted.
-        QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), QByteArray("Prvy riadok\r\n\r\n"));
-        QVERIFY(QFile::exists(dir->filePath(QStringLiteral("temxyzbg.hex"))));
+        QCOMPARE(readFile(path(kTextFileName)), QByteArray("Prvy riadok\r\n\r\n"));
+        QVERIFY(QFile::exists(path(kHexFileName)));
         QVERIFY(form->isEnabled());
     } else {
-        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("texty.txt"))));
+        QVERIFY(!QFile::exists(path(kTextFileName)));
     }
     QCOMPARE(dialogs->fileDialogs, command == QLatin1String("N1") ? 1 : 0);
     QCOMPARE(form->isVisible(), command != QLatin1String("Exit1"));

@@ -4,6 +4,7 @@
 
 #include "GameView.h"
 #include "QuestionFixture.h"
+#include "SaveRules.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "TextTally.h"
@@ -345,14 +346,14 @@ void TestStrip::numberingFillAndUnsavedAcrossARun()
 
     // Another file loaded: the next Save puts this run's saved line back, then the new question.
     const QByteArray file = records(101, 20) + "\r\n";
-    QVERIFY(writeFile(dir->filePath(QStringLiteral("dvadsat.txt")), file));
-    dialogs->chosenFile = dir->filePath(QStringLiteral("dvadsat.txt"));
+    QVERIFY(writeFile(path(QStringLiteral("dvadsat.txt")), file));
+    dialogs->chosenFile = path(QStringLiteral("dvadsat.txt"));
     form->N1->trigger();
     QCOMPARE(status(), QStringLiteral("Seria 2, otazka 3   Neulozene otazky: 1"));
     QCOMPARE(fill(), QStringLiteral("Obraz: 5741 / 32768")); // 3102 + 2482 + 157
 
     form->Save1->trigger();
-    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))).size(), qsizetype(5741));
+    QCOMPARE(readFile(path(kTextFileName)).size(), qsizetype(5741));
     QCOMPARE(status(), QStringLiteral("Seria 2, otazka 3   Neulozene otazky: 0"));
     QCOMPARE(fill(), QStringLiteral("Obraz: 5741 / 32768"));
 }
@@ -361,8 +362,8 @@ void TestStrip::loadOfTwentyQuestions()
 {
     const QByteArray file = records(1, 20) + "\r\n";
     QCOMPARE(file.size(), qsizetype(3102));
-    QVERIFY(writeFile(dir->filePath(QStringLiteral("dvadsat.txt")), file));
-    dialogs->chosenFile = dir->filePath(QStringLiteral("dvadsat.txt"));
+    QVERIFY(writeFile(path(QStringLiteral("dvadsat.txt")), file));
+    dialogs->chosenFile = path(QStringLiteral("dvadsat.txt"));
     form->N1->trigger();
 
     // Loading numbers nothing and accepts nothing.
@@ -414,7 +415,7 @@ void TestStrip::overflowAtSave()
     form->Button9->click();
     QCOMPARE(dialogs->messages, messages);
     // The files as ever: the whole text, and the image of its first 32,768 characters.
-    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), content + "\r\n");
+    QCOMPARE(readFile(path(kTextFileName)), content + "\r\n");
     QByteArray expected;
     unsigned char carried = ' ';
     for (char c : (content + "\r\n").left(32768)) {
@@ -422,7 +423,7 @@ void TestStrip::overflowAtSave()
             carried = static_cast<unsigned char>(c);
         expected += char(carried);
     }
-    QCOMPARE(imageFromHex(readFile(dir->filePath(QStringLiteral("temxyzbg.hex")))), expected);
+    QCOMPARE(imageFromHex(readFile(path(kHexFileName))), expected);
 }
 
 void TestStrip::stripCoversNoControl()
