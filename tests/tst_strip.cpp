@@ -3,6 +3,7 @@
 // warnings, the numbering, fill and unsaved count, and the message of a Save that does not fit.
 
 #include "GameView.h"
+#include "KeyTyping.h"
 #include "QuestionFixture.h"
 #include "SaveRules.h"
 #include "TestFiles.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,24 +25,12 @@
 #include <QTextDocument>
 
 using namespace zbornik;
+using typing::typeInto;
 using namespace testfiles;
 // Plain letters: a loaded set of them leaves the strip nothing to warn about.
 using namespace questions::plain;
 
 namespace {
-
-// Types as a keyboard does, one key event per character, accented letters included.
-void typeInto(QWidget *widget, const QString &text)
-{
-    widget->setFocus();
-    for (QChar c : text) {
-        const int key = c == QLatin1Char('\n') ? int(Qt::Key_Return) : 0;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
 
 QString stripText(const TForm1 &form, const char *name)
 {

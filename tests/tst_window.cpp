@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The real window, offscreen: its layout, its counters, its marks and its commands.
 
+#include "KeyTyping.h"
 #include "RecordList.h"
 #include "TextBox.h"
 #include "WindowFixture.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -20,6 +20,7 @@
 #include <QWindow>
 
 using namespace zbornik;
+using typing::typeInto;
 
 namespace {
 
@@ -36,18 +37,6 @@ const QStringList kResetCounters = {QStringLiteral("64"), QStringLiteral("14"), 
                                     QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("16"),
                                     QStringLiteral("2"),  QStringLiteral("2"),  QStringLiteral("2"),
                                     QStringLiteral("2")};
-
-// Types as a keyboard does, one key event per character, accented letters included.
-void typeInto(QWidget *widget, const QString &text)
-{
-    widget->setFocus();
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
 
 void clickMark(QAbstractButton *button)
 {
