@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace questions {
@@ -45,7 +46,8 @@ inline QByteArray records(int first, int count, Letters letters = Letters::Accen
     return block;
 }
 
-// Fills in question `n` and presses "Dalsia otazka".
+// Fills in question `n` and presses "Dalsia otazka" as the operator does, so that whatever
+// listens to the button (the status strip) hears of it too.
 inline void acceptQuestion(TForm1 &form, int n, Letters letters = Letters::Accented)
 {
     form.setFieldText(zbornik::Field::Edit1, questionText(n));
@@ -61,7 +63,7 @@ inline void acceptQuestion(TForm1 &form, int n, Letters letters = Letters::Accen
     form.CheckBox2->setChecked(true);
     form.CheckBox4->setChecked(true);
     form.RadioButton2->setChecked(true);
-    form.Button1Click();
+    form.Button1->click();
 }
 
 // `count` more questions, numbered on from the records this run holds already.
