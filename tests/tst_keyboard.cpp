@@ -3,13 +3,11 @@
 // to the widget that has the keyboard, and where the keyboard goes is read back from the
 // application.
 
-#include "AcceptQuestion.h"
-#include "FakeDialogs.h"
+#include "SaveRules.h"
 #include "TestFiles.h"
 #include "TextBox.h"
-#include "Unit6.h"
+#include "WindowFixture.h"
 
-#include <memory>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -82,7 +80,7 @@ const QByteArray kSaved = "Uz to je hotove.";
 
 } // namespace
 
-class TestKeyboard : public QObject
+class TestKeyboard : public QObject, protected WindowFixture<KeyDialogs>
 {
     Q_OBJECT
 
@@ -106,20 +104,11 @@ private:
     void click(const QString &name);
     void runSteps(const QStringList &steps);
     void fillWithoutKeys();
-
-    std::unique_ptr<ScratchCurrentDir> dir;
-    std::unique_ptr<KeyDialogs> dialogs;
-    std::unique_ptr<TForm1> form;
 };
 
 void TestKeyboard::init()
 {
-    dir = std::make_unique<ScratchCurrentDir>();
-    QVERIFY(dir->isValid());
-    dialogs.reset();
-    dialogs = std::make_unique<KeyDialogs>();
-    form = std::make_unique<TForm1>();
-    form->show();
+    QVERIFY(setUpWindow());
     QApplication::setActiveWindow(form.get());
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QCOMPARE(focusName(), QStringLiteral("Edit1"));
@@ -127,9 +116,7 @@ void TestKeyboard::init()
 
 void TestKeyboard::cleanup()
 {
-    form.reset();
-    dialogs.reset();
-    dir.reset();
+    tearDownWindow();
 }
 
 void TestKeyboard::click(const QString &name)
@@ -494,11 +481,10 @@ void TestKeyboard::wholeQuestionFromTheKeyboard()
 
     press(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs->messages, QStringList{QLatin1String(kSaved)});
-    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), record + "\r\n");
+    QCOMPARE(readFile(path(kTextFileName)), record + "\r\n");
     // In the image each character stands for itself, CR and LF repeat the "C" before them, and
     // spaces fill the rest.
-    QCOMPARE(imageFromHex(readFile(dir->filePath(QStringLiteral("temxyzbg.hex")))),
-             record + "CC" + QByteArray(32768 - 157, ' '));
+    QCOMPARE(imageFromHex(readFile(path(kHexFileName))), record + "CC" + QByteArray(32768 - 157, ' '));
 }
 
 void TestKeyboard::commandKeys_data()
@@ -563,11 +549,11 @@ void TestKeyboard::commandKeys()
     if (command == QLatin1String("Save1")) {
         QCOMPARE(dialogs->messages, QStringList{QLatin1String(kSaved)});
         // The first Save adds its line, empty as nothing was accepted.
-        QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), QByteArray("Prvy riadok\r\n\r\n"));
-        QVERIFY(QFile::exists(dir->filePath(QStringLiteral("temxyzbg.hex"))));
+        QCOMPARE(readFile(path(kTextFileName)), QByteArray("Prvy riadok\r\n\r\n"));
+        QVERIFY(QFile::exists(path(kHexFileName)));
         QVERIFY(form->isEnabled());
     } else {
-        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("texty.txt"))));
+        QVERIFY(!QFile::exists(path(kTextFileName)));
     }
     QCOMPARE(dialogs->fileDialogs, command == QLatin1String("N1") ? 1 : 0);
     QCOMPARE(form->isVisible(), command != QLatin1String("Exit1"));

@@ -9,6 +9,7 @@
 #include "PairIntent.h"
 #include "QuestionFixture.h"
 #include "Recovery.h"
+#include "SaveRules.h"
 #include "StartUp.h"
 #include "TestFiles.h"
 #include "Unit6.h"
@@ -24,6 +25,8 @@
 
 using namespace testfiles;
 using questions::records;
+using zbornik::kHexFileName;
+using zbornik::kTextFileName;
 
 namespace {
 
@@ -256,8 +259,8 @@ void TestRecovery::killedThenYes()
 
     // One line, every record once, in order, exactly as if the first run had never stopped.
     const QByteArray expected = records(1, before + after) + "\r\n";
-    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), expected);
-    QCOMPARE(imageFromHex(readFile(dir->filePath(QStringLiteral("temxyzbg.hex")))), imageModel(expected));
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), expected);
+    QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageModel(expected));
     QVERIFY(!QFileInfo::exists(recoveryPath())); // the Save wrote everything
     QVERIFY(setAsideCopies().isEmpty());
     QVERIFY(!QFileInfo::exists(lockPath())); // an ordinary end gives the folder back
@@ -275,7 +278,7 @@ void TestRecovery::killedThenNo()
     QCOMPARE(second.starting(QStringLiteral("asked: ")).size(), 1);
     QCOMPARE(second.starting(QStringLiteral("started: ")),
              QStringList{QStringLiteral("1 1 Prva otazka za 500 SK")});
-    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), QByteArray("\r\n")); // nothing restored
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), QByteArray("\r\n")); // nothing restored
     QVERIFY(!QFileInfo::exists(recoveryPath()));
 
     const QStringList aside = setAsideCopies();
@@ -314,7 +317,7 @@ void TestRecovery::exitThenStart()
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked.first().startsWith(QLatin1String("Nasli sa 2 neulozene otazky z ")),
              qPrintable(asked.first()));
-    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), records(1, 2) + "\r\n");
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 2) + "\r\n");
 }
 
 void TestRecovery::untrustedCopy_data()
@@ -398,8 +401,8 @@ void TestRecovery::interruptedSaveAndCopy()
 {
     QFETCH(bool, textWhole);
     const QString folder = QDir(dir->path()).canonicalPath();
-    const QString hexPath = QDir(folder).filePath(QStringLiteral("temxyzbg.hex"));
-    const QString textPath = QDir(folder).filePath(QStringLiteral("texty.txt"));
+    const QString hexPath = QDir(folder).filePath(kHexFileName);
+    const QString textPath = QDir(folder).filePath(kTextFileName);
     QVERIFY(writeFile(hexPath, "stary obraz\r\n"));
     QVERIFY(writeFile(textPath, "stary text\r\n"));
     const QByteArray newHex = "novy obraz\r\n";
@@ -408,9 +411,8 @@ void TestRecovery::interruptedSaveAndCopy()
         return zbornik::PairMove{temp, target, QString(), bytes.size(),
                                  QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
     };
-    const zbornik::PairIntent intent{
-        pending(zbornik::newFileBeside(hexPath), hexPath, newHex),
-        pending(zbornik::newFileBeside(textPath), textPath, newText)};
+    const zbornik::PairIntent intent{pending(zbornik::newFileBeside(hexPath), hexPath, newHex),
+                                     pending(zbornik::newFileBeside(textPath), textPath, newText)};
     QVERIFY(writeFile(intent.hex.temp, newHex));
     QVERIFY(writeFile(intent.text.temp, textWhole ? newText : newText.left(20)));
     QVERIFY(writeFile(zbornik::pairIntentPath(folder), zbornik::toRecord(intent)));
@@ -464,7 +466,7 @@ void TestRecovery::saveRemovesCopy()
 
     // A Save that fails leaves the copy as it was.
     const QByteArray copy = readFile(recoveryPath());
-    QVERIFY(QDir().mkdir(dir->filePath(QStringLiteral("texty.txt"))));
+    QVERIFY(QDir().mkdir(dir->filePath(kTextFileName)));
     form.Save1Click();
     form.recovery()->waitForDisk();
     QCOMPARE(dialogs.messages.size(), 1);
@@ -472,12 +474,12 @@ void TestRecovery::saveRemovesCopy()
     QCOMPARE(readFile(recoveryPath()), copy);
 
     // One that writes every accepted question removes it.
-    QVERIFY(QDir().rmdir(dir->filePath(QStringLiteral("texty.txt"))));
+    QVERIFY(QDir().rmdir(dir->filePath(kTextFileName)));
     dialogs.messages.clear();
     form.Save1Click();
     form.recovery()->waitForDisk();
     QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Uz to je hotove.")});
-    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), records(1, 2) + "\r\n");
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 2) + "\r\n");
     QVERIFY(!QFileInfo::exists(recoveryPath()));
 
     // From then on the copy holds only what was accepted since.
@@ -540,7 +542,7 @@ void TestRecovery::secondInstanceRefused()
 
     QCOMPARE(second.exitCode, 1);
     QCOMPARE(second.lines, QStringList{QStringLiteral("message: Zbornik uz v tomto priecinku bezi.")});
-    QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("texty.txt"))));
+    QVERIFY(!QFileInfo::exists(dir->filePath(kTextFileName)));
     QCOMPARE(readFile(recoveryPath()), copy); // the first run's copy untouched
     QCOMPARE(first->state(), QProcess::Running);
 }
@@ -554,7 +556,7 @@ void TestRecovery::staleLockTakenOver()
 
     QCOMPARE(second.exitCode, 0);
     QCOMPARE(second.starting(QStringLiteral("asked: ")).size(), 1);
-    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), records(1, 1) + "\r\n");
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 1) + "\r\n");
 }
 
 QTEST_MAIN(TestRecovery)

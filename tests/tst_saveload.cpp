@@ -2,7 +2,9 @@
 // Save and Load through the real window, offscreen, in a scratch current directory.
 
 #include "HexImage.h"
+#include "QuestionFixture.h"
 #include "RecordList.h"
+#include "SaveRules.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "WindowFixture.h"
@@ -25,48 +27,8 @@
 using namespace zbornik;
 
 using namespace testfiles;
-
-namespace {
-
-QByteArray questionRecord(int n)
-{
-    const auto pad = [](const QByteArray &text, int width) {
-        return text + QByteArray(width - text.size(), ' ');
-    };
-    return pad("Otazka cislo " + QByteArray::number(n) + "?", 64) + pad("a)Prva", 16) + pad("b)Druha", 16) +
-           pad("c)Tretia", 16) + pad("d)Stvrta", 16) + pad("Volaj mi", 16) + "10208050" + "BDB";
-}
-
-void acceptQuestions(TForm1 &form, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        const int n = int(PendingBlock.size() / 155) + 1;
-        form.setFieldText(Field::Edit1, "Otazka cislo " + QByteArray::number(n) + "?");
-        form.setFieldText(Field::Edit2, "a)Prva");
-        form.setFieldText(Field::Edit3, "b)Druha");
-        form.setFieldText(Field::Edit4, "c)Tretia");
-        form.setFieldText(Field::Edit5, "d)Stvrta");
-        form.setFieldText(Field::Edit6, "Volaj mi");
-        form.setFieldText(Field::Edit7, "10");
-        form.setFieldText(Field::Edit8, "20");
-        form.setFieldText(Field::Edit9, "80");
-        form.setFieldText(Field::Edit10, "50");
-        form.CheckBox2->setChecked(true);
-        form.CheckBox4->setChecked(true);
-        form.RadioButton2->setChecked(true);
-        form.Button1Click();
-    }
-}
-
-QByteArray records(int first, int count)
-{
-    QByteArray block;
-    for (int n = first; n < first + count; ++n)
-        block += questionRecord(n);
-    return block;
-}
-
-} // namespace
+// Plain letters: the image of a record is the record itself, byte for byte.
+using namespace questions::plain;
 
 class TestSaveLoad : public QObject, protected WindowFixture<>
 {
@@ -109,8 +71,8 @@ void TestSaveLoad::saveRightAfterStart()
 
     QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
     QVERIFY(form->isEnabled());
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("\r\n"));
-    const QByteArray hex = readFile(path(QStringLiteral("temxyzbg.hex")));
+    QCOMPARE(readFile(path(kTextFileName)), QByteArray("\r\n"));
+    const QByteArray hex = readFile(path(kHexFileName));
     const QList<QByteArray> lines = hex.split('\n');
     QCOMPARE(lines.size(), 2050); // 2,049 lines, each ending CR LF
     QCOMPARE(lines.first(), ":10000000" + QByteArray("20").repeated(16) + "F0\r");
@@ -155,13 +117,14 @@ private:
 void TestSaveLoad::saveOrder()
 {
     acceptQuestions(*form, 1);
-    EnabledLog log(form.get(), dialogs->events, path(QStringLiteral("texty.txt")));
+    EnabledLog log(form.get(), dialogs->events, path(kTextFileName));
     form->Button9->click();
 
-    QCOMPARE(dialogs->events, (QStringList{QStringLiteral("beep"), QStringLiteral("disabled, no files"),
-                                           QStringLiteral("enabled, files written"),
-                                           QStringLiteral("message Uz to je hotove."), QStringLiteral("beep")}));
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), records(1, 1) + "\r\n");
+    QCOMPARE(dialogs->events,
+             (QStringList{QStringLiteral("beep"), QStringLiteral("disabled, no files"),
+                          QStringLiteral("enabled, files written"),
+                          QStringLiteral("message Uz to je hotove."), QStringLiteral("beep")}));
+    QCOMPARE(readFile(path(kTextFileName)), records(1, 1) + "\r\n");
 }
 
 void TestSaveLoad::fullSet()
@@ -171,8 +134,8 @@ void TestSaveLoad::fullSet()
     form->Button9->click();
 
     QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), PendingBlock + "\r\n");
-    const QByteArray image = imageFromHex(readFile(path(QStringLiteral("temxyzbg.hex"))));
+    QCOMPARE(readFile(path(kTextFileName)), PendingBlock + "\r\n");
+    const QByteArray image = imageFromHex(readFile(path(kHexFileName)));
     QCOMPARE(image.size(), 32768);
     QCOMPARE(image.left(32550), PendingBlock);
     QCOMPARE(image.mid(32550, 2), QByteArray("BB")); // CR LF repeat the last letter
@@ -189,9 +152,9 @@ void TestSaveLoad::loadThenQuestionsThenSave()
     acceptQuestions(*form, 15);
     form->Save1Click();
 
-    const QByteArray text = readFile(path(QStringLiteral("texty.txt")));
+    const QByteArray text = readFile(path(kTextFileName));
     QCOMPARE(text, "Stara sada\r\nDruhy riadok\r\n" + records(1, 15) + "\r\n");
-    const QByteArray image = imageFromHex(readFile(path(QStringLiteral("temxyzbg.hex"))));
+    const QByteArray image = imageFromHex(readFile(path(kHexFileName)));
     QCOMPARE(image.left(14), QByteArray("Stara sadaaaDr"));
     QCOMPARE(image, imageOf(text));
 }
@@ -214,8 +177,8 @@ void TestSaveLoad::repeatedSaveAddsOnlyNewRecords()
     form->Save1Click();
     form->Save1Click();
 
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
-    const QByteArray hex = readFile(path(QStringLiteral("temxyzbg.hex")));
+    QCOMPARE(readFile(path(kTextFileName)), records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
+    const QByteArray hex = readFile(path(kHexFileName));
     QCOMPARE(hex.count('\n'), 2049);
     QCOMPARE(hex.count(":00000001FF"), 1);
     QCOMPARE(dialogs->messages.count(QStringLiteral("Uz to je hotove.")), 3);
@@ -225,12 +188,12 @@ void TestSaveLoad::loadOfJustSavedAddsNothingTwice()
 {
     acceptQuestions(*form, 2);
     form->Save1Click();
-    dialogs->chosenFile = path(QStringLiteral("texty.txt"));
+    dialogs->chosenFile = path(kTextFileName);
     form->N1Click();
     acceptQuestions(*form, 1);
     form->Save1Click();
 
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
+    QCOMPARE(readFile(path(kTextFileName)), records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
 }
 
 void TestSaveLoad::loadOfAnotherFileKeepsThisRun()
@@ -243,22 +206,21 @@ void TestSaveLoad::loadOfAnotherFileKeepsThisRun()
     acceptQuestions(*form, 1);
     form->Save1Click();
 
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))),
-             "Ina sada\r\n" + records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
+    QCOMPARE(readFile(path(kTextFileName)), "Ina sada\r\n" + records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
 }
 
 void TestSaveLoad::failedWrite_data()
 {
     QTest::addColumn<QString>("blocked");
-    QTest::newRow("image") << QStringLiteral("temxyzbg.hex");
-    QTest::newRow("text") << QStringLiteral("texty.txt");
+    QTest::newRow("image") << kHexFileName;
+    QTest::newRow("text") << kTextFileName;
 }
 
 void TestSaveLoad::failedWrite()
 {
     QFETCH(QString, blocked);
-    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
-    QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
+    QVERIFY(writeFile(path(kTextFileName), "stary text\r\n"));
+    QVERIFY(writeFile(path(kHexFileName), "stary obraz\r\n"));
     QVERIFY(QFile::remove(path(blocked)));
     QVERIFY(QDir(dir->path()).mkdir(blocked)); // root writes anywhere else
 
@@ -269,8 +231,8 @@ void TestSaveLoad::failedWrite()
     QVERIFY2(dialogs->messages.first().contains(blocked), qPrintable(dialogs->messages.first()));
     QVERIFY(!dialogs->messages.contains(QStringLiteral("Uz to je hotove.")));
     QVERIFY(form->isEnabled());
-    if (blocked == QLatin1String("temxyzbg.hex"))
-        QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+    if (blocked == kHexFileName)
+        QCOMPARE(readFile(path(kTextFileName)), QByteArray("stary text\r\n"));
     QCOMPARE(form->Richedit1->content(), records(1, 2) + "\r\n");
 
     // Once the cause is gone, the next Save writes the same records without adding them again.
@@ -278,8 +240,8 @@ void TestSaveLoad::failedWrite()
     dialogs->messages.clear();
     form->Save1Click();
     QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), records(1, 2) + "\r\n");
-    QCOMPARE(imageFromHex(readFile(path(QStringLiteral("temxyzbg.hex")))), imageOf(records(1, 2) + "\r\n"));
+    QCOMPARE(readFile(path(kTextFileName)), records(1, 2) + "\r\n");
+    QCOMPARE(imageFromHex(readFile(path(kHexFileName))), imageOf(records(1, 2) + "\r\n"));
 }
 
 void TestSaveLoad::everyByteSurvives()
@@ -296,7 +258,7 @@ void TestSaveLoad::everyByteSurvives()
     QVERIFY(dialogs->messages.isEmpty());
     form->Save1Click();
 
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))),
+    QCOMPARE(readFile(path(kTextFileName)),
              bytes + "\r\n" + bytes.right(100) + "\r\n" + bytes.left(7) + "\r\n" + "\r\n");
 }
 
@@ -335,7 +297,7 @@ void TestSaveLoad::loadFailures()
 // The real dialog: one filter, any case of .txt, an existing file only, the current folder kept.
 void TestSaveLoad::realFileDialog()
 {
-    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "a\r\n"));
+    QVERIFY(writeFile(path(kTextFileName), "a\r\n"));
     QVERIFY(writeFile(path(QStringLiteral("STARE.TXT")), "b\r\n"));
     QVERIFY(writeFile(path(QStringLiteral("obraz.hex")), "c\r\n"));
     dialogs.reset();
@@ -361,7 +323,7 @@ void TestSaveLoad::realFileDialog()
     QCOMPARE(filters, QStringList{QStringLiteral("TXT subory (*.txt)")});
     QVERIFY(existingOnly);
     listed.sort();
-    QCOMPARE(listed, (QStringList{QStringLiteral("STARE.TXT"), QStringLiteral("texty.txt")}));
+    QCOMPARE(listed, (QStringList{QStringLiteral("STARE.TXT"), kTextFileName}));
     QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("STARE.TXT"));
     QCOMPARE(QDir::currentPath(), QDir(dir->path()).canonicalPath());
     dialogs = std::make_unique<FakeDialogs>();

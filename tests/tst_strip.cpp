@@ -2,18 +2,18 @@
 // The status strip in the real window, offscreen: what it says the game shows, the lifeline
 // warnings, the numbering, fill and unsaved count, and the message of a Save that does not fit.
 
-#include "AcceptQuestion.h"
-#include "FakeDialogs.h"
 #include "GameView.h"
+#include "KeyTyping.h"
+#include "QuestionFixture.h"
+#include "SaveRules.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "TextTally.h"
-#include "Unit6.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,22 +25,12 @@
 #include <QTextDocument>
 
 using namespace zbornik;
+using typing::typeInto;
 using namespace testfiles;
+// Plain letters: a loaded set of them leaves the strip nothing to warn about.
+using namespace questions::plain;
 
 namespace {
-
-// Types as a keyboard does, one key event per character, accented letters included.
-void typeInto(QWidget *widget, const QString &text)
-{
-    widget->setFocus();
-    for (QChar c : text) {
-        const int key = c == QLatin1Char('\n') ? int(Qt::Key_Return) : 0;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
 
 QString stripText(const TForm1 &form, const char *name)
 {
@@ -53,34 +43,6 @@ bool inWarningColour(const TForm1 &form, const char *name)
     const auto *label = form.findChild<QLabel *>(QLatin1String(name));
     return label && label->palette().color(QPalette::WindowText).red() > 0x80 &&
            label->palette().color(QPalette::WindowText).green() == 0;
-}
-
-// One question of 155 characters: two-digit percentages, two 50:50 letters.
-QByteArray questionRecord(int n)
-{
-    const auto pad = [](const QByteArray &text, int width) {
-        return text + QByteArray(width - text.size(), ' ');
-    };
-    return pad("Otazka " + QByteArray::number(n) + "?", 64) + pad("a)Prva", 16) + pad("b)Druha", 16) +
-           pad("c)Tretia", 16) + pad("d)Stvrta", 16) + pad("Volaj", 16) + "40302010" + "ABA";
-}
-
-void acceptQuestion(TForm1 &form, int n)
-{
-    form.Edit1->setText(QStringLiteral("Otazka %1?").arg(n));
-    form.Edit2->setText(QStringLiteral("a)Prva"));
-    form.Edit3->setText(QStringLiteral("b)Druha"));
-    form.Edit4->setText(QStringLiteral("c)Tretia"));
-    form.Edit5->setText(QStringLiteral("d)Stvrta"));
-    form.Edit6->setText(QStringLiteral("Volaj"));
-    form.Edit7->setText(QStringLiteral("40"));
-    form.Edit8->setText(QStringLiteral("30"));
-    form.Edit9->setText(QStringLiteral("20"));
-    form.Edit10->setText(QStringLiteral("10"));
-    form.CheckBox1->setChecked(true);
-    form.CheckBox2->setChecked(true);
-    form.RadioButton1->setChecked(true);
-    form.Button1->click();
 }
 
 // What the document holds, read whole: the independent count the running one must match.
@@ -123,7 +85,7 @@ FullCount countWhole(const QTextDocument &document)
 
 } // namespace
 
-class TestStrip : public QObject
+class TestStrip : public QObject, protected WindowFixture<>
 {
     Q_OBJECT
 
@@ -143,27 +105,16 @@ private Q_SLOTS:
     void overflowAtSave_data();
     void overflowAtSave();
     void stripCoversNoControl();
-
-private:
-    ScratchCurrentDir *dir = nullptr;
-    FakeDialogs *dialogs = nullptr;
-    TForm1 *form = nullptr;
 };
 
 void TestStrip::init()
 {
-    dir = new ScratchCurrentDir;
-    QVERIFY(dir->isValid());
-    dialogs = new FakeDialogs;
-    form = new TForm1;
-    form->show();
+    QVERIFY(setUpWindow());
 }
 
 void TestStrip::cleanup()
 {
-    delete form;
-    delete dialogs;
-    delete dir;
+    tearDownWindow();
 }
 
 void TestStrip::gameShows_data()
@@ -382,31 +333,25 @@ void TestStrip::numberingFillAndUnsavedAcrossARun()
     QCOMPARE(fill(), QStringLiteral("Obraz: 2639 / 32768")); // and 155 with CR LF
 
     // Another file loaded: the next Save puts this run's saved line back, then the new question.
-    QByteArray file;
-    for (int n = 101; n <= 120; ++n)
-        file += questionRecord(n);
-    file += "\r\n";
-    QVERIFY(writeFile(dir->filePath(QStringLiteral("dvadsat.txt")), file));
-    dialogs->chosenFile = dir->filePath(QStringLiteral("dvadsat.txt"));
+    const QByteArray file = records(101, 20) + "\r\n";
+    QVERIFY(writeFile(path(QStringLiteral("dvadsat.txt")), file));
+    dialogs->chosenFile = path(QStringLiteral("dvadsat.txt"));
     form->N1->trigger();
     QCOMPARE(status(), QStringLiteral("Seria 2, otazka 3   Neulozene otazky: 1"));
     QCOMPARE(fill(), QStringLiteral("Obraz: 5741 / 32768")); // 3102 + 2482 + 157
 
     form->Save1->trigger();
-    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))).size(), qsizetype(5741));
+    QCOMPARE(readFile(path(kTextFileName)).size(), qsizetype(5741));
     QCOMPARE(status(), QStringLiteral("Seria 2, otazka 3   Neulozene otazky: 0"));
     QCOMPARE(fill(), QStringLiteral("Obraz: 5741 / 32768"));
 }
 
 void TestStrip::loadOfTwentyQuestions()
 {
-    QByteArray file;
-    for (int n = 1; n <= 20; ++n)
-        file += questionRecord(n);
-    file += "\r\n";
+    const QByteArray file = records(1, 20) + "\r\n";
     QCOMPARE(file.size(), qsizetype(3102));
-    QVERIFY(writeFile(dir->filePath(QStringLiteral("dvadsat.txt")), file));
-    dialogs->chosenFile = dir->filePath(QStringLiteral("dvadsat.txt"));
+    QVERIFY(writeFile(path(QStringLiteral("dvadsat.txt")), file));
+    dialogs->chosenFile = path(QStringLiteral("dvadsat.txt"));
     form->N1->trigger();
 
     // Loading numbers nothing and accepts nothing.
@@ -458,7 +403,7 @@ void TestStrip::overflowAtSave()
     form->Button9->click();
     QCOMPARE(dialogs->messages, messages);
     // The files as ever: the whole text, and the image of its first 32,768 characters.
-    QCOMPARE(readFile(dir->filePath(QStringLiteral("texty.txt"))), content + "\r\n");
+    QCOMPARE(readFile(path(kTextFileName)), content + "\r\n");
     QByteArray expected;
     unsigned char carried = ' ';
     for (char c : (content + "\r\n").left(32768)) {
@@ -466,7 +411,7 @@ void TestStrip::overflowAtSave()
             carried = static_cast<unsigned char>(c);
         expected += char(carried);
     }
-    QCOMPARE(imageFromHex(readFile(dir->filePath(QStringLiteral("temxyzbg.hex")))), expected);
+    QCOMPARE(imageFromHex(readFile(path(kHexFileName))), expected);
 }
 
 void TestStrip::stripCoversNoControl()
@@ -480,7 +425,7 @@ void TestStrip::stripCoversNoControl()
         QVERIFY2(line, qPrintable(name));
         for (const QWidget *control :
              client->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (strip.contains(control->objectName()) || !control->isVisibleTo(form))
+            if (strip.contains(control->objectName()) || !control->isVisibleTo(form.get()))
                 continue;
             QVERIFY2(!line->geometry().intersects(control->geometry()),
                      qPrintable(name + QStringLiteral(" covers ") + control->objectName()));

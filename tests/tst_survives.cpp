@@ -2,16 +2,15 @@
 // Bad input and faults: what Load and Save do with them. Each case here backs one row of the
 // README's "What it survives".
 
-#include "AcceptQuestion.h"
-#include "FakeDialogs.h"
 #include "FilePair.h"
 #include "HexImage.h"
 #include "PairIntent.h"
 #include "SafePath.h"
+#include "SaveRules.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "TextFile.h"
-#include "Unit6.h"
+#include "WindowFixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -159,14 +158,15 @@ QStringList strayFilesIn(const QString &folder)
 {
     QStringList names =
         QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const char *kept : {"texty.txt", "temxyzbg.hex", "in.txt", "lost+found"})
-        names.removeAll(QLatin1String(kept));
+    for (const QString &kept :
+         {kTextFileName, kHexFileName, QStringLiteral("in.txt"), QStringLiteral("lost+found")})
+        names.removeAll(kept);
     return names;
 }
 
 } // namespace
 
-class TestSurvives : public QObject
+class TestSurvives : public QObject, protected WindowFixture<ChangingDialogs>
 {
     Q_OBJECT
 
@@ -197,28 +197,17 @@ private Q_SLOTS:
     void characterWithoutByteIsNotSaved();
 
 private:
-    QString path(const QString &name) const { return dir->filePath(name); }
     QStringList strayFiles() const { return strayFilesIn(dir->path()); }
-
-    ScratchCurrentDir *dir = nullptr;
-    ChangingDialogs *dialogs = nullptr;
-    TForm1 *form = nullptr;
 };
 
 void TestSurvives::init()
 {
-    dir = new ScratchCurrentDir;
-    QVERIFY(dir->isValid());
-    dialogs = new ChangingDialogs;
-    form = new TForm1;
-    form->show();
+    QVERIFY(setUpWindow());
 }
 
 void TestSurvives::cleanup()
 {
-    delete form;
-    delete dialogs;
-    delete dir;
+    tearDownWindow();
 }
 
 void TestSurvives::loadsExactly_data()
@@ -257,9 +246,9 @@ void TestSurvives::loadsExactly()
 
     form->Save1Click();
     QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
-    const QByteArray saved = readFile(path(QStringLiteral("texty.txt")));
+    const QByteArray saved = readFile(path(kTextFileName));
     QCOMPARE(saved, content + "\r\n"); // Save's own line: nothing was accepted
-    QCOMPARE(imageFromHex(readFile(path(QStringLiteral("temxyzbg.hex")))), imageOf(saved));
+    QCOMPARE(imageFromHex(readFile(path(kHexFileName))), imageOf(saved));
 }
 
 void TestSurvives::fiftyMegabytes()
@@ -279,10 +268,10 @@ void TestSurvives::fiftyMegabytes()
     QCOMPARE(dialogs->messages,
              QStringList({QStringLiteral("Do temxyzbg.hex sa neveslo 52396034 znakov (asi 338039 otazok)."),
                           QStringLiteral("Uz to je hotove.")}));
-    const QByteArray saved = readFile(path(QStringLiteral("texty.txt")));
+    const QByteArray saved = readFile(path(kTextFileName));
     QCOMPARE(saved.size(), file.size() + 2);
     QVERIFY(saved == file + "\r\n");
-    QCOMPARE(imageFromHex(readFile(path(QStringLiteral("temxyzbg.hex")))), imageOf(file.left(32768)));
+    QCOMPARE(imageFromHex(readFile(path(kHexFileName))), imageOf(file.left(32768)));
 }
 
 void TestSurvives::unreadableChoice_data()
@@ -358,16 +347,13 @@ void TestSurvives::fullDisk_data()
 
     // The image is 92,173 bytes.
     QTest::newRow("size limit, no room for the image")
-        << QStringLiteral("limit") << 1000 << 50000 << QStringLiteral("temxyzbg.hex")
-        << QStringLiteral("File too large");
+        << QStringLiteral("limit") << 1000 << 50000 << kHexFileName << QStringLiteral("File too large");
     QTest::newRow("size limit, room for the image, not for the text")
-        << QStringLiteral("limit") << 200000 << 150000 << QStringLiteral("texty.txt")
-        << QStringLiteral("File too large");
+        << QStringLiteral("limit") << 200000 << 150000 << kTextFileName << QStringLiteral("File too large");
     QTest::newRow("full disk, no room for the image")
-        << QStringLiteral("tmpfs") << 1000 << 64 << QStringLiteral("temxyzbg.hex")
-        << QStringLiteral("No space left on device");
+        << QStringLiteral("tmpfs") << 1000 << 64 << kHexFileName << QStringLiteral("No space left on device");
     QTest::newRow("full disk, room for the image, not for the text")
-        << QStringLiteral("tmpfs") << 200000 << 160 << QStringLiteral("texty.txt")
+        << QStringLiteral("tmpfs") << 200000 << 160 << kTextFileName
         << QStringLiteral("No space left on device");
 }
 
@@ -387,9 +373,9 @@ void TestSurvives::fullDisk()
             QSKIP("this test may not mount a file system");
         QVERIFY(QDir::setCurrent(folder));
     }
-    const auto at = [&](const char *name) { return QDir(folder).filePath(QLatin1String(name)); };
-    QVERIFY(writeFile(at("texty.txt"), "stary text\r\n"));
-    QVERIFY(writeFile(at("temxyzbg.hex"), "stary obraz\r\n"));
+    const auto at = [&](const QString &name) { return QDir(folder).filePath(name); };
+    QVERIFY(writeFile(at(kTextFileName), "stary text\r\n"));
+    QVERIFY(writeFile(at(kHexFileName), "stary obraz\r\n"));
     form->Richedit1->setContent(QByteArray(textBoxBytes - 2, 'x') + "\r\n");
 
     if (small) {
@@ -404,8 +390,8 @@ void TestSurvives::fullDisk()
     QVERIFY2(dialogs->messages.first().contains(reason), qPrintable(dialogs->messages.first()));
     QVERIFY(form->isEnabled());
     // Both files are the old ones: the pair is never half new.
-    QCOMPARE(readFile(at("texty.txt")), QByteArray("stary text\r\n"));
-    QCOMPARE(readFile(at("temxyzbg.hex")), QByteArray("stary obraz\r\n"));
+    QCOMPARE(readFile(at(kTextFileName)), QByteArray("stary text\r\n"));
+    QCOMPARE(readFile(at(kHexFileName)), QByteArray("stary obraz\r\n"));
     QCOMPARE(strayFilesIn(folder), QStringList());
 
     if (small)
@@ -413,7 +399,7 @@ void TestSurvives::fullDisk()
     dialogs->messages.clear();
     form->Save1Click();
     QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
-    QCOMPARE(readFile(at("texty.txt")).size(), qsizetype(textBoxBytes + 2));
+    QCOMPARE(readFile(at(kTextFileName)).size(), qsizetype(textBoxBytes + 2));
     QVERIFY(QDir::setCurrent(dir->path()));
 }
 
@@ -443,7 +429,7 @@ void TestSurvives::memoryRunsOut()
     QFETCH(qint64, textBoxBytes);
     QVERIFY(
         writeFile(path(QStringLiteral("in.txt")), QByteArray(98, 'm').append("\r\n").repeated(512 * 1024)));
-    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+    QVERIFY(writeFile(path(kTextFileName), "stary text\r\n"));
 
     QProcess helper;
     helper.setWorkingDirectory(dir->path());
@@ -462,15 +448,15 @@ void TestSurvives::memoryRunsOut()
         QVERIFY2(out.first().contains("in.txt"), out.first().constData());
         QCOMPARE(out.at(1), QByteArray("message: Uz to je hotove."));
     } else {
-        QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+        QCOMPARE(readFile(path(kTextFileName)), QByteArray("stary text\r\n"));
     }
 }
 
 // The program killed while it writes: what was on disk before stays whole.
 void TestSurvives::killedDuringSave()
 {
-    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
-    QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
+    QVERIFY(writeFile(path(kTextFileName), "stary text\r\n"));
+    QVERIFY(writeFile(path(kHexFileName), "stary obraz\r\n"));
     QVERIFY(
         writeFile(path(QStringLiteral("in.txt")), QByteArray(98, 'v').append("\r\n").repeated(200 * 1024)));
 
@@ -495,8 +481,8 @@ void TestSurvives::killedDuringSave()
     saver.waitForFinished(10000);
     QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
 
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
-    QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))), QByteArray("stary obraz\r\n"));
+    QCOMPARE(readFile(path(kTextFileName)), QByteArray("stary text\r\n"));
+    QCOMPARE(readFile(path(kHexFileName)), QByteArray("stary obraz\r\n"));
 
     // The next start removes what the killed Save left half written, and says nothing: no Save
     // was waiting to be finished.
@@ -506,7 +492,7 @@ void TestSurvives::killedDuringSave()
     QVERIFY(start.waitForFinished(30000));
     QCOMPARE(start.readAllStandardOutput().trimmed(), QByteArray());
     QCOMPARE(strayFiles(), QStringList());
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+    QCOMPARE(readFile(path(kTextFileName)), QByteArray("stary text\r\n"));
 }
 
 // Killed the moment the new image takes its place, then started again in the folder: the pair is
@@ -519,8 +505,8 @@ void TestSurvives::killedAtImageRename()
     QVERIFY(writeFile(path(QStringLiteral("in.txt")), loaded));
     int mixedBeforeStart = 0;
     for (int round = 0; round < 5; ++round) {
-        QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
-        QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
+        QVERIFY(writeFile(path(kTextFileName), "stary text\r\n"));
+        QVERIFY(writeFile(path(kHexFileName), "stary obraz\r\n"));
         const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         QVERIFY(watch >= 0);
         QVERIFY(inotify_add_watch(watch, QFile::encodeName(dir->path()).constData(), IN_MOVED_TO) >= 0);
@@ -553,8 +539,8 @@ void TestSurvives::killedAtImageRename()
         QVERIFY2(killed, "the image never took its place");
         saver.waitForFinished(10000);
 
-        const QByteArray textAfterKill = readFile(path(QStringLiteral("texty.txt")));
-        const QByteArray hexAfterKill = readFile(path(QStringLiteral("temxyzbg.hex")));
+        const QByteArray textAfterKill = readFile(path(kTextFileName));
+        const QByteArray hexAfterKill = readFile(path(kHexFileName));
         QCOMPARE(hexAfterKill, newHex); // the kill came after the image's rename
         if (textAfterKill != newText)
             ++mixedBeforeStart;
@@ -565,8 +551,8 @@ void TestSurvives::killedAtImageRename()
         QVERIFY(start.waitForFinished(30000));
         const QByteArray message = start.readAllStandardOutput().trimmed();
 
-        const QByteArray text = readFile(path(QStringLiteral("texty.txt")));
-        const QByteArray hex = readFile(path(QStringLiteral("temxyzbg.hex")));
+        const QByteArray text = readFile(path(kTextFileName));
+        const QByteArray hex = readFile(path(kHexFileName));
         const bool bothNew = text == newText && hex == newHex;
         const bool bothOld = text == "stary text\r\n" && hex == "stary obraz\r\n";
         QVERIFY2(bothNew || bothOld, qPrintable(QStringLiteral("round %1: a mixed pair").arg(round)));
@@ -613,8 +599,8 @@ void TestSurvives::killedBetweenRenames()
     const QByteArray loaded = "nova otazka\r\n";
     const QByteArray newText = loaded + "\r\n";
     QVERIFY(writeFile(path(QStringLiteral("in.txt")), loaded));
-    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
-    QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
+    QVERIFY(writeFile(path(kTextFileName), "stary text\r\n"));
+    QVERIFY(writeFile(path(kHexFileName), "stary obraz\r\n"));
 
     QProcess saver;
     saver.setWorkingDirectory(dir->path());
@@ -626,8 +612,8 @@ void TestSurvives::killedBetweenRenames()
     QVERIFY(saver.waitForFinished(60000));
     QVERIFY2(saver.readAllStandardOutput().contains("loaded"), "the helper did not get to its Save");
     // Killed, not finished: the pair on disk is still the old one but for the renames before.
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
-    QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))) == hexOf(newText), rename == 3);
+    QCOMPARE(readFile(path(kTextFileName)), QByteArray("stary text\r\n"));
+    QCOMPARE(readFile(path(kHexFileName)) == hexOf(newText), rename == 3);
     if (spoilNewText)
         QVERIFY(QFile::resize(path(QStringLiteral(".texty.txt.zbornik-new")), 3));
 
@@ -637,9 +623,8 @@ void TestSurvives::killedBetweenRenames()
     QVERIFY(start.waitForFinished(30000));
 
     QCOMPARE(QString::fromUtf8(start.readAllStandardOutput().trimmed()), message);
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), bothNew ? newText : QByteArray("stary text\r\n"));
-    QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))),
-             bothNew ? hexOf(newText) : QByteArray("stary obraz\r\n"));
+    QCOMPARE(readFile(path(kTextFileName)), bothNew ? newText : QByteArray("stary text\r\n"));
+    QCOMPARE(readFile(path(kHexFileName)), bothNew ? hexOf(newText) : QByteArray("stary obraz\r\n"));
     QCOMPARE(strayFiles(), QStringList());
 
     // Nothing is left to finish: a second start says nothing and changes nothing.
@@ -651,9 +636,9 @@ void TestSurvives::killedBetweenRenames()
 // The text cannot take its place once the image has: the old image comes back.
 void TestSurvives::failedSecondRename()
 {
-    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
-    QVERIFY(writeFile(path(QStringLiteral("temxyzbg.hex")), "stary obraz\r\n"));
-    const QByteArray text = QFile::encodeName(path(QStringLiteral("texty.txt")));
+    QVERIFY(writeFile(path(kTextFileName), "stary text\r\n"));
+    QVERIFY(writeFile(path(kHexFileName), "stary obraz\r\n"));
+    const QByteArray text = QFile::encodeName(path(kTextFileName));
     QProcess chattr;
     chattr.start(QStringLiteral("chattr"), {QStringLiteral("+i"), QString::fromLocal8Bit(text)});
     if (!chattr.waitForFinished(10000) || chattr.exitCode() != 0)
@@ -668,8 +653,8 @@ void TestSurvives::failedSecondRename()
     QVERIFY2(dialogs->messages.first().startsWith(
                  QLatin1String("Cannot create file \"texty.txt\". Operation not permitted")),
              qPrintable(dialogs->messages.first()));
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
-    QCOMPARE(readFile(path(QStringLiteral("temxyzbg.hex"))), QByteArray("stary obraz\r\n"));
+    QCOMPARE(readFile(path(kTextFileName)), QByteArray("stary text\r\n"));
+    QCOMPARE(readFile(path(kHexFileName)), QByteArray("stary obraz\r\n"));
     QCOMPARE(strayFiles(), QStringList());
 }
 
@@ -692,7 +677,7 @@ void TestSurvives::pairRecord()
     const zbornik::PairIntent intent{
         {odd + QStringLiteral(".new"), odd, odd + QStringLiteral(".old"), 92173, QByteArray(32, '\x01')},
         {dir->filePath(QStringLiteral(".texty.txt.zbornik-new")),
-         dir->filePath(QStringLiteral("texty.txt")),
+         path(kTextFileName),
          {},
          0,
          QByteArray(32, '\xff')}};
@@ -716,14 +701,14 @@ void TestSurvives::pairRecord()
         QCOMPARE(back->text.sha256, intent.text.sha256);
         return;
     }
-    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+    QVERIFY(writeFile(path(kTextFileName), "stary text\r\n"));
     const QString recordPath = zbornik::pairIntentPath(dir->path());
     QVERIFY(!recordPath.isEmpty());
     QVERIFY(writeFile(recordPath, record));
     QCOMPARE(zbornik::completeInterruptedSave(dir->path()),
              QStringLiteral("Zaznam o prerusenom ukladani je poskodeny: subory su ponechane, ako su."));
     QVERIFY(!QFile::exists(recordPath));
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
+    QCOMPARE(readFile(path(kTextFileName)), QByteArray("stary text\r\n"));
     QCOMPARE(zbornik::completeInterruptedSave(dir->path()), QString());
 }
 
@@ -738,15 +723,13 @@ void TestSurvives::plantedLink_data()
     const uint other = 12345;
     const uint self = uint(::geteuid());
     QTest::newRow("texty.txt planted by another user in a sticky folder")
-        << QStringLiteral("texty.txt") << true << other << false << false;
+        << kTextFileName << true << other << false << false;
     QTest::newRow("dangling temxyzbg.hex planted by another user in a sticky folder")
-        << QStringLiteral("temxyzbg.hex") << true << other << true << false;
-    QTest::newRow("own link in a sticky folder")
-        << QStringLiteral("texty.txt") << true << self << false << true;
+        << kHexFileName << true << other << true << false;
+    QTest::newRow("own link in a sticky folder") << kTextFileName << true << self << false << true;
     QTest::newRow("another user's link in an ordinary folder")
-        << QStringLiteral("texty.txt") << false << other << false << true;
-    QTest::newRow("own dangling link in a sticky folder")
-        << QStringLiteral("temxyzbg.hex") << true << self << true << true;
+        << kTextFileName << false << other << false << true;
+    QTest::newRow("own dangling link in a sticky folder") << kHexFileName << true << self << true << true;
 }
 
 void TestSurvives::plantedLink()
@@ -774,7 +757,7 @@ void TestSurvives::plantedLink()
     QVERIFY(QDir::setCurrent(dir->path()));
 
     const QByteArray newText = "novy text\r\n\r\n";
-    const QByteArray written = name == QLatin1String("texty.txt") ? newText : hexOf(newText);
+    const QByteArray written = name == kTextFileName ? newText : hexOf(newText);
     if (followed) {
         QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
         QCOMPARE(readFile(victim), written);
@@ -822,7 +805,7 @@ void TestSurvives::linkRule()
     QVERIFY(QDir().mkdir(folder));
     QCOMPARE(::chown(QFile::encodeName(folder).constData(), uid_t(folderOwner), gid_t(folderOwner)), 0);
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
-    const QString link = QDir(folder).filePath(QStringLiteral("texty.txt"));
+    const QString link = QDir(folder).filePath(kTextFileName);
     QVERIFY(QFile::link(QStringLiteral("/etc/hostname"), link));
     QCOMPARE(::lchown(QFile::encodeName(link).constData(), uid_t(linkOwner), gid_t(linkOwner)), 0);
 
@@ -833,7 +816,7 @@ void TestSurvives::linkRule()
 // write the text changed.
 void TestSurvives::characterWithoutByteIsNotSaved()
 {
-    QVERIFY(writeFile(path(QStringLiteral("texty.txt")), "stary text\r\n"));
+    QVERIFY(writeFile(path(kTextFileName), "stary text\r\n"));
     form->Richedit1->insertPlainText(QString::fromUtf8("Tokio 東京"));
 
     form->Save1Click();
@@ -842,8 +825,8 @@ void TestSurvives::characterWithoutByteIsNotSaved()
     QVERIFY2(dialogs->messages.first().startsWith(QLatin1String("Cannot save")),
              qPrintable(dialogs->messages.first()));
     QVERIFY(form->isEnabled());
-    QCOMPARE(readFile(path(QStringLiteral("texty.txt"))), QByteArray("stary text\r\n"));
-    QVERIFY(!QFile::exists(path(QStringLiteral("temxyzbg.hex"))));
+    QCOMPARE(readFile(path(kTextFileName)), QByteArray("stary text\r\n"));
+    QVERIFY(!QFile::exists(path(kHexFileName)));
     QCOMPARE(form->Richedit1->toPlainText(), QString::fromUtf8("Tokio 東京"));
 }
 

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The real window, offscreen: its layout, its counters, its marks and its commands.
 
-#include "AcceptQuestion.h"
-#include "FakeDialogs.h"
+#include "KeyTyping.h"
 #include "RecordList.h"
 #include "TextBox.h"
-#include "Unit6.h"
+#include "WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -22,6 +20,7 @@
 #include <QWindow>
 
 using namespace zbornik;
+using typing::typeInto;
 
 namespace {
 
@@ -38,18 +37,6 @@ const QStringList kResetCounters = {QStringLiteral("64"), QStringLiteral("14"), 
                                     QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("16"),
                                     QStringLiteral("2"),  QStringLiteral("2"),  QStringLiteral("2"),
                                     QStringLiteral("2")};
-
-// Types as a keyboard does, one key event per character, accented letters included.
-void typeInto(QWidget *widget, const QString &text)
-{
-    widget->setFocus();
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
 
 void clickMark(QAbstractButton *button)
 {
@@ -76,22 +63,17 @@ void fillQuestion(TForm1 &form)
 
 } // namespace
 
-class TestWindow : public QObject
+class TestWindow : public QObject, protected WindowFixture<>
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void init()
     {
-        form = new TForm1;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(setUpWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
-    void cleanup()
-    {
-        delete form;
-        form = nullptr;
-    }
+    void cleanup() { tearDownWindow(); }
 
     void window();
     void layout_data();
@@ -105,10 +87,6 @@ private Q_SLOTS:
     void refusedChangesNothing();
     void oneCorrectAnswer();
     void exitAsksNothing();
-
-private:
-    TForm1 *form = nullptr;
-    FakeDialogs dialogs;
 };
 
 void TestWindow::window()
@@ -365,7 +343,7 @@ void TestWindow::acceptThroughTheWindow()
     fillQuestion(*form);
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
-    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(dialogs->messages.isEmpty());
     QCOMPARE(PendingBlock.size(), 155);
     QVERIFY(PendingBlock.startsWith("Kde lezi mesto Presov?" + QByteArray(42, ' ') + "a)Cechy"));
     QVERIFY(PendingBlock.endsWith("Vychod SR!      10058005ACC"));
@@ -388,7 +366,7 @@ void TestWindow::refusedChangesNothing()
 
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
-    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Oznac vsetko")});
+    QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Oznac vsetko")});
     QCOMPARE(PendingBlock, QByteArray());
     QCOMPARE(QuestionNumber, 1);
     QCOMPARE(form->Label1->text(), QStringLiteral("Prva otazka za 500 SK"));
@@ -396,7 +374,6 @@ void TestWindow::refusedChangesNothing()
     QCOMPARE(form->Edit1->text(), question);
     QVERIFY(form->CheckBox1->isChecked());
     QVERIFY(form->RadioButton3->isChecked());
-    dialogs.messages.clear();
 }
 
 void TestWindow::oneCorrectAnswer()
@@ -428,8 +405,8 @@ void TestWindow::exitAsksNothing()
     QCOMPARE(QApplication::exec(), 0);
 
     QVERIFY(!form->isVisible());
-    QVERIFY(dialogs.messages.isEmpty());
-    QCOMPARE(dialogs.fileDialogs, 0);
+    QVERIFY(dialogs->messages.isEmpty());
+    QCOMPARE(dialogs->fileDialogs, 0);
 }
 
 QTEST_MAIN(TestWindow)
