@@ -22,7 +22,8 @@ QString appDataFolder()
 QString folderKey(const QString &workingFolder)
 {
     const QString canonical = QFileInfo(workingFolder).canonicalFilePath();
-    const QString path = canonical.isEmpty() ? QDir::cleanPath(QDir(workingFolder).absolutePath()) : canonical;
+    const QString path =
+        canonical.isEmpty() ? QDir::cleanPath(QDir(workingFolder).absolutePath()) : canonical;
     return QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 

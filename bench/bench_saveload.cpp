@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A Save of a full set beside its parts timed alone, and a Load and Save of a 10 MB text.
 
+#include "AcceptQuestion.h"
 #include "Dialogs.h"
 #include "HexImage.h"
 #include "TextBox.h"
 #include "timing.h"
 #include "Unit6.h"
-#include "AcceptQuestion.h"
 
 #include <QApplication>
 #include <QCheckBox>

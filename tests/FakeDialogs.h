@@ -34,7 +34,7 @@ public:
     }
 
     QStringList messages;
-    QStringList events; // beeps and messages, in the order they came
+    QStringList events;    // beeps and messages, in the order they came
     QStringList questions; // every yes/no question asked
     bool answer = true;    // what the operator answers to each
     QString chosenFile;    // empty: the operator cancels

@@ -46,7 +46,8 @@ inline QByteArray imageOf(const QByteArray &content)
     unsigned char carried = ' ';
     for (qsizetype p = 0; p < std::min(content.size(), imageSize); ++p) {
         const auto c = static_cast<unsigned char>(content.at(p));
-        if ((c >= 0x20 && c <= 0x3F) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '[' || c == '_')
+        if ((c >= 0x20 && c <= 0x3F) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '[' ||
+            c == '_')
             carried = c;
         else if (c == ']')
             carried = 0x5C;

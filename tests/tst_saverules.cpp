@@ -24,7 +24,8 @@ private Q_SLOTS:
 
 // Steps, separated by spaces: "q" accepts a question (records are Q1, Q2...), "save" saves,
 // "load:TEXT" loads a file holding TEXT ("|" is a line break), "load:texty.txt" loads the file
-// the last Save wrote, "block" puts a folder where the image goes (in place of the old one) and "unblock" removes it.
+// the last Save wrote, "block" puts a folder where the image goes (in place of the old one) and "unblock"
+// removes it.
 void TestSaveRules::sequences_data()
 {
     QTest::addColumn<QString>("steps");
