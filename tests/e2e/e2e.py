@@ -256,6 +256,23 @@ def check_files(folder, expected_text):
         raise Failure("image differs at 0x%04X: 0x%02X, expected 0x%02X" % (at, got[at], want[at]))
 
 
+def start_zbornik(folder, what, ready, timeout=20.0):
+    """Starts the program in folder and waits until ready() finds its first window. On a busy
+    machine Xvfb now and then refuses a new client ("could not connect to display"): that start
+    failed in the harness, not in the program, and is tried once more, saying so. Any other end
+    of the program fails the run with what it printed."""
+    for attempt in (1, 2):
+        app = subprocess.Popen([ZBORNIK], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        found = wait_for(what, lambda: ready() or (app.poll() is not None and ["ended"]), timeout)
+        if found != ["ended"]:
+            return app, found
+        said = app.stderr.read().decode(errors="replace")
+        if attempt == 1 and "could not connect to display" in said:
+            print("e2e: zbornik could not connect to Xvfb, starting it again", file=sys.stderr)
+            continue
+        raise Failure("zbornik ended at start with status %s: %s" % (app.returncode, said[-2000:]))
+
+
 def recovery_scenario():
     """Two questions accepted, the program killed, started again in the same folder: the box
     offers them back, Enter answers Yes, and Save writes them as if nothing had happened."""
@@ -263,8 +280,8 @@ def recovery_scenario():
     folder = tempfile.mkdtemp(prefix="zbornik-e2e-recovery-")
     app = None
     try:
-        app = subprocess.Popen([ZBORNIK], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        main_window = wait_for("the window", lambda: windows("^Zbornik$"))[0]
+        app, found = start_zbornik(folder, "the window", lambda: windows("^Zbornik$"))
+        main_window = found[0]
         time.sleep(0.3)
         texts = [question(21), question(22)]
         for q in texts:
@@ -276,9 +293,8 @@ def recovery_scenario():
         app.wait(timeout=5)
         main_window = None
 
-        app = subprocess.Popen([ZBORNIK], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         # The question comes before the window.
-        box = wait_for("the recovery question", windows)
+        app, box = start_zbornik(folder, "the recovery question", windows)
         screenshot("recovery-question")
         focus(box[0])
         key("Return")
@@ -295,6 +311,14 @@ def recovery_scenario():
         if app.returncode != 0:
             raise Failure("zbornik ended with status %d" % app.returncode)
         print("e2e: two questions accepted, program killed, offered back at the next start and saved: files exact")
+    except Failure as error:
+        # What the program said, and whether it still runs, is what tells a hang from a crash.
+        if app and app.poll() is None:
+            raise Failure("%s (zbornik still running)" % error)
+        if app:
+            raise Failure("%s (zbornik ended with status %s: %s)"
+                          % (error, app.returncode, app.stderr.read().decode(errors="replace")[-2000:]))
+        raise
     finally:
         if app and app.poll() is None:
             app.kill()
@@ -322,9 +346,9 @@ def main():
         env.pop("WAYLAND_DISPLAY", None)
         bind_letters("".join(question(1)["answers"]))
 
-        app = subprocess.Popen([ZBORNIK], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         global main_window
-        main_window = wait_for("the window", lambda: windows("^Zbornik$"))[0]
+        app, found = start_zbornik(folder, "the window", lambda: windows("^Zbornik$"))
+        main_window = found[0]
         time.sleep(0.3)
         if boxes():
             raise Failure("more than the one window at start")
