@@ -3,10 +3,10 @@
 // text of many lines, the longest single line Load takes, and a 20 MB single line, which Load
 // refuses at once rather than freeze the window while the box lays it out.
 
-#include "Dialogs.h"
 #include "TextBox.h"
 #include "TextFile.h"
 #include "Unit6.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,15 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-class SilentDialogs : public zbornik::Dialogs
-{
-public:
-    void showMessage(QWidget *, const QString &text) override { messages.append(text); }
-    QString chooseTextFile(QWidget *) override { return file; }
-    QString file;
-    QStringList messages;
-};
 
 bool writeWhole(const QString &path, QByteArrayView bytes)
 {
@@ -42,7 +33,7 @@ struct Timing
     bool refused = false; // one message, and the box kept what it had
 };
 
-Timing timeLoad(SilentDialogs &dialogs, const QString &path, const QByteArray &expected)
+Timing timeLoad(bench::SilentDialogs &dialogs, const QString &path, const QByteArray &expected)
 {
     dialogs.file = path;
     dialogs.messages.clear();
@@ -69,10 +60,8 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    SilentDialogs dialogs;
-    zbornik::Dialogs::setInstance(&dialogs);
+    bench::Scratch scratch;
+    bench::SilentDialogs &dialogs = scratch.dialogs;
 
     const QByteArray line =
         QByteArray("Ktore mesto je hlavnym mestom Slovenska? a)Bratislava b)Kosice ").repeated(7) + "\r\n";
@@ -82,9 +71,9 @@ int main(int argc, char *argv[])
     QByteArray oneLine = QByteArray("Otazka bez konca riadku ").repeated(20 * 1024 * 1024 / 24 + 1);
     oneLine.truncate(20 * 1024 * 1024);
     QByteArray longest = oneLine.left(zbornik::kMaxLoadLine);
-    const QString longestPath = dir.filePath(QStringLiteral("najdlhsi.txt"));
-    const QString linesPath = dir.filePath(QStringLiteral("archiv.txt"));
-    const QString oneLinePath = dir.filePath(QStringLiteral("riadok.txt"));
+    const QString longestPath = scratch.dir.filePath(QStringLiteral("najdlhsi.txt"));
+    const QString linesPath = scratch.dir.filePath(QStringLiteral("archiv.txt"));
+    const QString oneLinePath = scratch.dir.filePath(QStringLiteral("riadok.txt"));
     if (!writeWhole(linesPath, lines) || !writeWhole(oneLinePath, oneLine) ||
         !writeWhole(longestPath, longest)) {
         std::fprintf(stderr, "cannot write the test files\n");

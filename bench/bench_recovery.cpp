@@ -3,15 +3,13 @@
 // the accept alone.
 
 #include "AcceptQuestion.h"
-#include "Dialogs.h"
 #include "Recovery.h"
 #include "timing.h"
 #include "Unit6.h"
+#include "WindowBench.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
-#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -19,33 +17,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-class SilentDialogs : public zbornik::Dialogs
-{
-public:
-    void showMessage(QWidget *, const QString &) override {}
-};
-
-void accept(TForm1 &form, int n)
-{
-    form.setFieldText(zbornik::Field::Edit1,
-                      "Ktore mesto je hlavnym mestom Slovenska? " + QByteArray::number(n));
-    for (zbornik::Field f :
-         {zbornik::Field::Edit2, zbornik::Field::Edit3, zbornik::Field::Edit4, zbornik::Field::Edit5})
-        form.setFieldText(f, form.fieldText(f) + "Bratislava");
-    form.setFieldText(zbornik::Field::Edit6, "Asi A");
-    form.setFieldText(zbornik::Field::Edit7, "40");
-    form.setFieldText(zbornik::Field::Edit8, "30");
-    form.setFieldText(zbornik::Field::Edit9, "20");
-    form.setFieldText(zbornik::Field::Edit10, "10");
-    form.CheckBox1->setChecked(true);
-    form.CheckBox2->setChecked(true);
-    form.RadioButton1->setChecked(true);
-    form.Button1Click();
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -55,18 +27,15 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    SilentDialogs dialogs;
-    zbornik::Dialogs::setInstance(&dialogs);
+    bench::Scratch scratch;
 
     TForm1 form;
     form.show();
     int n = 0;
-    const double acceptAlone = bench::medianMicros([&] { accept(form, ++n); });
+    const double acceptAlone = bench::medianMicros([&] { bench::acceptQuestion(form, ++n); });
 
     // A keeper that has seen 210 records accepted one by one, none of them saved.
-    zbornik::RecoveryKeeper keeper{zbornik::RecoveryFile(dir.path())};
+    zbornik::RecoveryKeeper keeper{zbornik::RecoveryFile(scratch.dir.path())};
     const QByteArray all = PendingBlock;
     QByteArray block;
     for (int i = 0; i < 210; ++i) {

@@ -2,32 +2,22 @@
 // A Save of a full set beside its parts timed alone, and a Load and Save of a 10 MB text.
 
 #include "AcceptQuestion.h"
-#include "Dialogs.h"
 #include "HexImage.h"
 #include "TextBox.h"
 #include "timing.h"
 #include "Unit6.h"
+#include "WindowBench.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRadioButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
-
-class SilentDialogs : public zbornik::Dialogs
-{
-public:
-    void showMessage(QWidget *, const QString &) override {}
-    QString chooseTextFile(QWidget *) override { return file; }
-    QString file;
-};
 
 void writeWhole(const QString &path, QByteArrayView bytes)
 {
@@ -39,22 +29,8 @@ void writeWhole(const QString &path, QByteArrayView bytes)
 
 void acceptFullSet(TForm1 &form)
 {
-    for (int i = 0; i < 210; ++i) {
-        form.setFieldText(zbornik::Field::Edit1,
-                          "Ktore mesto je hlavnym mestom Slovenska? " + QByteArray::number(i));
-        for (zbornik::Field f :
-             {zbornik::Field::Edit2, zbornik::Field::Edit3, zbornik::Field::Edit4, zbornik::Field::Edit5})
-            form.setFieldText(f, form.fieldText(f) + "Bratislava");
-        form.setFieldText(zbornik::Field::Edit6, "Asi A");
-        form.setFieldText(zbornik::Field::Edit7, "40");
-        form.setFieldText(zbornik::Field::Edit8, "30");
-        form.setFieldText(zbornik::Field::Edit9, "20");
-        form.setFieldText(zbornik::Field::Edit10, "10");
-        form.CheckBox1->setChecked(true);
-        form.CheckBox2->setChecked(true);
-        form.RadioButton1->setChecked(true);
-        form.Button1Click();
-    }
+    for (int i = 0; i < 210; ++i)
+        bench::acceptQuestion(form, i);
 }
 
 double millis(const QElapsedTimer &timer)
@@ -68,10 +44,8 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    SilentDialogs dialogs;
-    zbornik::Dialogs::setInstance(&dialogs);
+    bench::Scratch scratch;
+    bench::SilentDialogs &dialogs = scratch.dialogs;
 
     TForm1 form;
     form.show();
@@ -108,7 +82,7 @@ int main(int argc, char *argv[])
     big.reserve(10 * 1024 * 1024 + 200);
     while (big.size() < 10 * 1024 * 1024)
         big += content.left(155 * 3) + "\r\n";
-    const QString bigPath = dir.filePath(QStringLiteral("archiv.txt"));
+    const QString bigPath = scratch.dir.filePath(QStringLiteral("archiv.txt"));
     writeWhole(bigPath, big);
     dialogs.file = bigPath;
 

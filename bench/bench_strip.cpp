@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A keystroke in a 50 MB text box, with the status strip following it and without.
 
-#include "Dialogs.h"
 #include "TextBox.h"
 #include "timing.h"
 #include "Unit6.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,13 +19,6 @@
 #include <vector>
 
 namespace {
-
-class SilentDialogs : public zbornik::Dialogs
-{
-public:
-    void showMessage(QWidget *, const QString &) override {}
-    void beep() override {}
-};
 
 // 50 MB of lines of three questions each, one accented letter at the very start, so that the
 // strip has a warning to keep current all along.
@@ -95,10 +88,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    SilentDialogs dialogs;
-    zbornik::Dialogs::setInstance(&dialogs);
+    bench::Scratch scratch;
     const QByteArray text = fiftyMegabytes();
 
     // The same text box alone, beside the window's, which the strip follows.
