@@ -3,6 +3,7 @@
 
 #include "CodeTable.h"
 #include "Cp1250.h"
+#include "GameText.h"
 #include "HexImage.h"
 
 #include <algorithm>
@@ -35,30 +36,16 @@ QString quotedBytes(const QByteArray &bytes)
 
 } // namespace
 
-bool hasCodeEntry(unsigned char c)
-{
-    return detail::kCodeTable[c] >= 0;
-}
-
-char gameGlyph(unsigned char imageByte)
-{
-    switch (imageByte) {
-    case 0x5C: return ']';
-    case 0x5D: return '^';
-    default: return char(imageByte);
-    }
-}
-
 GameText gameText(QByteArrayView text, unsigned char carried)
 {
     GameText game;
     game.shown.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (game.firstMissing < 0 && !hasCodeEntry(c))
+        if (game.firstMissing < 0 && !gameCanShow(c))
             game.firstMissing = i;
         carried = imageByte(c, carried);
-        game.shown += gameGlyph(carried);
+        game.shown += shownCharacter(carried);
     }
     game.carriedAfter = carried;
     return game;

@@ -13,13 +13,6 @@
 
 namespace zbornik {
 
-// Whether the code table has an entry for the windows-1250 byte c.
-bool hasCodeEntry(unsigned char c);
-
-// The character the game draws for an image byte, as windows-1250: the byte's own character,
-// except that the game's "]" and "^" sit at 0x5C and 0x5D.
-char gameGlyph(unsigned char imageByte);
-
 // A field's text as the game shows it.
 struct GameText
 {

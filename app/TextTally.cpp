@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TextTally.h"
 
-#include "GameView.h"
+#include "GameText.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -20,7 +20,7 @@ namespace {
 
 bool lacksEntry(QChar c)
 {
-    return c.unicode() >= 0x80 || !hasCodeEntry(static_cast<unsigned char>(c.unicode()));
+    return c.unicode() >= 0x80 || !gameCanShow(static_cast<unsigned char>(c.unicode()));
 }
 
 // Each block carries its own count. The document deletes a block's data with the block, so a
