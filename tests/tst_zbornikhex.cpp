@@ -33,6 +33,41 @@ mode_t permissions(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+QByteArray padded(const QByteArray &text, int width)
+{
+    return text + QByteArray(width - int(text.size()), ' ');
+}
+
+// A question record as the layout has it: the question padded to 64 characters, four answers
+// and the phone-a-friend text to 16 each, the percentage digits, the 50:50 letters, the correct one.
+QByteArray record(const QByteArray &question, const QList<QByteArray> &answers, const QByteArray &friendText,
+                  const QByteArray &percentages, const QByteArray &fiftyFifty, const QByteArray &correct)
+{
+    QByteArray r = padded(question, 64);
+    for (const QByteArray &answer : answers)
+        r += padded(answer, 16);
+    return r + padded(friendText, 16) + percentages + fiftyFifty + correct;
+}
+
+const QList<QByteArray> kCities{"a)Bratislava", "b)Ko\x9aice", "c)Nitra", "d)Zilina"};
+
+// Line 1: two questions, the second with a comma and quotes and its correct answer taken away
+// by 50:50. Line 2: a question with three digits and one 50:50 letter, one with a letter typed
+// into its question (column 150 on, so its answer A stands at 214 + 1), one whole again.
+// Line 3: a note, no record.
+QByteArray setFixture()
+{
+    const QByteArray first =
+        record("Ktore mesto je hlavnym mestom Slovenska?", kCities, "Myslim ze A", "10058005", "AC", "A");
+    const QByteArray second =
+        record("Ako sa vola rieka v Kosiciach?", {"a)Hornad", "b)Dunaj, Vah", "c)\"Hron\"", "d)Ipel"},
+               "Hornad", "20304010", "AB", "C");
+    const QByteArray third = record("Kto?", kCities, "Neviem", "100", "B", "B");
+    const QByteArray typedInto =
+        record("Kde je Nitra?", kCities, "Na zapade", "10058005", "AC", "C").insert(1, 'x');
+    return first + second + "\r\n" + third + typedInto + first + "\r\nPoznamka\r\n";
+}
+
 QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -70,6 +105,12 @@ private Q_SLOTS:
     void check();
     void checkErrors_data();
     void checkErrors();
+    void checkQuestions();
+    void checkStopsAtLoadsLimit();
+    void list_data();
+    void list();
+    void listExitCodes_data();
+    void listExitCodes();
 };
 
 void TestZbornikHex::defaultFileNames()
@@ -209,7 +250,9 @@ void TestZbornikHex::helpAndVersion_data()
     QTest::newRow("build --help") << args({"build", "--help"}) << QByteArray("Usage: zbornik-hex build");
     QTest::newRow("check --help") << args({"check", "-h"}) << QByteArray("Usage: zbornik-hex check");
     QTest::newRow("verify --help") << args({"verify", "--help"}) << QByteArray("Usage: zbornik-hex verify");
+    QTest::newRow("list --help") << args({"list", "--help"}) << QByteArray("Usage: zbornik-hex list");
     QTest::newRow("--version") << args({"--version"}) << version;
+    QTest::newRow("list --version") << args({"list", "--version"}) << version;
     QTest::newRow("build --version") << args({"build", "--version"}) << version;
     QTest::newRow("check --version") << args({"check", "--version"}) << version;
     QTest::newRow("verify --version") << args({"verify", "--version"}) << version;
@@ -516,6 +559,136 @@ void TestZbornikHex::checkErrors()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(message), run.err.constData());
     QVERIFY(run.out.isEmpty());
+}
+
+// The questions' lines come after the characters', in the order of the text.
+void TestZbornikHex::checkQuestions()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.txt")), setFixture()));
+    const Run run = runTool(args({"check", "t.txt"}), dir.path());
+    // The s with caron of "b)Kosice" stands at column 85 of a record, one later in the record
+    // typed into (from 150), and at 390 in the record after it (from 306).
+    QCOMPARE(run.out,
+             QByteArray("t.txt:1:85: 0x9A cannot be shown: the game shows 'o' instead\n"
+                        "t.txt:2:85: 0x9A cannot be shown: the game shows 'o' instead\n"
+                        "t.txt:2:235: 0x9A cannot be shown: the game shows 'o' instead\n"
+                        "t.txt:2:390: 0x9A cannot be shown: the game shows 'o' instead\n"
+                        "t.txt:1:308: question 2 (series 1, question 2): 50:50 takes away the correct "
+                        "answer C\n"
+                        "t.txt:2:148: question 3 (series 1, question 3): 50:50 leaves 1 answer, not 2\n"
+                        "t.txt:2:214: broken: the question of the record at column 150 is 1 character "
+                        "too long: \"a)\" stands 1 character late\n"));
+    QCOMPARE(run.exitCode, 1);
+}
+
+// Load takes 64 MiB at most; check reads no more either, so an endless input ends.
+void TestZbornikHex::checkStopsAtLoadsLimit()
+{
+    QTemporaryDir dir;
+    toolrun::Options options;
+    options.timeoutMs = 20000;
+    const Run run = runTool(args({"check", "/dev/zero"}), dir.path(), options);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.endsWith("/dev/zero: more than 67108864 bytes, more than Load takes; stopped reading\n"),
+             run.out.right(200).constData());
+}
+
+void TestZbornikHex::list_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("expected");
+    // "\xc5\xa1" is the small s with caron in UTF-8.
+    QTest::newRow("aligned table")
+        << args({"list", "t.txt"})
+        << QByteArray(
+               "line  series  number  prize  question                                  A             B       "
+               "      C         D         phone-a-friend  percentages  50:50  correct  warnings\n"
+               "   1       1       1    500  Ktore mesto je hlavnym mestom Slovenska?  a)Bratislava  "
+               "b)Ko\xc5\xa1ice      c)Nitra   d)Zilina  Myslim ze A     10/05/80/05  AC     A\n"
+               "   1       1       2   1000  Ako sa vola rieka v Kosiciach?            a)Hornad      "
+               "b)Dunaj, Vah  c)\"Hron\"  d)Ipel    Hornad          20/30/40/10  AB     C        50:50 takes "
+               "away the correct answer C\n"
+               "   2       1       3   2000  Kto?                                      a)Bratislava  "
+               "b)Ko\xc5\xa1ice      c)Nitra   d)Zilina  Neviem          100          B      B        50:50 "
+               "leaves 1 answer, not 2\n"
+               "   2       1       4   3000  Ktore mesto je hlavnym mestom Slovenska?  a)Bratislava  "
+               "b)Ko\xc5\xa1ice      c)Nitra   d)Zilina  Myslim ze A     10/05/80/05  AC     A\n");
+    QTest::newRow("tab-separated")
+        << args({"list", "--tsv", "t.txt"})
+        << QByteArray("question\tA\tB\tC\tD\tphone-a-friend\tpercentage A\tpercentage B\tpercentage "
+                      "C\tpercentage D\t50:50\tcorrect\tline\tseries\tnumber\tprize\twarnings\n"
+                      "Ktore mesto je hlavnym mestom "
+                      "Slovenska?\ta)Bratislava\tb)Ko\xc5\xa1ice\tc)Nitra\td)Zilina\tMyslim ze "
+                      "A\t10\t05\t80\t05\tAC\tA\t1\t1\t1\t500\t\n"
+                      "Ako sa vola rieka v Kosiciach?\ta)Hornad\tb)Dunaj, "
+                      "Vah\tc)\"Hron\"\td)Ipel\tHornad\t20\t30\t40\t10\tAB\tC\t1\t1\t2\t1000\t50:50 takes "
+                      "away the correct answer C\n"
+                      "Kto?\ta)Bratislava\tb)Ko\xc5\xa1ice\tc)Nitra\td)"
+                      "Zilina\tNeviem\t100\t\t\t\tB\tB\t2\t1\t3\t2000\t50:50 leaves 1 answer, not 2\n"
+                      "Ktore mesto je hlavnym mestom "
+                      "Slovenska?\ta)Bratislava\tb)Ko\xc5\xa1ice\tc)Nitra\td)Zilina\tMyslim ze "
+                      "A\t10\t05\t80\t05\tAC\tA\t2\t1\t4\t3000\t\n");
+    QTest::newRow("CSV") << args({"list", "--csv", "t.txt"})
+                         << QByteArray("question,A,B,C,D,phone-a-friend,percentage A,percentage B,percentage "
+                                       "C,percentage D,50:50,correct,line,series,number,prize,warnings\r\n"
+                                       "Ktore mesto je hlavnym mestom "
+                                       "Slovenska?,a)Bratislava,b)Ko\xc5\xa1ice,c)Nitra,d)Zilina,Myslim ze "
+                                       "A,10,05,80,05,AC,A,1,1,1,500,\r\n"
+                                       "Ako sa vola rieka v Kosiciach?,a)Hornad,\"b)Dunaj, "
+                                       "Vah\",\"c)\"\"Hron\"\"\",d)Ipel,Hornad,20,30,40,10,AB,C,1,1,2,1000,"
+                                       "50:50 takes away the correct answer C\r\n"
+                                       "Kto?,a)Bratislava,b)Ko\xc5\xa1ice,c)Nitra,d)Zilina,Neviem,100,,,,B,B,"
+                                       "2,1,3,2000,\"50:50 leaves 1 answer, not 2\"\r\n"
+                                       "Ktore mesto je hlavnym mestom "
+                                       "Slovenska?,a)Bratislava,b)Ko\xc5\xa1ice,c)Nitra,d)Zilina,Myslim ze "
+                                       "A,10,05,80,05,AC,A,2,1,4,3000,\r\n");
+}
+
+void TestZbornikHex::list()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.txt")), setFixture()));
+    const Run run = runTool(arguments, dir.path());
+    QCOMPARE(run.out, expected);
+    QCOMPARE(run.err,
+             QByteArray("t.txt:2:214: broken: the question of the record at column 150 is 1 character "
+                        "too long: \"a)\" stands 1 character late\n"));
+    QCOMPARE(run.exitCode, 1);
+}
+
+void TestZbornikHex::listExitCodes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("whole") << args({"list", "--csv", "whole.txt"}) << 0 << QByteArray();
+    QTest::newRow("nothing but text") << args({"list", "note.txt"}) << 0 << QByteArray();
+    QTest::newRow("broken") << args({"list", "t.txt"}) << 1 << QByteArray("t.txt:2:214: broken");
+    QTest::newRow("missing") << args({"list", "nie.txt"}) << 2
+                             << QByteArray("zbornik-hex: nie.txt: No such file or directory\n");
+    QTest::newRow("a folder") << args({"list", "."}) << 2 << QByteArray("zbornik-hex: .: Is a directory\n");
+    QTest::newRow("two texts") << args({"list", "a", "b"}) << 2 << QByteArray("list takes one text file");
+    QTest::newRow("unknown option") << args({"list", "--xml"}) << 2 << QByteArray("unknown option '--xml'");
+}
+
+void TestZbornikHex::listExitCodes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, err);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.txt")), setFixture()));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("whole.txt")),
+                      record("Kto?", kCities, "Neviem", "7", "AB", "A") + "\r\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("note.txt")), "Poznamka\n"));
+    const Run run = runTool(arguments, dir.path());
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.contains(err), run.err.constData());
+    if (exitCode == 0 && arguments.contains(QStringLiteral("--csv")))
+        QCOMPARE(run.out.count("\r\n"), 2);
 }
 
 QTEST_GUILESS_MAIN(TestZbornikHex)

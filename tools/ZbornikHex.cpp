@@ -6,6 +6,8 @@
 #include "HexReader.h"
 #include "Lines.h"
 #include "OutputFile.h"
+#include "SetReader.h"
+#include "SetReport.h"
 #include "TextPlaces.h"
 
 #include <algorithm>
@@ -30,7 +32,9 @@ constexpr const char *kHelp =
     "\n"
     "Commands:\n"
     "  build [TEXT] [-o HEX]         write the image of TEXT as Intel HEX\n"
-    "  check [TEXT]                  list what of TEXT the game cannot show or hold\n"
+    "  check [TEXT]                  list what of TEXT the game cannot show or hold,\n"
+    "                                broken records and lifeline warnings\n"
+    "  list [--tsv|--csv] [TEXT]     the questions of TEXT as a table\n"
     "  verify [--strict] HEX [TEXT]  check that HEX is one whole image (of TEXT)\n"
     "\n"
     "Options:\n"
@@ -42,8 +46,9 @@ constexpr const char *kHelp =
     "and '--' ends the options.\n"
     "\n"
     "Exit status:\n"
-    "  0  done: built; nothing to report; whole (and the image of TEXT)\n"
-    "  1  the image cannot be written; something to report; faulty or different;\n"
+    "  0  done: built; nothing to report; listed; whole (and the image of TEXT)\n"
+    "  1  the image cannot be written; something to report; a record broken or\n"
+    "     ambiguous; faulty or different;\n"
     "     or this help or the version cannot be written\n"
     "  2  a usage error, a file that cannot be read, or no memory left\n";
 
@@ -76,7 +81,12 @@ constexpr const char *kCheckHelp =
     "has no glyph for (it shows the character before it again: the report names which), and\n"
     "where the image ends when TEXT holds more than its 32,768 characters (each line break is\n"
     "two), with how many are left out. Line breaks themselves are expected and not listed.\n"
-    "After 100 characters it only counts the rest. TEXT of any size is read as a stream.\n"
+    "After 100 characters it only counts the rest. Then the questions: every stretch of a\n"
+    "line that reads as no record and why, every question whose letters read more than one\n"
+    "way, and every lifeline warning (the correct answer taken away by 50:50, 50:50 leaving\n"
+    "other than two answers, percentages that do not add up to 100), again 100 at most.\n"
+    "A line that holds no record at all is text and not listed. TEXT is read up to 64 MiB\n"
+    "(67,108,864 bytes), as much as Load takes; reading stops there and says so.\n"
     "\n"
     "  TEXT         the question text (default \"texty.txt\"; '-' reads standard input)\n"
     "  -h, --help   show this help\n"
@@ -84,6 +94,29 @@ constexpr const char *kCheckHelp =
     "  --           end the options\n"
     "\n"
     "Exit status: 0 nothing to report, 1 something reported, 2 a usage error or a TEXT that\n"
+    "cannot be read.\n";
+
+constexpr const char *kListHelp =
+    "Usage: zbornik-hex list [OPTION]... [TEXT]\n"
+    "Lists the questions of TEXT one a row, a header row first, in UTF-8: its line, series and\n"
+    "number in the set (15 a series, counted through the text), prize in SK, the question,\n"
+    "answers A to D, phone-a-friend text, percentages, 50:50 letters, correct letter and the\n"
+    "lifeline warnings. Broken records and ambiguous questions also go to standard error, as\n"
+    "check reports them.\n"
+    "\n"
+    "  --tsv        tab-separated, for scripts: a tab in a field is \\t, a backslash \\\\\n"
+    "  --csv        comma-separated (RFC 4180, CR LF), for spreadsheets\n"
+    "  -h, --help   show this help\n"
+    "  --version    show the version\n"
+    "  --           end the options\n"
+    "\n"
+    "The table puts the percentages as A/B/C/D. TSV and CSV have the columns an import reads\n"
+    "first: question, A, B, C, D, phone-a-friend, percentage A to D, 50:50, correct; then\n"
+    "line, series, number, prize, warnings. Where the digits split more than one way (other\n"
+    "than 8 or 1 of them), the table shows them as they stand and TSV and CSV put them all in\n"
+    "percentage A, B to D empty: joined again they give the same record.\n"
+    "\n"
+    "Exit status: 0 listed, 1 a record broken or ambiguous, 2 a usage error or a TEXT that\n"
     "cannot be read.\n";
 
 constexpr const char *kVerifyHelp =
@@ -159,11 +192,13 @@ struct Arguments
     std::vector<std::string> operands;
     std::string output; // -o, build only
     bool haveOutput = false;
-    bool strict = false;     // --strict, verify only
+    bool strict = false;                               // --strict, verify only
+    zbornik::ListForm form = zbornik::ListForm::Table; // --tsv, --csv, list only
     std::optional<int> done; // help or version shown, or a usage error: the exit status
 };
 
-Arguments parse(int argc, char **argv, const char *help, bool takesOutput, bool takesStrict)
+Arguments parse(int argc, char **argv, const char *help, bool takesOutput, bool takesStrict,
+                bool takesForm = false)
 {
     Arguments args;
     bool optionsEnded = false;
@@ -188,6 +223,8 @@ Arguments parse(int argc, char **argv, const char *help, bool takesOutput, bool 
             args.haveOutput = true;
         } else if (takesStrict && arg == "--strict") {
             args.strict = true;
+        } else if (takesForm && (arg == "--tsv" || arg == "--csv")) {
+            args.form = arg == "--tsv" ? zbornik::ListForm::Tsv : zbornik::ListForm::Csv;
         } else {
             args.done = usageError("unknown option '" + shown(arg) + "'");
             return args;
@@ -405,7 +442,38 @@ int verify(int argc, char **argv)
     return compareWithText(reader, hexName, paths[1]);
 }
 
-// Every character without a glyph in the game, and what of the text does not fit.
+// A question text, whole, but never more of it than Load takes: /dev/zero ends too.
+struct WholeText
+{
+    std::string bytes;
+    bool cut = false; // longer than kMaxTextBytes: only that much was read
+};
+
+std::string readWholeText(const std::string &path, WholeText &text)
+{
+    const std::string error = readInput(path, [&](std::FILE *file) {
+        return readPrefix(file, std::size_t(zbornik::kMaxTextBytes) + 1, text.bytes);
+    });
+    if (text.bytes.size() > zbornik::kMaxTextBytes) {
+        text.bytes.resize(std::size_t(zbornik::kMaxTextBytes));
+        text.cut = true;
+    }
+    return error;
+}
+
+std::string cutNote(const std::string &textName)
+{
+    return textName + ": more than " + std::to_string(zbornik::kMaxTextBytes) +
+           " bytes, more than Load takes; stopped reading\n";
+}
+
+std::string findingLine(const std::string &textName, const zbornik::Finding &f)
+{
+    return textName + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.reason + "\n";
+}
+
+// Every character without a glyph in the game, what of the text does not fit, and what of its
+// questions the operator should look at.
 int check(int argc, char **argv)
 {
     Arguments args = parse(argc, argv, kCheckHelp, false, false);
@@ -415,6 +483,12 @@ int check(int argc, char **argv)
         return usageError("check takes one text file");
     const std::string textPath = args.operands.empty() ? "texty.txt" : args.operands[0];
     const std::string textName = shown(textPath);
+
+    WholeText text;
+    if (const std::string error = readWholeText(textPath, text); !error.empty()) {
+        message(textName + ": " + error);
+        return 2;
+    }
 
     unsigned char carried = zbornik::kFillByte;
     std::uint64_t unshowable = 0;
@@ -440,17 +514,7 @@ int check(int argc, char **argv)
                     instead.c_str());
     };
     zbornik::TextWalker walker;
-    const std::string error = readInput(textPath, [&](std::FILE *file) {
-        return readBlocks(file, [&](std::string_view block) {
-            walker.feed(block, look);
-            return true;
-        });
-    });
-    if (!error.empty()) {
-        std::fflush(stdout);
-        message(textName + ": " + error);
-        return 2;
-    }
+    walker.feed(text.bytes, look);
     walker.finish(look);
 
     if (unshowable > kMaxCharactersShown)
@@ -461,11 +525,56 @@ int check(int argc, char **argv)
                     textName.c_str(), static_cast<unsigned long long>(imageEnd->line),
                     static_cast<unsigned long long>(imageEnd->column),
                     static_cast<unsigned long long>(walker.contentSize() - zbornik::kImageSize));
+
+    const zbornik::TextReading reading = zbornik::readText(text.bytes);
+    const std::vector<zbornik::Finding> found = zbornik::findings(text.bytes, reading);
+    for (std::size_t i = 0; i < found.size() && i < kMaxCharactersShown; ++i) {
+        const std::string line = findingLine(textName, found[i]);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    if (found.size() > kMaxCharactersShown)
+        std::printf("%s: %zu more places in the questions to look at\n", textName.c_str(),
+                    found.size() - kMaxCharactersShown);
+    if (text.cut)
+        std::fputs(cutNote(textName).c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         message("standard output: " + std::string(std::strerror(errno)));
         return 2;
     }
-    return unshowable > 0 || imageEnd ? 1 : 0;
+    return unshowable > 0 || imageEnd || !found.empty() || text.cut ? 1 : 0;
+}
+
+// The questions as a table; the broken places and ambiguous questions on standard error.
+int list(int argc, char **argv)
+{
+    Arguments args = parse(argc, argv, kListHelp, false, false, true);
+    if (args.done)
+        return *args.done;
+    if (args.operands.size() > 1)
+        return usageError("list takes one text file");
+    const std::string textPath = args.operands.empty() ? "texty.txt" : args.operands[0];
+    const std::string textName = shown(textPath);
+
+    WholeText text;
+    if (const std::string error = readWholeText(textPath, text); !error.empty()) {
+        message(textName + ": " + error);
+        return 2;
+    }
+    const zbornik::TextReading reading = zbornik::readText(text.bytes);
+    const std::string table = zbornik::formatList(text.bytes, reading, args.form);
+    if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() || std::fflush(stdout) != 0) {
+        message("standard output: " + std::string(std::strerror(errno)));
+        return 2;
+    }
+    std::string notes;
+    for (const zbornik::Finding &f : zbornik::findings(text.bytes, reading)) {
+        if (f.kind != zbornik::Finding::Lifeline)
+            notes += findingLine(textName, f);
+    }
+    if (text.cut)
+        notes += cutNote(textName);
+    std::fwrite(notes.data(), 1, notes.size(), stderr);
+    return reading.whole() && !text.cut ? 0 : 1;
 }
 
 int run(int argc, char **argv)
@@ -481,6 +590,8 @@ int run(int argc, char **argv)
         return build(argc - 2, argv + 2);
     if (command == "check")
         return check(argc - 2, argv + 2);
+    if (command == "list")
+        return list(argc - 2, argv + 2);
     if (command == "verify")
         return verify(argc - 2, argv + 2);
     return usageError("unknown command '" + shown(std::string(command)) + "'");

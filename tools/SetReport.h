@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// What `zbornik-hex list` and `check` say about a text's questions.
+#pragma once
+
+#include "SetReader.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zbornik {
+
+// One line of check's report about the questions: a broken stretch, an ambiguous question or
+// a lifeline warning, at its place in the file.
+struct Finding
+{
+    enum Kind { Broken, Ambiguous, Lifeline };
+    Kind kind;
+    std::uint64_t line;
+    std::uint64_t column;
+    std::string reason; // windows-1250 bytes of the text may be in it
+};
+
+// Every finding, in the order of the text.
+std::vector<Finding> findings(std::string_view text, const TextReading &reading);
+
+enum class ListForm { Table, Tsv, Csv };
+
+// The questions one a row, a header row first, in UTF-8. Table: line, series, number, prize,
+// question, A to D, phone-a-friend, percentages, 50:50, correct, warnings, aligned. TSV and CSV:
+// the columns an import reads first (question, A to D, phone-a-friend, the four percentages,
+// 50:50, correct), then line, series, number, prize and warnings.
+std::string formatList(std::string_view text, const TextReading &reading, ListForm form);
+
+} // namespace zbornik
