@@ -111,7 +111,6 @@ private:
     std::string_view line_;
     std::uint64_t lineNumber_ = 0;
     std::uint64_t offset_ = 0;
-    unsigned char carried_ = kFillByte;
     TextReading *into_ = nullptr;
     std::vector<Node> nodes_;
     std::vector<std::size_t> pending_;
@@ -214,7 +213,6 @@ void LineReader::read(std::string_view line, std::uint64_t lineNumber, std::uint
     line_ = line;
     lineNumber_ = lineNumber;
     offset_ = offset;
-    carried_ = carried;
     into_ = &into;
     junkStart_ = junkEnd_ = 0;
     inLine_ = 0;
