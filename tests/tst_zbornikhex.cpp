@@ -107,6 +107,7 @@ private Q_SLOTS:
     void checkErrors();
     void checkQuestions();
     void checkStopsAtLoadsLimit();
+    void checkQuestionsAHundred();
     void list_data();
     void list();
     void listExitCodes_data();
@@ -579,6 +580,26 @@ void TestZbornikHex::checkQuestions()
                         "t.txt:2:148: question 3 (series 1, question 3): 50:50 leaves 1 answer, not 2\n"
                         "t.txt:2:214: broken: the question of the record at column 150 is 1 character "
                         "too long: \"a)\" stands 1 character late\n"));
+    QCOMPARE(run.exitCode, 1);
+}
+
+// As with characters: a hundred places, then their count.
+void TestZbornikHex::checkQuestionsAHundred()
+{
+    QByteArray text;
+    QByteArray expected;
+    // 102 records of 154 characters, each with one 50:50 letter: its letters at column 153.
+    for (int i = 0; i < 102; ++i) {
+        text += record("Kto?", {"a)Ja", "b)Ty", "c)On", "d)Ona"}, "Neviem", "10058005", "A", "A");
+        if (i < 100)
+            expected += "t.txt:1:" + QByteArray::number(i * 154 + 153) + ": question " +
+                        QByteArray::number(i + 1) + " (series " + QByteArray::number(i / 15 + 1) +
+                        ", question " + QByteArray::number(i % 15 + 1) + "): 50:50 leaves 1 answer, not 2\n";
+    }
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.txt")), text));
+    const Run run = runTool(args({"check", "t.txt"}), dir.path());
+    QCOMPARE(run.out, expected + "t.txt: 2 more places in the questions to look at\n");
     QCOMPARE(run.exitCode, 1);
 }
 
