@@ -7,9 +7,12 @@
 
 #include "Cp1250.h"
 #include "Dialogs.h"
+#include "FitScreen.h"
+#include "KeyboardBack.h"
 #include "RecordList.h"
 #include "StatusStrip.h"
 #include "TextBox.h"
+#include "WithoutDiacritics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QValidator>
 
@@ -252,7 +257,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    setCentralWidget(client);
+    // A screen smaller than the window scrolls the controls rather than cutting them off.
+    setCentralWidget(scrollingClient(client));
     createControls(client);
     createMenu();
     bindEvents();
@@ -260,6 +266,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     createShortcuts();
     FormCreate();
     createStatusStrip(client);
+    clientComplete(client);
 }
 
 void TForm1::createControls(QWidget *client)
@@ -429,6 +436,8 @@ void TForm1::createShortcuts()
     next->setAutoRepeat(false);
     addAction(next);
     connect(next, &QAction::triggered, Button1, &QAbstractButton::click);
+
+    addWithoutDiacriticsKey(this, QList<QLineEdit *>(fields_.begin(), fields_.end()), Richedit1);
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -438,12 +447,14 @@ void TForm1::showEvent(QShowEvent *event)
         return;
     placed_ = true;
     // The outer size includes the frame, which the window manager only adds once the window is
-    // mapped: correct the inner size then.
+    // mapped: correct the inner size then, to what the screen has room for.
     QTimer::singleShot(0, this, [this] {
         const QSize frame = frameGeometry().size() - geometry().size();
-        if (!frame.isEmpty())
-            resize(kWindowOuterSize - frame);
-        move(kWindowPosition);
+        QRect outer(kWindowPosition, kWindowOuterSize);
+        if (const QScreen *screen = this->screen())
+            outer = fittedFrame(outer, screen->availableGeometry());
+        resize(outer.size() - frame.expandedTo(QSize(0, 0)));
+        move(outer.topLeft());
     });
 }
 
@@ -576,9 +587,8 @@ void TForm1::setPrizeCaption(const QString &caption)
 
 void TForm1::showMessage(const QString &text)
 {
+    // Once the box is closed the keyboard is back where the operator left it; a command that
+    // sends it elsewhere (a refused question) does so after this.
+    const KeyboardBack back(this);
     Dialogs::instance().showMessage(this, text);
-    // The window takes the keyboard back once the box is closed. Without a window manager nothing
-    // else gives it back: the keys would still reach the fields, but no command key would work.
-    if (isVisible() && !QApplication::activeModalWidget())
-        activateWindow();
 }

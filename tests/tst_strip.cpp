@@ -416,7 +416,8 @@ void TestStrip::overflowAtSave()
 
 void TestStrip::stripCoversNoControl()
 {
-    const QWidget *client = form->centralWidget();
+    const auto *client = form->findChild<QWidget *>(QStringLiteral("ClientArea"));
+    QVERIFY(client);
     const QStringList strip = {QStringLiteral("StripStatus"), QStringLiteral("StripFill"),
                                QStringLiteral("StripFolder"), QStringLiteral("StripWarning"),
                                QStringLiteral("StripDetails")};
