@@ -8,6 +8,7 @@
 #include "TextBox.h"
 #include "TextTally.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
@@ -55,6 +56,7 @@ StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, const SaveRules
     details_ = makeLine(client, "StripDetails", 8, kBandTop, 623, 4 * kLine);
     setWarningColour(warning_, true);
     setWarningColour(details_, true);
+    showWhereKeysGo(client);
 
     textSettled_.setSingleShot(true);
     textSettled_.setInterval(kSettleMs);
@@ -65,6 +67,18 @@ StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, const SaveRules
     connect(tally_, &TextTally::changed, this, &StatusStrip::textChanged);
     client->window()->installEventFilter(this);
     commandDone();
+}
+
+void StatusStrip::showWhereKeysGo(QWidget *client)
+{
+    // The text box is third in the Tab order: an operator tabbing on from answer A types into the
+    // saved set. Above the text box, clear of the question field and the marks.
+    auto *keys = makeLine(client, "StripKeys", 344, 65, 265);
+    keys->setText(QStringLiteral("Pises do ulozenej sady"));
+    setWarningColour(keys, true);
+    keys->setVisible(textBox_->hasFocus());
+    connect(qApp, &QApplication::focusChanged, keys,
+            [keys, box = textBox_](QWidget *, QWidget *now) { keys->setVisible(now == box); });
 }
 
 bool StatusStrip::eventFilter(QObject *watched, QEvent *event)

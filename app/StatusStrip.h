@@ -42,6 +42,7 @@ private:
     void showFolder();
     void showFill();
     void showWarnings();
+    void showWhereKeysGo(QWidget *client);
 
     const EntryForm &form_;
     const SaveRules &rules_;

@@ -420,7 +420,7 @@ void TestStrip::stripCoversNoControl()
     QVERIFY(client);
     const QStringList strip = {QStringLiteral("StripStatus"), QStringLiteral("StripFill"),
                                QStringLiteral("StripFolder"), QStringLiteral("StripWarning"),
-                               QStringLiteral("StripDetails")};
+                               QStringLiteral("StripDetails"), QStringLiteral("StripKeys")};
     for (const QString &name : strip) {
         const auto *line = client->findChild<QLabel *>(name);
         QVERIFY2(line, qPrintable(name));
