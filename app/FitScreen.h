@@ -19,6 +19,11 @@ QRect fittedFrame(const QRect &designed, const QRect &available);
 // control of the client; larger, the client fills it as a central widget would.
 QScrollArea *scrollingClient(QWidget *client);
 
+// Gives `window` the frame `designed` (outer size included), fitted to its screen, now and again
+// once the window manager has put its frame around it: the frame's size is only known once the
+// window is mapped, and a window manager may add it after Qt's first look.
+void placeOnScreen(QWidget *window, const QRect &designed);
+
 // The client's controls are all in place: the scroll area then knows how far it must reach.
 void clientComplete(QWidget *client);
 

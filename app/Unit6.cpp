@@ -448,14 +448,7 @@ void TForm1::showEvent(QShowEvent *event)
     placed_ = true;
     // The outer size includes the frame, which the window manager only adds once the window is
     // mapped: correct the inner size then, to what the screen has room for.
-    QTimer::singleShot(0, this, [this] {
-        const QSize frame = frameGeometry().size() - geometry().size();
-        QRect outer(kWindowPosition, kWindowOuterSize);
-        if (const QScreen *screen = this->screen())
-            outer = fittedFrame(outer, screen->availableGeometry());
-        resize(outer.size() - frame.expandedTo(QSize(0, 0)));
-        move(outer.topLeft());
-    });
+    QTimer::singleShot(0, this, [this] { placeOnScreen(this, QRect(kWindowPosition, kWindowOuterSize)); });
 }
 
 void TForm1::FormCreate()
