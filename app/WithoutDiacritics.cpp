@@ -3,6 +3,7 @@
 
 #include "Cp1250.h"
 #include "Dialogs.h"
+#include "KeyboardBack.h"
 #include "PlainLetters.h"
 #include "TextBox.h"
 
@@ -160,7 +161,10 @@ public:
                 mended_ = {field, field->text(), cursor};
         } else if (focused == box_) {
             const qsizetype count = countInTextBox(*box_);
-            if (count > 0 && Dialogs::instance().ask(window_, textBoxQuestion(count)))
+            if (count == 0)
+                return;
+            const KeyboardBack back(window_);
+            if (Dialogs::instance().ask(window_, textBoxQuestion(count)))
                 replaceInTextBox(box_);
         }
     }
