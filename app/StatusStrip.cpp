@@ -4,6 +4,7 @@
 #include "AcceptQuestion.h"
 #include "CodeTable.h"
 #include "HexImage.h"
+#include "PlainLetters.h"
 #include "SaveRules.h"
 #include "TextBox.h"
 #include "TextTally.h"
@@ -57,6 +58,16 @@ StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, const SaveRules
     setWarningColour(warning_, true);
     setWarningColour(details_, true);
     showWhereKeysGo(client);
+    // Between "Dalsia otazka" and "Save", near the first warning: shown while a field holds an
+    // accented letter.
+    withoutDiacritics_ = makeLine(client, "StripWithoutDiacritics", 408, 405, 177);
+    withoutDiacritics_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    withoutDiacritics_->setTextFormat(Qt::RichText);
+    withoutDiacritics_->setText(QStringLiteral("<a href=\"bez-diakritiky\">bez diakritiky</a>"));
+    withoutDiacritics_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    withoutDiacritics_->setToolTip(QStringLiteral("Ctrl+D"));
+    withoutDiacritics_->hide();
+    connect(withoutDiacritics_, &QLabel::linkActivated, this, &StatusStrip::withoutDiacriticsAsked);
 
     textSettled_.setSingleShot(true);
     textSettled_.setInterval(kSettleMs);
@@ -114,6 +125,18 @@ void StatusStrip::refresh()
 
     showFill();
     showWarnings();
+    showWithoutDiacriticsLink();
+}
+
+void StatusStrip::showWithoutDiacriticsLink()
+{
+    bool accented = false;
+    for (int i = 0; i < kFieldCount && !accented; ++i) {
+        for (const char c : form_.fieldText(Field(i)))
+            accented =
+                accented || plainLetter(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c);
+    }
+    withoutDiacritics_->setVisible(accented);
 }
 
 void StatusStrip::textChanged()

@@ -401,6 +401,10 @@ void TForm1::createStatusStrip(QWidget *client)
         connect(mark, &QRadioButton::toggled, strip_, &StatusStrip::refresh);
     connect(Button1, &QPushButton::clicked, strip_, &StatusStrip::commandDone);
     connect(N1, &QAction::triggered, strip_, &StatusStrip::commandDone);
+    connect(strip_, &StatusStrip::withoutDiacriticsAsked, this, [this] {
+        for (QLineEdit *field : fields_)
+            replaceInField(field);
+    });
 }
 
 void TForm1::setFocusOrder()

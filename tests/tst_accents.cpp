@@ -153,6 +153,7 @@ private Q_SLOTS:
     void signsStayAndKeepTheirWarning();
     void textBoxOnlyAfterYes();
     void elsewhereTheKeyDoesNothing();
+    void stripLinkMendsEveryField();
 };
 
 void TestAccents::tableIsTheCodePage()
@@ -335,6 +336,33 @@ void TestAccents::elsewhereTheKeyDoesNothing()
     press(Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(form->fieldText(Field::Edit1), QByteArray("Ktor\xE9"));
     QVERIFY(dialogs->questions.isEmpty());
+}
+
+void TestAccents::stripLinkMendsEveryField()
+{
+    auto *link = form->findChild<QLabel *>(QStringLiteral("StripWithoutDiacritics"));
+    QVERIFY(link);
+    QVERIFY(!link->isVisible());
+    typeInto(form->Edit1, QStringLiteral("Ktor\u00E9 mesto?"));
+    QVERIFY(link->isVisible());
+    typeInto(form->Edit3, QStringLiteral("Budape\u0161\u0165"));
+    typeInto(form->Edit6, QStringLiteral("Asi \u010C@"));
+    form->Richedit1->setContent("\xC8ierny\r\n");
+    const QStringList counters = {form->Label4->text(), form->Label11->text(), form->Label25->text()};
+
+    // The operator clicks the link's text.
+    const QPoint onText = link->rect().center();
+    QTest::mouseClick(link, Qt::LeftButton, {}, onText);
+    QCOMPARE(form->Edit1->text(), QStringLiteral("Ktore mesto?"));
+    QCOMPARE(form->Edit3->text(), QStringLiteral("b)Budapest"));
+    QCOMPARE(form->Edit6->text(), QStringLiteral("Asi C@"));
+    QCOMPARE((QStringList{form->Label4->text(), form->Label11->text(), form->Label25->text()}), counters);
+    QVERIFY(!link->isVisible());
+    // The fields only: the text box is changed by Ctrl+D there, after its question.
+    QCOMPARE(form->Richedit1->content(), QByteArray("\xC8ierny\r\n"));
+    QVERIFY(dialogs->questions.isEmpty());
+    // The "@" keeps its warning.
+    QVERIFY(stripText(*form, "StripDetails").contains(QStringLiteral("\"@\" nema kod")));
 }
 
 QTEST_MAIN(TestAccents)
