@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "GameView.h"
 #include "HexImage.h"
+#include "KeyboardBack.h"
 #include "RecordList.h"
 #include "TextBox.h"
 #include "TextFile.h"
@@ -60,6 +61,8 @@ private:
 
 void TForm1::Save1Click()
 {
+    // Disabling the window takes the keyboard from the text box or field it was in.
+    const KeyboardBack back(this);
     Dialogs::instance().beep();
     setEnabled(false);
 
@@ -106,6 +109,7 @@ void TForm1::Save1Click()
 
 void TForm1::N1Click()
 {
+    const KeyboardBack back(this);
     const QString path = Dialogs::instance().chooseTextFile(this);
     if (path.isEmpty())
         return;

@@ -4,10 +4,12 @@
 #include "AcceptQuestion.h"
 #include "CodeTable.h"
 #include "HexImage.h"
+#include "PlainLetters.h"
 #include "SaveRules.h"
 #include "TextBox.h"
 #include "TextTally.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
@@ -55,6 +57,17 @@ StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, const SaveRules
     details_ = makeLine(client, "StripDetails", 8, kBandTop, 623, 4 * kLine);
     setWarningColour(warning_, true);
     setWarningColour(details_, true);
+    showWhereKeysGo(client);
+    // Between "Dalsia otazka" and "Save", near the first warning: shown while a field holds an
+    // accented letter.
+    withoutDiacritics_ = makeLine(client, "StripWithoutDiacritics", 408, 405, 177);
+    withoutDiacritics_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    withoutDiacritics_->setTextFormat(Qt::RichText);
+    withoutDiacritics_->setText(QStringLiteral("<a href=\"bez-diakritiky\">bez diakritiky</a>"));
+    withoutDiacritics_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    withoutDiacritics_->setToolTip(QStringLiteral("Ctrl+D"));
+    withoutDiacritics_->hide();
+    connect(withoutDiacritics_, &QLabel::linkActivated, this, &StatusStrip::withoutDiacriticsAsked);
 
     textSettled_.setSingleShot(true);
     textSettled_.setInterval(kSettleMs);
@@ -65,6 +78,18 @@ StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, const SaveRules
     connect(tally_, &TextTally::changed, this, &StatusStrip::textChanged);
     client->window()->installEventFilter(this);
     commandDone();
+}
+
+void StatusStrip::showWhereKeysGo(QWidget *client)
+{
+    // The text box is third in the Tab order: an operator tabbing on from answer A types into the
+    // saved set. Above the text box, clear of the question field and the marks.
+    auto *keys = makeLine(client, "StripKeys", 344, 65, 265);
+    keys->setText(QStringLiteral("Pises do ulozenej sady"));
+    setWarningColour(keys, true);
+    keys->setVisible(textBox_->hasFocus());
+    connect(qApp, &QApplication::focusChanged, keys,
+            [keys, box = textBox_](QWidget *, QWidget *now) { keys->setVisible(now == box); });
 }
 
 bool StatusStrip::eventFilter(QObject *watched, QEvent *event)
@@ -100,6 +125,18 @@ void StatusStrip::refresh()
 
     showFill();
     showWarnings();
+    showWithoutDiacriticsLink();
+}
+
+void StatusStrip::showWithoutDiacriticsLink()
+{
+    bool accented = false;
+    for (int i = 0; i < kFieldCount && !accented; ++i) {
+        for (const char c : form_.fieldText(Field(i)))
+            accented =
+                accented || plainLetter(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c);
+    }
+    withoutDiacritics_->setVisible(accented);
 }
 
 void StatusStrip::textChanged()

@@ -33,6 +33,10 @@ public:
     // A command has run (accept, Save, Load): what the next Save adds may differ too.
     void commandDone();
 
+Q_SIGNALS:
+    // The operator chose the link that replaces the accented letters of every entry field.
+    void withoutDiacriticsAsked();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -42,6 +46,8 @@ private:
     void showFolder();
     void showFill();
     void showWarnings();
+    void showWhereKeysGo(QWidget *client);
+    void showWithoutDiacriticsLink();
 
     const EntryForm &form_;
     const SaveRules &rules_;
@@ -58,6 +64,7 @@ private:
     QLabel *folder_;
     QLabel *warning_;
     QLabel *details_;
+    QLabel *withoutDiacritics_ = nullptr;
 };
 
 } // namespace zbornik

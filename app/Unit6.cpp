@@ -7,9 +7,12 @@
 
 #include "Cp1250.h"
 #include "Dialogs.h"
+#include "FitScreen.h"
+#include "KeyboardBack.h"
 #include "RecordList.h"
 #include "StatusStrip.h"
 #include "TextBox.h"
+#include "WithoutDiacritics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTimer>
 #include <QValidator>
 
@@ -252,7 +256,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    setCentralWidget(client);
+    // A screen smaller than the window scrolls the controls rather than cutting them off.
+    setCentralWidget(scrollingClient(client));
     createControls(client);
     createMenu();
     bindEvents();
@@ -260,6 +265,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     createShortcuts();
     FormCreate();
     createStatusStrip(client);
+    clientComplete(client);
 }
 
 void TForm1::createControls(QWidget *client)
@@ -394,6 +400,10 @@ void TForm1::createStatusStrip(QWidget *client)
         connect(mark, &QRadioButton::toggled, strip_, &StatusStrip::refresh);
     connect(Button1, &QPushButton::clicked, strip_, &StatusStrip::commandDone);
     connect(N1, &QAction::triggered, strip_, &StatusStrip::commandDone);
+    connect(strip_, &StatusStrip::withoutDiacriticsAsked, this, [this] {
+        for (QLineEdit *field : fields_)
+            replaceInField(field);
+    });
 }
 
 void TForm1::setFocusOrder()
@@ -429,6 +439,8 @@ void TForm1::createShortcuts()
     next->setAutoRepeat(false);
     addAction(next);
     connect(next, &QAction::triggered, Button1, &QAbstractButton::click);
+
+    addWithoutDiacriticsKey(this, QList<QLineEdit *>(fields_.begin(), fields_.end()), Richedit1);
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -438,13 +450,8 @@ void TForm1::showEvent(QShowEvent *event)
         return;
     placed_ = true;
     // The outer size includes the frame, which the window manager only adds once the window is
-    // mapped: correct the inner size then.
-    QTimer::singleShot(0, this, [this] {
-        const QSize frame = frameGeometry().size() - geometry().size();
-        if (!frame.isEmpty())
-            resize(kWindowOuterSize - frame);
-        move(kWindowPosition);
-    });
+    // mapped: correct the inner size then, to what the screen has room for.
+    QTimer::singleShot(0, this, [this] { placeOnScreen(this, QRect(kWindowPosition, kWindowOuterSize)); });
 }
 
 void TForm1::FormCreate()
@@ -576,9 +583,8 @@ void TForm1::setPrizeCaption(const QString &caption)
 
 void TForm1::showMessage(const QString &text)
 {
+    // Once the box is closed the keyboard is back where the operator left it; a command that
+    // sends it elsewhere (a refused question) does so after this.
+    const KeyboardBack back(this);
     Dialogs::instance().showMessage(this, text);
-    // The window takes the keyboard back once the box is closed. Without a window manager nothing
-    // else gives it back: the keys would still reach the fields, but no command key would work.
-    if (isVisible() && !QApplication::activeModalWidget())
-        activateWindow();
 }

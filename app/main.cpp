@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
+#include "QtTranslations.h"
 #include "Recovery.h"
 #include "StartUp.h"
 #include "Unit6.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
         return *status;
 
     QApplication application(argc, argv);
+    zbornik::installQtTranslations(application);
     // Ties the window to its desktop entry, so the desktop shows the entry's name and icon for it.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZBORNIK_APP_ID));
     // The embedded copy of the installed icon: the same icon when run from the build tree.

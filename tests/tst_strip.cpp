@@ -416,10 +416,12 @@ void TestStrip::overflowAtSave()
 
 void TestStrip::stripCoversNoControl()
 {
-    const QWidget *client = form->centralWidget();
-    const QStringList strip = {QStringLiteral("StripStatus"), QStringLiteral("StripFill"),
-                               QStringLiteral("StripFolder"), QStringLiteral("StripWarning"),
-                               QStringLiteral("StripDetails")};
+    const auto *client = form->findChild<QWidget *>(QStringLiteral("ClientArea"));
+    QVERIFY(client);
+    const QStringList strip = {QStringLiteral("StripStatus"),           QStringLiteral("StripFill"),
+                               QStringLiteral("StripFolder"),           QStringLiteral("StripWarning"),
+                               QStringLiteral("StripDetails"),          QStringLiteral("StripKeys"),
+                               QStringLiteral("StripWithoutDiacritics")};
     for (const QString &name : strip) {
         const auto *line = client->findChild<QLabel *>(name);
         QVERIFY2(line, qPrintable(name));

@@ -206,7 +206,7 @@ void TestWindow::layout()
 
     auto *widget = form->findChild<QWidget *>(name);
     QVERIFY2(widget, qPrintable(name));
-    QCOMPARE(widget->parentWidget(), form->centralWidget());
+    QCOMPARE(widget->parentWidget(), form->findChild<QWidget *>(QStringLiteral("ClientArea")));
     QCOMPARE(widget->pos(), geometry.topLeft());
     if (!geometry.size().isEmpty())
         QCOMPARE(widget->size(), geometry.size());

@@ -104,6 +104,23 @@ def bind_letters(text):
         run("xmodmap", *sum((["-e", c] for c in commands), []))
 
 
+def has_warning_red(shot, left, top, width, height):
+    """Whether the strip's red shows in a part of the client area of a screenshot."""
+    colours = run("convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, WINDOW_X + left, WINDOW_Y + MENU_BAR + top),
+                  "-format", "%c", "histogram:info:-").stdout
+    # Small text is drawn smoothed: its darkest pixels are red with a little grey in them.
+    for r, g, b in re.findall(r"\(\s*(\d+),\s*(\d+),\s*(\d+)", colours):
+        if int(r) >= 120 and int(g) <= 24 and int(b) <= 24:
+            return True
+    return False
+
+
+def keyboard_window():
+    """The top-level window that has the keyboard, or None."""
+    out = run("xdotool", "getwindowfocus", check=False).stdout.split()
+    return out[0] if out else None
+
+
 def key(*keys):
     run("xdotool", "key", *keys)
 
@@ -394,6 +411,8 @@ def main():
         key("Return")
         wait_for("the file dialog to close", lambda: not boxes())
         screenshot("loaded")
+        # With no window manager to give it back, the window takes the keyboard again itself.
+        wait_for("the window to have the keyboard after Load", lambda: keyboard_window() == main_window, 3)
 
         last = question(17)
         type_question(last)
@@ -412,7 +431,27 @@ def main():
             raise Failure("the question typed from the keyboard was refused")
         key("ctrl+s")
         answer_message_by_key("saved-ctrl-s")
-        check_files(folder, second_save + record(by_keys).encode("cp1250") + b"\r\n")
+        third_save = second_save + record(by_keys).encode("cp1250") + b"\r\n"
+        check_files(folder, third_save)
+
+        # Tab from answer A goes into the text box: the strip says where the keys go. Ctrl+S there,
+        # Enter on its message, and the next keys still land in the text box.
+        click(7 + 105, 96 + 12)
+        key("Tab")
+        time.sleep(0.3)
+        shot = screenshot("keys-in-text-box")
+        if not has_warning_red(shot, 344, 65, 265, 14):
+            raise Failure("the strip does not say that the keys go into the text box: " + shot)
+        key("ctrl+s")
+        answer_message_by_key("saved-from-text-box")
+        type_text("Torysa")
+        key("ctrl+s")
+        answer_message_by_key("saved-with-torysa")
+        with open(os.path.join(folder, "texty.txt"), "rb") as f:
+            text = f.read()
+        if text.replace(b"Torysa", b"", 1) != third_save or b"Torysa" not in text:
+            raise Failure("the keys typed after Ctrl+S in the text box did not land there: %r" % text[-200:])
+        check_files(folder, text)
 
         click_menu(98)  # Exit
         wait_for("the program to end", lambda: app.poll() is not None)

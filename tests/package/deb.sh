@@ -53,6 +53,8 @@ depends=$(control Depends)
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
     printf '%s\n' "$depends" | grep -q "\\b$package\\b" || fail "Depends lacks $package: $depends"
 done
+printf '%s\n' "$(control Recommends)" | grep -q '\bqt6-translations-l10n\b' ||
+    fail "Recommends lacks qt6-translations-l10n: $(control Recommends)"
 [ -n "$(control Maintainer)" ] || fail "no Maintainer"
 [ "$(control Version)" = "$version" ] || fail "Version is $(control Version), not $version"
 dpkg-deb -f "$deb" Description | sed -n 2p | grep -q . || fail "no long description"

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The window on a screen smaller than it: ctest runs this on a 1920x1080 Xvfb screen under openbox,
+// at Qt's scale factor 2 (a screen of 960x540) and 1. The window stands wholly on the screen and
+// the status band's last line can be scrolled into view, every control where it was laid out.
+
+#include "FitScreen.h"
+#include "TextBox.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace zbornik;
+
+class TestFit : public QObject, protected WindowFixture<>
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fittedFrame_data();
+    void fittedFrame();
+    void windowFitsTheScreen();
+};
+
+void TestFit::fittedFrame_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("frame");
+
+    // The window is laid out at 150, 11 with an outer size of 639 x 556.
+    QTest::newRow("a large screen: as laid out") << QRect(0, 0, 1920, 1080) << QRect(150, 11, 639, 556);
+    QTest::newRow("1366x768 with a panel at the top") << QRect(0, 28, 1366, 740) << QRect(150, 28, 639, 556);
+    QTest::newRow("scale 2 on 1920x1080: 960x540") << QRect(0, 0, 960, 540) << QRect(150, 0, 639, 540);
+    QTest::newRow("scale 1.5 on 1366x768: 910x512") << QRect(0, 0, 910, 512) << QRect(150, 0, 639, 512);
+    QTest::newRow("narrow: moved left, then as wide as the screen")
+        << QRect(0, 0, 600, 500) << QRect(0, 0, 600, 500);
+    QTest::newRow("room for the width only if moved left")
+        << QRect(0, 0, 700, 600) << QRect(61, 11, 639, 556);
+    QTest::newRow("a second screen to the right") << QRect(1920, 0, 800, 500) << QRect(1920, 0, 639, 500);
+}
+
+void TestFit::fittedFrame()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, frame);
+    QCOMPARE(zbornik::fittedFrame(QRect(150, 11, 639, 556), available), frame);
+}
+
+void TestFit::windowFitsTheScreen()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY(setUpWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // Four warnings fill the band.
+    form->setFieldText(Field::Edit1, "Ktor\xE9 mesto?");
+    form->setFieldText(Field::Edit2, "a)Vied\xF2");
+    form->setFieldText(Field::Edit3, "b)Budape\x9A\x9D");
+    form->setFieldText(Field::Edit4, "c)Ko\x9Aice");
+
+    const QRect available = form->screen()->availableGeometry();
+    const QSize wanted = QSize(639, 556).boundedTo(available.size());
+    QTRY_COMPARE(form->frameGeometry().size(), wanted);
+    QTRY_VERIFY2(available.contains(form->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(form->frameGeometry().x())
+                                .arg(form->frameGeometry().y())
+                                .arg(form->frameGeometry().width())
+                                .arg(form->frameGeometry().height())));
+
+    // The controls stand where they were laid out, in the scrolled client.
+    auto *client = form->findChild<QWidget *>(QStringLiteral("ClientArea"));
+    QCOMPARE(form->Button9->parentWidget(), client);
+    QCOMPARE(form->Button9->pos(), QPoint(408, 432));
+    QCOMPARE(form->Edit1->geometry(), QRect(7, 40, 561, 24));
+
+    auto *band = form->findChild<QLabel *>(QStringLiteral("StripDetails"));
+    QCOMPARE(band->text().count(QLatin1Char('\n')), 3);
+    const QRect lastLine(band->x(), band->y() + 3 * 14, band->width(), 14);
+    auto *area = form->findChild<QScrollArea *>(QStringLiteral("ClientScroll"));
+    QVERIFY(area);
+    const auto inView = [&] {
+        const QRect shown(client->mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+        // Top to bottom, from where its text begins: a line wider than the window scrolls sideways.
+        return shown.top() <= lastLine.top() && shown.bottom() >= lastLine.bottom() &&
+               shown.left() <= lastLine.left();
+    };
+    if (QTest::currentTestFailed())
+        return;
+    // At scale 2 the window is shorter than its content: the last line is out of view at first.
+    if (form->screen()->devicePixelRatio() > 1.5)
+        QVERIFY(!inView());
+
+    // As the operator drags the scroll bars to the band.
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
+    QTRY_VERIFY(inView());
+
+    // A picture of the whole screen to look at.
+    const QString shots = qEnvironmentVariable("ZBORNIK_SHOTS");
+    if (!shots.isEmpty()) {
+        QTest::qWait(300);
+        QDir().mkpath(shots);
+        const QString name = QStringLiteral("window-scale-%1.png").arg(form->screen()->devicePixelRatio());
+        QVERIFY(form->screen()->grabWindow(0).save(QDir(shots).filePath(name)));
+    }
+}
+
+QTEST_MAIN(TestFit)
+#include "tst_fit.moc"
