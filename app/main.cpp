@@ -3,10 +3,10 @@
 #include "Recovery.h"
 #include "StartUp.h"
 #include "Unit6.h"
+#include "WindowIcon.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -17,8 +17,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     // Ties the window to its desktop entry, so the desktop shows the entry's name and icon for it.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZBORNIK_APP_ID));
-    // The embedded copy of the installed icon: the same icon when run from the build tree.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" ZBORNIK_APP_ID ".svg")));
+    // The installed icon, drawn at build time: the same icon when run from the build tree.
+    QApplication::setWindowIcon(zbornik::windowIcon());
 
     // One Zbornik per folder: a second one would overwrite the first one's files and copies.
     zbornik::FolderLock lock(QDir::currentPath());
