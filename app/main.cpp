@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <future>
+
 int main(int argc, char *argv[])
 {
     // --help, --version and a refused argument end the run here, before a display is needed.
@@ -22,9 +24,13 @@ int main(int argc, char *argv[])
 
     // One Zbornik per folder: a second one would overwrite the first one's files and copies.
     zbornik::FolderLock lock(QDir::currentPath());
-    if (!zbornik::takeWorkingFolder(lock))
-        return 1;
+    // Taking it waits for the disk (the lock file is synced): the window is built meanwhile and
+    // shown only once the lock is held.
+    std::future<zbornik::FolderLock::Result> taken =
+        std::async(std::launch::async, [&lock] { return lock.take(); });
     TForm1 Form1;
+    if (!zbornik::workingFolderTaken(taken.get()))
+        return 1;
     zbornik::finishInterruptedSave(Form1);
     zbornik::offerRecovery(Form1);
     Form1.show();
