@@ -106,6 +106,16 @@ int syncFolder(const QString &folder)
     return error;
 }
 
+// Both renames of a pair are on disk once the folders of both files are synced; one sync when the
+// two share a folder, as they do but for a link, covers both.
+void syncFoldersOf(const QString &first, const QString &second)
+{
+    const QString a = QFileInfo(first).path(), b = QFileInfo(second).path();
+    syncFolder(a);
+    if (b != a)
+        syncFolder(b);
+}
+
 int renameFile(const QString &from, const QString &to)
 {
     return ::rename(native(from).constData(), native(to).constData()) == 0 ? 0 : errno;
@@ -198,8 +208,7 @@ QString finishRecorded(const PairIntent &intent, const QString &record, bool *fi
                     .arg(move->target, reason(error));
             }
         }
-        syncFolder(QFileInfo(intent.hex.target).path());
-        syncFolder(QFileInfo(intent.text.target).path());
+        syncFoldersOf(intent.hex.target, intent.text.target);
         removeFile(intent.hex.old);
         removeFile(record);
         *finished = true;
@@ -309,8 +318,7 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
             forget();
         return cannotCreate(textSide.name, error);
     }
-    syncFolder(QFileInfo(image.destination.path).path());
-    syncFolder(QFileInfo(textSide.destination.path).path());
+    syncFoldersOf(image.destination.path, textSide.destination.path);
     removeFile(record);
     removeFile(old);
     return {};
