@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "WindowIcon.h"
 
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
+#include <QResource>
 #include <QString>
 
 namespace zbornik {
@@ -10,12 +11,13 @@ namespace zbornik {
 QIcon windowIcon()
 {
     QIcon icon;
-    // The sizes app/CMakeLists.txt draws.
+    // The sizes app/CMakeLists.txt draws, each as size x size RGBA bytes.
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        // Told the format and kept from guessing it: guessing asks every image plugin first.
-        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+        const QResource pixels(QStringLiteral(":/icons/%1.rgba").arg(size));
+        if (pixels.size() != qint64(size) * size * 4 ||
+            pixels.compressionAlgorithm() != QResource::NoCompression)
+            continue;
+        icon.addPixmap(QPixmap::fromImage(QImage(pixels.data(), size, size, QImage::Format_RGBA8888)));
     }
     return icon;
 }
