@@ -14,8 +14,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zbornik {
 
@@ -270,6 +272,11 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         side.temp = newFileBeside(side.destination.path);
     }
 
+    // The record names each new file by its hash. Working the two out takes about as long as a
+    // sync, so it is done while the files go to disk; an early return waits for it.
+    std::future<std::pair<QByteArray, QByteArray>> sums = std::async(std::launch::async, [hex, text] {
+        return std::pair{sha256(hex), sha256(text)};
+    });
     const auto removeTemps = [&] {
         removeFile(image.temp);
         removeFile(textSide.temp);
@@ -290,8 +297,9 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         }
     }
     const QString record = pairIntentPath(QFileInfo(hexPath).absolutePath());
-    const PairIntent intent{{image.temp, image.destination.path, old, hex.size(), sha256(hex)},
-                            {textSide.temp, textSide.destination.path, {}, text.size(), sha256(text)}};
+    const auto [hexSum, textSum] = sums.get();
+    const PairIntent intent{{image.temp, image.destination.path, old, hex.size(), hexSum},
+                            {textSide.temp, textSide.destination.path, {}, text.size(), textSum}};
     const int recordError = record.isEmpty() ? ENOENT : writeRecord(record, toRecord(intent));
     if (recordError) {
         removeTemps();
