@@ -3,7 +3,7 @@
 // under an Xvfb of this program's own, alternating: from the spawn until the X server maps the
 // window, and until the first drawing lands in it. Then `--version` of both, to the exit.
 //
-// Usage: bench_start [PAIRS] [VERSION_PAIRS]
+// Usage: bench_start [PAIRS] [VERSION_PAIRS] [ZBORNIK]   (ZBORNIK: another build to time instead)
 //
 // The clock is read where the X server's own events arrive (MapNotify on the root window, and a
 // DAMAGE report for the first drawing), so nothing polls and both programs are timed by the same
@@ -447,7 +447,8 @@ int main(int argc, char *argv[])
     const std::vector<std::string> env = childEnvironment(scratch, xvfb.display);
 
     Program minimal{"start_minimal", BENCH_START_MINIMAL, scratch.root + "/start_minimal", {}, {}, {}};
-    Program zbornik{"zbornik", BENCH_START_ZBORNIK, scratch.root + "/zbornik", {}, {}, {}};
+    Program zbornik{"zbornik", argc > 3 ? argv[3] : BENCH_START_ZBORNIK, scratch.root + "/zbornik", {}, {},
+                    {}};
 
     // Two starts each unmeasured: the page cache, the font cache and Zbornik's data folder are then
     // as an operator's machine has them.
