@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include <cstdio>
+#include <cstring>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -57,6 +58,14 @@ void print(std::FILE *stream, const QString &text)
 
 std::optional<int> handleCommandLine(int argc, char **argv)
 {
+    // The window's start and the plain --version need no parser, and no core application that
+    // the window's own would then repeat.
+    if (argc <= 1)
+        return std::nullopt;
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("zbornik " ZBORNIK_VERSION "\n", stdout);
+        return 0;
+    }
     // A core application needs no display. It may take an argument of Qt's off the list it is
     // given, so it gets a copy and QApplication later gets the original.
     std::vector<char *> copy(argv, argv + argc);

@@ -14,8 +14,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zbornik {
 
@@ -104,6 +106,16 @@ int syncFolder(const QString &folder)
     const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return error;
+}
+
+// Both renames of a pair are on disk once the folders of both files are synced; one sync when the
+// two share a folder, as they do but for a link, covers both.
+void syncFoldersOf(const QString &first, const QString &second)
+{
+    const QString a = QFileInfo(first).path(), b = QFileInfo(second).path();
+    syncFolder(a);
+    if (b != a)
+        syncFolder(b);
 }
 
 int renameFile(const QString &from, const QString &to)
@@ -198,8 +210,7 @@ QString finishRecorded(const PairIntent &intent, const QString &record, bool *fi
                     .arg(move->target, reason(error));
             }
         }
-        syncFolder(QFileInfo(intent.hex.target).path());
-        syncFolder(QFileInfo(intent.text.target).path());
+        syncFoldersOf(intent.hex.target, intent.text.target);
         removeFile(intent.hex.old);
         removeFile(record);
         *finished = true;
@@ -261,6 +272,11 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         side.temp = newFileBeside(side.destination.path);
     }
 
+    // The record names each new file by its hash. Working the two out takes about as long as a
+    // sync, so it is done while the files go to disk; an early return waits for it.
+    std::future<std::pair<QByteArray, QByteArray>> sums = std::async(std::launch::async, [hex, text] {
+        return std::pair{sha256(hex), sha256(text)};
+    });
     const auto removeTemps = [&] {
         removeFile(image.temp);
         removeFile(textSide.temp);
@@ -281,8 +297,9 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         }
     }
     const QString record = pairIntentPath(QFileInfo(hexPath).absolutePath());
-    const PairIntent intent{{image.temp, image.destination.path, old, hex.size(), sha256(hex)},
-                            {textSide.temp, textSide.destination.path, {}, text.size(), sha256(text)}};
+    const auto [hexSum, textSum] = sums.get();
+    const PairIntent intent{{image.temp, image.destination.path, old, hex.size(), hexSum},
+                            {textSide.temp, textSide.destination.path, {}, text.size(), textSum}};
     const int recordError = record.isEmpty() ? ENOENT : writeRecord(record, toRecord(intent));
     if (recordError) {
         removeTemps();
@@ -309,8 +326,7 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
             forget();
         return cannotCreate(textSide.name, error);
     }
-    syncFolder(QFileInfo(image.destination.path).path());
-    syncFolder(QFileInfo(textSide.destination.path).path());
+    syncFoldersOf(image.destination.path, textSide.destination.path);
     removeFile(record);
     removeFile(old);
     return {};

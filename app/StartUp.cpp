@@ -45,9 +45,14 @@ void restore(TForm1 &form, const UnsavedWork &work)
 
 bool takeWorkingFolder(FolderLock &lock)
 {
+    return workingFolderTaken(lock.take());
+}
+
+bool workingFolderTaken(FolderLock::Result taken)
+{
     // Without the application data folder there is no lock to take; the recovery copy then says
     // at the first accept that it cannot be written.
-    if (lock.take() != FolderLock::Result::HeldByAnother)
+    if (taken != FolderLock::Result::HeldByAnother)
         return true;
     Dialogs::instance().showMessage(nullptr, kMsgAlreadyRunning);
     return false;

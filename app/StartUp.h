@@ -2,15 +2,17 @@
 // The steps the program takes between creating its application and showing its window.
 #pragma once
 
+#include "Recovery.h"
+
 class TForm1;
 
 namespace zbornik {
 
-class FolderLock;
-
 // Takes the working folder for this run. False when another Zbornik already runs in it: the
 // operator has been told, and nothing has been touched.
 bool takeWorkingFolder(FolderLock &lock);
+// The same for a lock already taken, or not, elsewhere.
+bool workingFolderTaken(FolderLock::Result taken);
 
 // Finishes, or takes back, a Save that a kill cut short between putting its two files in place,
 // and tells the operator which. A finished Save holds every question the recovery copy kept, so

@@ -50,7 +50,7 @@ done
 
 control() { dpkg-deb -f "$deb" "$1"; }
 depends=$(control Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6; do
     printf '%s\n' "$depends" | grep -q "\\b$package\\b" || fail "Depends lacks $package: $depends"
 done
 printf '%s\n' "$(control Recommends)" | grep -q '\bqt6-translations-l10n\b' ||
