@@ -3,6 +3,7 @@
 #pragma once
 
 #include "EntryForm.h"
+#include "EntryState.h"
 #include "Recovery.h"
 #include "SaveRules.h"
 
@@ -120,6 +121,7 @@ private:
     QAbstractButton *markButton(zbornik::Mark mark) const;
 
     zbornik::SaveRules saveRules_;
+    zbornik::EntryState::Subscription entryHeard_;
     zbornik::StatusStrip *strip_ = nullptr;
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
 

@@ -3,7 +3,6 @@
 
 #include "PairIntent.h"
 #include "SafePath.h"
-#include "SaveRules.h"
 
 #include <QCryptographicHash>
 #include <QDir>

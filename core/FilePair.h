@@ -7,6 +7,10 @@
 
 namespace zbornik {
 
+// The two files of every Save, in the current folder.
+inline const QString kTextFileName = QStringLiteral("texty.txt");
+inline const QString kHexFileName = QStringLiteral("temxyzbg.hex");
+
 // Replaces both files. Each new file is written and synced beside its old one first; the two then
 // take their places back to back, recorded in the application data folder while they do, so that
 // a Save cut short there is finished at the next start. Returns the message for the operator

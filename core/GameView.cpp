@@ -6,8 +6,6 @@
 #include "GameText.h"
 #include "HexImage.h"
 
-#include <algorithm>
-
 namespace zbornik {
 
 namespace {
@@ -169,18 +167,6 @@ QString overflowMessage(qsizetype contentSize)
     return QStringLiteral("Do temxyzbg.hex sa %1 %2 (asi %3).")
         .arg(QLatin1String(verb), counted(over, "znak", "znaky", "znakov"),
              counted(questions, "otazka", "otazky", "otazok"));
-}
-
-void AcceptedRecords::noteSize(qsizetype pendingSize)
-{
-    if (ends_.isEmpty() ? pendingSize > 0 : pendingSize > ends_.last())
-        ends_.append(pendingSize);
-}
-
-int AcceptedRecords::unsaved(qsizetype writtenUpTo) const
-{
-    const auto written = std::upper_bound(ends_.cbegin(), ends_.cend(), writtenUpTo);
-    return int(ends_.cend() - written);
 }
 
 } // namespace zbornik

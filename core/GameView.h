@@ -61,18 +61,4 @@ qsizetype addedSize(const QList<QByteArray> &lines);
 // The message after a Save whose content is longer than the image; empty when it fits.
 QString overflowMessage(qsizetype contentSize);
 
-// The questions accepted in this run, counted as they are accepted (records differ in length,
-// so their number cannot be had from PendingBlock's size).
-class AcceptedRecords
-{
-public:
-    // PendingBlock has grown to `pendingSize`: one more question is in it.
-    void noteSize(qsizetype pendingSize);
-    // Records not wholly in the files, given how much of PendingBlock the files hold.
-    int unsaved(qsizetype writtenUpTo) const;
-
-private:
-    QList<qsizetype> ends_; // PendingBlock's size after each accepted question
-};
-
 } // namespace zbornik

@@ -38,14 +38,6 @@ const QString kDamaged = QStringLiteral("je poskodeny");
 
 } // namespace
 
-QByteArray UnsavedWork::block() const
-{
-    QByteArray joined;
-    for (const QByteArray &record : records)
-        joined += record;
-    return joined;
-}
-
 QByteArray encodeRecovery(const UnsavedWork &work)
 {
     QByteArray bytes;
@@ -247,31 +239,14 @@ RecoveryKeeper::RecoveryKeeper(const RecoveryFile &file)
 
 RecoveryKeeper::~RecoveryKeeper() = default;
 
-void RecoveryKeeper::restored(const UnsavedWork &work)
+QString RecoveryKeeper::update(const QList<QByteArray> &unsaved, int questionNumber, int seriesNumber)
 {
-    recordEnds_.clear();
-    qsizetype end = 0;
-    for (const QByteArray &record : work.records)
-        recordEnds_.append(end += record.size());
-}
-
-QString RecoveryKeeper::update(const QByteArray &pendingBlock, qsizetype writtenUpTo, int questionNumber,
-                               int seriesNumber)
-{
-    if (pendingBlock.size() > (recordEnds_.isEmpty() ? 0 : recordEnds_.last()))
-        recordEnds_.append(pendingBlock.size());
-
     UnsavedWork work;
     work.folder = file_.folder();
     work.questionNumber = questionNumber;
     work.seriesNumber = seriesNumber;
     work.written = QDateTime::currentDateTimeUtc();
-    qsizetype start = 0;
-    for (qsizetype end : std::as_const(recordEnds_)) {
-        if (start >= writtenUpTo)
-            work.records.append(pendingBlock.mid(start, end - start));
-        start = end;
-    }
+    work.records = unsaved;
     writer_->hand(work.records.isEmpty() ? QByteArray() : encodeRecovery(work));
 
     const QString error = writer_->lastError();

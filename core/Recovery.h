@@ -22,9 +22,6 @@ struct UnsavedWork
     int seriesNumber = 1;
     QDateTime written;         // when the copy was written
     QList<QByteArray> records; // one question record each, windows-1250 bytes, oldest first
-
-    // The records back to back, as PendingBlock holds them.
-    QByteArray block() const;
 };
 
 // The file's bytes: a header line, the format version, the fields in Qt's data stream form of
@@ -82,15 +79,10 @@ public:
 
     const RecoveryFile &file() const { return file_; }
 
-    // The records of `work` are PendingBlock from now on.
-    void restored(const UnsavedWork &work);
-
-    // Has the copy hold what PendingBlock holds past `writtenUpTo` (what the files on disk lack),
-    // or removed when that is nothing. PendingBlock grows by at most one record between calls.
-    // Returns the message for the operator when an earlier copy could not be written, once
-    // until one can be again.
-    QString update(const QByteArray &pendingBlock, qsizetype writtenUpTo, int questionNumber,
-                   int seriesNumber);
+    // Has the copy hold `unsaved`, the records the files on disk lack, with the numbering after
+    // them, or removed when there is none. Returns the message for the operator when an earlier
+    // copy could not be written, once until one can be again.
+    QString update(const QList<QByteArray> &unsaved, int questionNumber, int seriesNumber);
 
     // Waits until every copy handed over so far is on disk (or has failed).
     void waitForDisk();
@@ -99,7 +91,6 @@ private:
     struct Writer;
 
     RecoveryFile file_;
-    QList<qsizetype> recordEnds_; // where each record of PendingBlock ends
     bool failing_ = false;
     std::unique_ptr<Writer> writer_;
 };

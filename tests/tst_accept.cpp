@@ -89,7 +89,7 @@ class TestAccept : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { resetEntryState(); }
+    void init() { entryState().reset(); }
 
     void exampleRecord();
     void recordVariants_data();

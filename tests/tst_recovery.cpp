@@ -6,10 +6,10 @@
 #include "AcceptQuestion.h"
 #include "AppData.h"
 #include "FakeDialogs.h"
+#include "FilePair.h"
 #include "PairIntent.h"
 #include "QuestionFixture.h"
 #include "Recovery.h"
-#include "SaveRules.h"
 #include "StartUp.h"
 #include "TestFiles.h"
 #include "Unit6.h"
@@ -461,7 +461,7 @@ void TestRecovery::saveRemovesCopy()
     QVERIFY(dialogs.messages.isEmpty());
     auto work = readCopy(recoveryPath());
     QVERIFY(work);
-    QCOMPARE(work->block(), records(1, 2));
+    QCOMPARE(work->records.join(), records(1, 2));
     QCOMPARE(work->questionNumber, 3);
 
     // A Save that fails leaves the copy as it was.
@@ -526,7 +526,7 @@ void TestRecovery::killWhileWriting()
         QVERIFY2(
             held >= 1 && held <= last + 1,
             qPrintable(QStringLiteral("round %1: %2 records, %3 announced").arg(round).arg(held).arg(last)));
-        QCOMPARE(work->block(), records(1, held));
+        QCOMPARE(work->records.join(), records(1, held));
     }
 }
 

@@ -4,7 +4,7 @@
 #include "HexImage.h"
 #include "QuestionFixture.h"
 #include "RecordList.h"
-#include "SaveRules.h"
+#include "FilePair.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "WindowFixture.h"

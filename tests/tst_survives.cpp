@@ -6,7 +6,6 @@
 #include "HexImage.h"
 #include "PairIntent.h"
 #include "SafePath.h"
-#include "SaveRules.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "TextFile.h"
