@@ -105,6 +105,9 @@ int syncFolder(const QString &folder)
     return error;
 }
 
+BetweenRenames betweenRenames = nullptr;
+void *betweenRenamesContext = nullptr;
+
 int renameFile(const QString &from, const QString &to)
 {
     return ::rename(native(from).constData(), native(to).constData()) == 0 ? 0 : errno;
@@ -299,7 +302,8 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         forget();
         return cannotCreate(image.name, error);
     }
-    if (const int error = renameFile(textSide.temp, textSide.destination.path)) {
+    const int injected = betweenRenames ? betweenRenames(betweenRenamesContext) : 0;
+    if (const int error = injected ? injected : renameFile(textSide.temp, textSide.destination.path)) {
         const int back = old.isEmpty()
                              ? (::unlink(native(image.destination.path).constData()) == 0 ? 0 : errno)
                              : renameFile(old, image.destination.path);
@@ -313,6 +317,12 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
     removeFile(record);
     removeFile(old);
     return {};
+}
+
+void setBetweenRenames(BetweenRenames hook, void *context)
+{
+    betweenRenames = hook;
+    betweenRenamesContext = context;
 }
 
 QString completeInterruptedSave(const QString &workingFolder, bool *finished)

@@ -25,4 +25,9 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
 // pending; *finished tells whether the new pair is now in place.
 QString completeInterruptedSave(const QString &workingFolder, bool *finished = nullptr);
 
+// For tests: called between the image's rename and the text's, when set; a non-zero errno it
+// returns fails the text's rename as the system would.
+using BetweenRenames = int (*)(void *context);
+void setBetweenRenames(BetweenRenames hook, void *context);
+
 } // namespace zbornik

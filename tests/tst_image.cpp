@@ -338,6 +338,10 @@ void TestImage::alwaysWholeImage_data()
     QTest::newRow("exactly the image") << QByteArray(32768, 'q');
     QTest::newRow("longer than the image") << QByteArray(100000, 'q');
     QTest::newRow("only line breaks") << QByteArray("\r\n").repeated(20000);
+    QByteArray everyByte;
+    for (int c = 0; c < 256; ++c)
+        everyByte += char(c);
+    QTest::newRow("every byte, again and again") << everyByte.repeated(97) + "Koniec";
 }
 
 void TestImage::alwaysWholeImage()
@@ -351,6 +355,11 @@ void TestImage::alwaysWholeImage()
         QCOMPARE(lines.at(i).size(), 44);
         QCOMPARE(lines.at(i).left(3), QByteArray(":10"));
         QCOMPARE(lines.at(i).mid(3, 4), QByteArray::number(i * 16, 16).rightJustified(4, '0').toUpper());
+        // Intel HEX: the bytes of a record, its checksum included, add up to zero modulo 256.
+        unsigned sum = 0;
+        for (const char byte : QByteArray::fromHex(lines.at(i).mid(1, 42)))
+            sum += static_cast<unsigned char>(byte);
+        QVERIFY2((sum & 0xFF) == 0, lines.at(i).constData());
     }
     QCOMPARE(lines.last(), QByteArray(":00000001FF\r"));
 }
