@@ -7,9 +7,9 @@
 #include "Dialogs.h"
 #include "EntryState.h"
 #include "FilePair.h"
-#include "GameView.h"
 #include "HexImage.h"
 #include "RecordList.h"
+#include "StripTexts.h"
 #include "TextBox.h"
 #include "TextFile.h"
 

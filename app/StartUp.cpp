@@ -4,7 +4,9 @@
 #include "AcceptQuestion.h"
 #include "Dialogs.h"
 #include "FilePair.h"
+#include "FolderLock.h"
 #include "Recovery.h"
+#include "RecoveryKeeper.h"
 #include "Unit6.h"
 
 #include <memory>

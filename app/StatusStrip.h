@@ -6,6 +6,7 @@
 
 #include "EntryState.h"
 #include "GameView.h"
+#include "StripTexts.h"
 
 #include <QObject>
 #include <QTimer>

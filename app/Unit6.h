@@ -4,7 +4,7 @@
 
 #include "EntryForm.h"
 #include "EntryState.h"
-#include "Recovery.h"
+#include "RecoveryKeeper.h"
 #include "SaveRules.h"
 
 #include <array>

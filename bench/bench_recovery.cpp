@@ -3,7 +3,7 @@
 // the accept alone.
 
 #include "AcceptQuestion.h"
-#include "Recovery.h"
+#include "RecoveryKeeper.h"
 #include "timing.h"
 #include "Unit6.h"
 #include "WindowBench.h"

@@ -3,6 +3,7 @@
 
 #include "PairIntent.h"
 #include "SafePath.h"
+#include "Sha256.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -35,11 +36,6 @@ QString reason(int error)
 QString cannotCreate(const QString &name, int error)
 {
     return QStringLiteral("Cannot create file \"%1\". %2").arg(name, reason(error));
-}
-
-QByteArray sha256(QByteArrayView bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 // Where a write to `path` lands: `path` itself, or the end of its chain of links, which need not

@@ -55,8 +55,6 @@ private Q_SLOTS:
     void codeTable_data();
     void codeTable();
     void wholeTable();
-    void shownText_data();
-    void shownText();
     void untrustedLink_data();
     void untrustedLink();
     void carrySequence_data();
@@ -104,9 +102,6 @@ void TestImage::codeTable_data()
     QTest::newRow("no-break space carries") << QByteArray("\xa0") << 0x4B << 0x4B;
     QTest::newRow("byte 0xFF carries") << QByteArray("\xff") << 0x4C << 0x4C;
     QTest::newRow("NUL carries") << QByteArray("\0", 1) << 0x4D << 0x4D;
-    QTest::newRow("two characters carry") << QByteArray("ab") << 0x4E << 0x4E;
-    QTest::newRow("CR LF as one position carries") << QByteArray("\r\n") << 0x4F << 0x4F;
-    QTest::newRow("empty is the fill byte") << QByteArray() << 0x41 << 0x20;
 }
 
 void TestImage::codeTable()
@@ -114,8 +109,8 @@ void TestImage::codeTable()
     QFETCH(QByteArray, text);
     QFETCH(int, carried);
     QFETCH(int, expected);
-    QCOMPARE(int(imageByte(std::string_view(text.constData(), size_t(text.size())), uchar(carried))),
-             expected);
+    QCOMPARE(text.size(), 1);
+    QCOMPARE(int(imageByte(uchar(text.at(0)), uchar(carried))), expected);
 }
 
 // The whole table, typed out from its rules: the byte each of the 256 characters becomes, or
@@ -157,30 +152,6 @@ void TestImage::wholeTable()
                                     .arg(expected, 2, 16, QLatin1Char('0'))));
         }
     }
-}
-
-// What the game shows: each character through the table, back to the glyph the game draws.
-void TestImage::shownText_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArray>("shown");
-
-    QTest::newRow("plain text") << QByteArray("Kto je? 1:0") << QByteArray("Kto je? 1:0");
-    QTest::newRow("accented letters repeat the one before")
-        << QByteArray("Ktor\xe9 mesto je hlavn\xfdm mestom Slovenska?")
-        << QByteArray("Ktorr mesto je hlavnnm mestom Slovenska?");
-    QTest::newRow("a capital after a space") << QByteArray("c) \x8eilina") << QByteArray("c)  ilina");
-    QTest::newRow("@ repeats") << QByteArray("AB@C") << QByteArray("ABBC");
-    QTest::newRow("first character without a glyph shows the fill") << QByteArray("@A") << QByteArray(" A");
-    QTest::newRow("the game's own ] and ^") << QByteArray("[]^_\\") << QByteArray("[]^__");
-    QTest::newRow("line breaks repeat too") << QByteArray("a\r\nb") << QByteArray("aaab");
-}
-
-void TestImage::shownText()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(QByteArray, shown);
-    QCOMPARE(bytes(zbornik::shownText(str(text))), shown);
 }
 
 // The kernel's rule for links in world-writable sticky folders, with the user given: a link

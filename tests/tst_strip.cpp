@@ -2,6 +2,7 @@
 // The status strip in the real window, offscreen: what it says the game shows, the lifeline
 // warnings, the numbering, fill and unsaved count, and the message of a Save that does not fit.
 
+#include "CodeTable.h"
 #include "FilePair.h"
 #include "GameView.h"
 #include "KeyTyping.h"
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void shownField_data();
+    void shownField();
     void gameShows_data();
     void gameShows();
     void textBoxWarning();
@@ -119,6 +122,30 @@ void TestStrip::init()
 void TestStrip::cleanup()
 {
     tearDownWindow();
+}
+
+// What the game shows: each character through the table, back to the glyph the game draws.
+void TestStrip::shownField_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown");
+
+    QTest::newRow("plain text") << QByteArray("Kto je? 1:0") << QByteArray("Kto je? 1:0");
+    QTest::newRow("accented letters repeat the one before")
+        << QByteArray("Ktor\xe9 mesto je hlavn\xfdm mestom Slovenska?")
+        << QByteArray("Ktorr mesto je hlavnnm mestom Slovenska?");
+    QTest::newRow("a capital after a space") << QByteArray("c) \x8eilina") << QByteArray("c)  ilina");
+    QTest::newRow("@ repeats") << QByteArray("AB@C") << QByteArray("ABBC");
+    QTest::newRow("first character without a glyph shows the fill") << QByteArray("@A") << QByteArray(" A");
+    QTest::newRow("the game's own ] and ^") << QByteArray("[]^_\\") << QByteArray("[]^__");
+    QTest::newRow("line breaks repeat too") << QByteArray("a\r\nb") << QByteArray("aaab");
+}
+
+void TestStrip::shownField()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(zbornik::shownField(text, kFillByte).shown, shown);
 }
 
 void TestStrip::gameShows_data()
