@@ -4,6 +4,7 @@
 #include "PairIntent.h"
 #include "SafePath.h"
 #include "Sha256.h"
+#include "SystemError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,13 +25,6 @@ namespace {
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-// The system's own words for an errno: QFile's error strings lose some ("Unknown error" for a
-// full disk), so every call here keeps its errno.
-QString reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString cannotCreate(const QString &name, int error)
@@ -93,12 +87,7 @@ int writeSynced(const QString &path, QByteArrayView bytes, const struct stat *li
 // A rename is on disk once its folder is synced.
 int syncFolder(const QString &folder)
 {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
+    return zbornik::syncFolder(native(folder).toStdString());
 }
 
 BetweenRenames betweenRenames = nullptr;

@@ -171,6 +171,7 @@ void TestImage::untrustedLink_data()
     QTest::newRow("shared folder, the folder owner's link") << 01777 << 0 << 0 << 12345 << false;
     QTest::newRow("shared folder, a stranger's link") << 01777 << 0 << 12345 << 0 << true;
     QTest::newRow("shared folder of another user, a stranger's link") << 01777 << 23456 << 12345 << 0 << true;
+    QTest::newRow("shared folder of another user, that user's link") << 01777 << 23456 << 23456 << 0 << false;
 }
 
 void TestImage::untrustedLink()

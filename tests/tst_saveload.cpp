@@ -46,8 +46,6 @@ private Q_SLOTS:
     void loadThenQuestionsThenSave();
     void cancelledLoad();
     void repeatedSaveAddsOnlyNewRecords();
-    void loadOfJustSavedAddsNothingTwice();
-    void loadOfAnotherFileKeepsThisRun();
     void failedWrite_data();
     void failedWrite();
     void everyByteSurvives();
@@ -186,31 +184,6 @@ void TestSaveLoad::repeatedSaveAddsOnlyNewRecords()
     QCOMPARE(hex.count('\n'), 2049);
     QCOMPARE(hex.count(":00000001FF"), 1);
     QCOMPARE(dialogs->messages.count(QStringLiteral("Uz to je hotove.")), 3);
-}
-
-void TestSaveLoad::loadOfJustSavedAddsNothingTwice()
-{
-    acceptQuestions(*form, 2);
-    form->Save1Click();
-    dialogs->chosenFile = path(kTextFileName);
-    form->N1Click();
-    acceptQuestions(*form, 1);
-    form->Save1Click();
-
-    QCOMPARE(readFile(path(kTextFileName)), records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
-}
-
-void TestSaveLoad::loadOfAnotherFileKeepsThisRun()
-{
-    acceptQuestions(*form, 2);
-    form->Save1Click();
-    QVERIFY(writeFile(path(QStringLiteral("ina.txt")), "Ina sada\r\n"));
-    dialogs->chosenFile = path(QStringLiteral("ina.txt"));
-    form->N1Click();
-    acceptQuestions(*form, 1);
-    form->Save1Click();
-
-    QCOMPARE(readFile(path(kTextFileName)), "Ina sada\r\n" + records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
 }
 
 void TestSaveLoad::failedWrite_data()

@@ -70,11 +70,7 @@ FullCount countWhole(const QTextDocument &document)
         }
         ++column;
         ++count.contentSize;
-        // Entries: space to "?", "A" to "Z", "[", "]", "^", "_", "a" to "z".
-        const ushort u = c.unicode();
-        const bool entry = (u >= 0x20 && u <= 0x3F) || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-                           u == '[' || u == ']' || u == '^' || u == '_';
-        if (!entry) {
+        if (c.unicode() > 0x7F || !hasCode(static_cast<unsigned char>(c.unicode()))) {
             if (count.missing++ == 0) {
                 count.firstLine = line;
                 count.firstColumn = column;
