@@ -72,7 +72,7 @@ public:
 
 std::string systemReason()
 {
-    return std::strerror(errno);
+    return errnoText(errno);
 }
 
 bool sameFile(const struct stat &a, int fd)
