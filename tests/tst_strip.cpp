@@ -102,6 +102,7 @@ private Q_SLOTS:
     void lifelines();
     void percentagesTakeDigitsOnly();
     void numberingFillAndUnsavedAcrossARun();
+    void fillAfterLoadOfTheSavedFile();
     void afterRecoveryYes_data();
     void afterRecoveryYes();
     void loadOfTwentyQuestions();
@@ -371,6 +372,25 @@ void TestStrip::numberingFillAndUnsavedAcrossARun()
     QCOMPARE(readFile(path(kTextFileName)).size(), qsizetype(5741));
     QCOMPARE(status(), QStringLiteral("Seria 2, otazka 3   Neulozene otazky: 0"));
     QCOMPARE(fill(), QStringLiteral("Obraz: 5741 / 32768"));
+}
+
+// The file just saved holds this run's line, so the next Save adds nothing: the fill is the file
+// alone. Another file lacks it, and the line counts again.
+void TestStrip::fillAfterLoadOfTheSavedFile()
+{
+    const auto fill = [&] { return stripText(*form, "StripFill"); };
+    acceptQuestions(*form, 2);
+    form->Button9->click();
+    QCOMPARE(fill(), QStringLiteral("Obraz: 312 / 32768")); // 2 x 155 and CR LF
+
+    dialogs->chosenFile = path(kTextFileName);
+    form->N1->trigger();
+    QCOMPARE(fill(), QStringLiteral("Obraz: 312 / 32768"));
+
+    QVERIFY(writeFile(path(QStringLiteral("ina.txt")), "Ina\r\n"));
+    dialogs->chosenFile = path(QStringLiteral("ina.txt"));
+    form->N1->trigger();
+    QCOMPARE(fill(), QStringLiteral("Obraz: 317 / 32768")); // 5 and the saved line back
 }
 
 void TestStrip::afterRecoveryYes_data()
