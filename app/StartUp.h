@@ -2,7 +2,7 @@
 // The steps the program takes between creating its application and showing its window.
 #pragma once
 
-#include "Recovery.h"
+#include "FolderLock.h"
 
 class TForm1;
 

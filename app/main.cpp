@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
+#include "FolderLock.h"
 #include "QtTranslations.h"
-#include "Recovery.h"
 #include "StartUp.h"
 #include "Unit6.h"
 #include "WindowIcon.h"

@@ -3,7 +3,8 @@
 
 #include "PairIntent.h"
 #include "SafePath.h"
-#include "SaveRules.h"
+#include "Sha256.h"
+#include "SystemError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,21 +29,9 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
-// The system's own words for an errno: QFile's error strings lose some ("Unknown error" for a
-// full disk), so every call here keeps its errno.
-QString reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString cannotCreate(const QString &name, int error)
 {
     return QStringLiteral("Cannot create file \"%1\". %2").arg(name, reason(error));
-}
-
-QByteArray sha256(QByteArrayView bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 // Where a write to `path` lands: `path` itself, or the end of its chain of links, which need not
@@ -100,12 +89,7 @@ int writeSynced(const QString &path, QByteArrayView bytes, const struct stat *li
 // A rename is on disk once its folder is synced.
 int syncFolder(const QString &folder)
 {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
+    return zbornik::syncFolder(native(folder).toStdString());
 }
 
 // Both renames of a pair are on disk once the folders of both files are synced; one sync when the
@@ -117,6 +101,9 @@ void syncFoldersOf(const QString &first, const QString &second)
     if (b != a)
         syncFolder(b);
 }
+
+BetweenRenames betweenRenames = nullptr;
+void *betweenRenamesContext = nullptr;
 
 int renameFile(const QString &from, const QString &to)
 {
@@ -317,7 +304,8 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         forget();
         return cannotCreate(image.name, error);
     }
-    if (const int error = renameFile(textSide.temp, textSide.destination.path)) {
+    const int injected = betweenRenames ? betweenRenames(betweenRenamesContext) : 0;
+    if (const int error = injected ? injected : renameFile(textSide.temp, textSide.destination.path)) {
         const int back = old.isEmpty()
                              ? (::unlink(native(image.destination.path).constData()) == 0 ? 0 : errno)
                              : renameFile(old, image.destination.path);
@@ -330,6 +318,12 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
     removeFile(record);
     removeFile(old);
     return {};
+}
+
+void setBetweenRenames(BetweenRenames hook, void *context)
+{
+    betweenRenames = hook;
+    betweenRenamesContext = context;
 }
 
 QString completeInterruptedSave(const QString &workingFolder, bool *finished)
