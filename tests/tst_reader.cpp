@@ -50,8 +50,9 @@ QStringList describe(const QByteArray &text, const TextReading &reading)
     std::size_t a = 0;
     for (std::size_t i = 0; i < reading.questions.size(); ++i) {
         const Question &q = reading.questions[i];
-        const QByteArray line = lines.at(int(q.line - 1)).toLatin1();
-        const Percentages p = percentages(str(line), q);
+        const std::string line = str(lines.at(int(q.line - 1)).toLatin1());
+        // The percentages point into the line, which must outlive them.
+        const Percentages p = percentages(line, q);
         QString pct;
         if (p.knownEach) {
             QStringList each;

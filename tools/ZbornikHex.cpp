@@ -489,6 +489,11 @@ int check(int argc, char **argv)
         message(textName + ": " + error);
         return 2;
     }
+    // A text Load refuses is no set to look into: say so at once rather than walk 64 MiB of it.
+    if (text.cut) {
+        std::fputs(cutNote(textName).c_str(), stdout);
+        return std::fflush(stdout) != 0 || std::ferror(stdout) ? 2 : 1;
+    }
 
     unsigned char carried = zbornik::kFillByte;
     std::uint64_t unshowable = 0;
@@ -535,13 +540,11 @@ int check(int argc, char **argv)
     if (found.size() > kMaxCharactersShown)
         std::printf("%s: %zu more places in the questions to look at\n", textName.c_str(),
                     found.size() - kMaxCharactersShown);
-    if (text.cut)
-        std::fputs(cutNote(textName).c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         message("standard output: " + std::string(std::strerror(errno)));
         return 2;
     }
-    return unshowable > 0 || imageEnd || !found.empty() || text.cut ? 1 : 0;
+    return unshowable > 0 || imageEnd || !found.empty() ? 1 : 0;
 }
 
 // The questions as a table; the broken places and ambiguous questions on standard error.
