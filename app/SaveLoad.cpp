@@ -5,9 +5,11 @@
 
 #include "AcceptQuestion.h"
 #include "Dialogs.h"
-#include "GameView.h"
+#include "EntryState.h"
+#include "FilePair.h"
 #include "HexImage.h"
 #include "RecordList.h"
+#include "StripTexts.h"
 #include "TextBox.h"
 #include "TextFile.h"
 
@@ -66,7 +68,8 @@ void TForm1::Save1Click()
     // Everything between disabling the window and enabling it again: the message for the operator,
     // or empty when both files are written.
     qsizetype written = 0; // the content's length, once it is known
-    const auto save = [this, &written]() -> QString {
+    bool taken = false;    // the text box has this Save's lines
+    const auto save = [this, &written, &taken]() -> QString {
         bool savable = false;
         const QByteArray before = Richedit1->content(&savable);
         if (!savable) {
@@ -74,6 +77,7 @@ void TForm1::Save1Click()
                 "Cannot save: the text box holds a character that windows-1250 has no byte for.");
         }
         const QList<QByteArray> lines = saveRules_.takeLines(before, PendingBlock);
+        taken = true;
         for (const QByteArray &line : lines)
             Richedit1->appendLine(line);
         const QByteArray content = SaveRules::withLines(before, lines);
@@ -82,7 +86,7 @@ void TForm1::Save1Click()
             compileImage(std::string_view(content.constData(), std::size_t(content.size())));
         // Each Save starts the list afresh: one image per file, never a stale one before it.
         RichEdit2->setRecords(QByteArray(hex.data(), qsizetype(hex.size())));
-        return saveRules_.writeFiles(RichEdit2->records(), content);
+        return writeFilePair(kHexFileName, RichEdit2->records(), kTextFileName, content);
     };
     QString error;
     try {
@@ -91,12 +95,13 @@ void TForm1::Save1Click()
         error = QStringLiteral("Cannot save: there is not enough memory. The files are as they were.");
     }
     setEnabled(true);
+    if (taken)
+        entryState().saved(error.isEmpty());
     if (!error.isEmpty()) {
         // The recovery copy still holds what the files lack.
         showMessage(error);
         return;
     }
-    updateRecovery();
     // Both files are whole, but the image holds only its first 32,768 characters: say so first.
     if (const QString overflow = overflowMessage(written); !overflow.isEmpty())
         showMessage(overflow);
@@ -127,4 +132,5 @@ void TForm1::N1Click()
         return;
     }
     saveRules_.loaded();
+    entryState().loaded();
 }

@@ -4,7 +4,9 @@
 #include "AcceptQuestion.h"
 #include "Dialogs.h"
 #include "FilePair.h"
+#include "FolderLock.h"
 #include "Recovery.h"
+#include "RecoveryKeeper.h"
 #include "Unit6.h"
 
 #include <memory>
@@ -35,9 +37,7 @@ bool setAside(TForm1 &form, const RecoveryFile &file, const QString &why)
 
 void restore(TForm1 &form, const UnsavedWork &work)
 {
-    PendingBlock = work.block();
-    QuestionNumber = work.questionNumber;
-    SeriesNumber = work.seriesNumber;
+    entryState().restore(work.records, work.questionNumber, work.seriesNumber);
     form.setPrizeCaption(prizeCaption(QuestionNumber));
 }
 
@@ -81,7 +81,6 @@ void offerRecovery(TForm1 &form)
     case RecoveryFile::Found::Work:
         if (Dialogs::instance().ask(&form, recoveryQuestion(work))) {
             restore(form, work);
-            keeper->restored(work);
         } else if (!setAside(form, file, QString())) {
             return;
         }

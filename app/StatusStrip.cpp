@@ -9,7 +9,6 @@
 #include "TextTally.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QLabel>
 
 namespace zbornik {
@@ -63,18 +62,11 @@ StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, const SaveRules
         showFill();
     });
     connect(tally_, &TextTally::changed, this, &StatusStrip::textChanged);
-    client->window()->installEventFilter(this);
-    commandDone();
+    entryHeard_ = entryState().listen([this](EntryChange) { entryChanged(); });
+    entryChanged();
 }
 
-bool StatusStrip::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::EnabledChange && static_cast<QWidget *>(watched)->isEnabled())
-        commandDone();
-    return QObject::eventFilter(watched, event);
-}
-
-void StatusStrip::commandDone()
+void StatusStrip::entryChanged()
 {
     updateSaveAdds();
     showFolder();
@@ -92,11 +84,8 @@ void StatusStrip::showFolder()
 
 void StatusStrip::refresh()
 {
-    accepted_.noteSize(PendingBlock.size());
-    if (PendingBlock.size() != pendingSeen_)
-        updateSaveAdds();
     status_->setText(numberingText(SeriesNumber, QuestionNumber) + QStringLiteral("   ") +
-                     unsavedText(accepted_.unsaved(rules_.writtenUpTo())));
+                     unsavedText(entryState().unsavedCount()));
 
     showFill();
     showWarnings();
@@ -104,7 +93,7 @@ void StatusStrip::refresh()
 
 void StatusStrip::textChanged()
 {
-    if (saveAddsReadsText_)
+    if (rules_.dependsOnText())
         textSettled_.start();
     showFill();
     showWarnings();
@@ -112,22 +101,15 @@ void StatusStrip::textChanged()
 
 void StatusStrip::updateSaveAdds()
 {
-    // What Save adds depends on the text box only when a Load has come after a Save: then the
-    // lines this run saved go back in unless the text holds them. Asking with an empty text and
-    // with one holding the only line shows whether that is so, without reading the text box.
-    const QList<QByteArray> blind = rules_.linesToAdd(QByteArray(), PendingBlock);
-    const bool onlyLineComesBack =
-        blind.size() == 1 && rules_.linesToAdd(blind.first() + "\r\n", PendingBlock).isEmpty();
-    saveAddsReadsText_ = blind.size() > 1 || onlyLineComesBack;
-    QList<QByteArray> lines = blind;
-    if (saveAddsReadsText_) {
+    // Only then is the whole text box read, which a large text makes slow.
+    QByteArray content;
+    if (rules_.dependsOnText()) {
         bool ok = false;
-        const QByteArray content = textBox_->content(&ok);
-        if (ok)
-            lines = rules_.linesToAdd(content, PendingBlock);
+        content = textBox_->content(&ok);
+        if (!ok)
+            content.clear();
     }
-    saveAdds_ = addedSize(lines);
-    pendingSeen_ = PendingBlock.size();
+    saveAdds_ = addedSize(rules_.linesToAdd(content, PendingBlock));
 }
 
 void StatusStrip::showFill()

@@ -4,7 +4,9 @@
 // refuses or changes anything the operator typed.
 #pragma once
 
+#include "EntryState.h"
 #include "GameView.h"
+#include "StripTexts.h"
 
 #include <QObject>
 #include <QTimer>
@@ -24,19 +26,16 @@ class StatusStrip : public QObject
     Q_OBJECT
 
 public:
-    // Places the strip's lines in the free parts of `client`, clear of every control. A Save is
-    // over when the window takes input again: the strip then shows what it did.
+    // Places the strip's lines in the free parts of `client`, clear of every control. The strip
+    // hears of every accept, Save, Load and restore from the entry state itself.
     StatusStrip(QWidget *client, const EntryForm &form, const SaveRules &rules, TextBox *textBox);
 
-    // Something the strip shows may have changed: a field, a mark, the numbering.
+    // A field or a mark may have changed.
     void refresh();
-    // A command has run (accept, Save, Load): what the next Save adds may differ too.
-    void commandDone();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The entry state has changed: what the next Save adds may differ too.
+    void entryChanged();
     void textChanged();
     void updateSaveAdds();
     void showFolder();
@@ -47,11 +46,9 @@ private:
     const SaveRules &rules_;
     TextBox *textBox_;
     TextTally *tally_;
-    AcceptedRecords accepted_;
-    qsizetype saveAdds_ = 0;         // characters the next Save adds
-    qsizetype pendingSeen_ = -1;     // PendingBlock's size when saveAdds_ was found
-    bool saveAddsReadsText_ = false; // and whether that depends on the text box's content
+    qsizetype saveAdds_ = 0; // characters the next Save adds
     QTimer textSettled_;
+    EntryState::Subscription entryHeard_;
 
     QLabel *status_;
     QLabel *fill_;

@@ -260,6 +260,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     createShortcuts();
     FormCreate();
     createStatusStrip(client);
+    // The recovery copy follows what the files lack: one record more after an accept, none of
+    // those a Save has put in place.
+    entryHeard_ = entryState().listen([this](EntryChange change) {
+        if (change == EntryChange::Accepted || change == EntryChange::Saved)
+            updateRecovery();
+    });
 }
 
 void TForm1::createControls(QWidget *client)
@@ -380,9 +386,8 @@ void TForm1::bindEvents()
     }
 }
 
-// The strip follows every change of a field or a mark, and each command once it has run (Save it
-// notices itself, as the window takes input again): the connections come after the commands' own,
-// so the strip sees what they did.
+// The strip follows every change of a field or a mark here, and hears every change of the entry
+// state from the state itself.
 void TForm1::createStatusStrip(QWidget *client)
 {
     strip_ = new StatusStrip(client, *this, saveRules_, Richedit1);
@@ -392,8 +397,6 @@ void TForm1::createStatusStrip(QWidget *client)
         connect(mark, &QCheckBox::toggled, strip_, &StatusStrip::refresh);
     for (QRadioButton *mark : correct_)
         connect(mark, &QRadioButton::toggled, strip_, &StatusStrip::refresh);
-    connect(Button1, &QPushButton::clicked, strip_, &StatusStrip::commandDone);
-    connect(N1, &QAction::triggered, strip_, &StatusStrip::commandDone);
 }
 
 void TForm1::setFocusOrder()
@@ -449,25 +452,20 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::FormCreate()
 {
-    resetEntryState();
+    entryState().reset();
 }
 
 void TForm1::Button1Click()
 {
-    const qsizetype before = PendingBlock.size();
-    const int question = QuestionNumber, series = SeriesNumber;
     acceptQuestion(*this);
-    // Written before the operator types on, so that a kill from now on costs nothing accepted.
-    if (PendingBlock.size() != before || QuestionNumber != question || SeriesNumber != series)
-        updateRecovery();
 }
 
 void TForm1::updateRecovery()
 {
     if (!recovery_)
         return;
-    const QString error =
-        recovery_->update(PendingBlock, saveRules_.writtenUpTo(), QuestionNumber, SeriesNumber);
+    // Written before the operator types on, so that a kill from now on costs nothing accepted.
+    const QString error = recovery_->update(entryState().unsavedRecords(), QuestionNumber, SeriesNumber);
     if (!error.isEmpty())
         showMessage(error);
 }

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "EntryForm.h"
-#include "Recovery.h"
+#include "EntryState.h"
+#include "RecoveryKeeper.h"
 #include "SaveRules.h"
 
 #include <array>
@@ -120,6 +121,7 @@ private:
     QAbstractButton *markButton(zbornik::Mark mark) const;
 
     zbornik::SaveRules saveRules_;
+    zbornik::EntryState::Subscription entryHeard_;
     zbornik::StatusStrip *strip_ = nullptr;
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
-#include "Recovery.h"
+#include "FolderLock.h"
 #include "StartUp.h"
 #include "Unit6.h"
 

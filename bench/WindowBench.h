@@ -1,66 +1,30 @@
 // SPDX-License-Identifier: MIT
-// What the window benchmarks share: dialogs that answer at once, a scratch working folder, and
-// the question they accept.
+// What the window benchmarks share with the tests: the fake dialogs that answer at once, the
+// scratch working folder and the question the tests' fixture accepts, pressing "Dalsia otazka"
+// as the operator does, so that the benchmarks time what the tests check.
 #pragma once
 
-#include "Dialogs.h"
-#include "EntryForm.h"
+#include "FakeDialogs.h"
+#include "QuestionFixture.h"
+#include "TestFiles.h"
 #include "Unit6.h"
-
-#include <QCheckBox>
-#include <QDir>
-#include <QRadioButton>
-#include <QStringList>
-#include <QTemporaryDir>
 
 namespace bench {
 
-// Answers every box at once, so that only the program's own work is timed.
-class SilentDialogs : public zbornik::Dialogs
-{
-public:
-    void showMessage(QWidget *, const QString &text) override { messages.append(text); }
-    QString chooseTextFile(QWidget *) override { return file; }
-    void beep() override {}
+using SilentDialogs = FakeDialogs;
 
-    QString file; // what Load is given
-    QStringList messages;
-};
-
-// A fresh current folder and the silent dialogs, for as long as it lives. Make it after the
+// A fresh current folder and the fake dialogs, for as long as it lives. Make it after the
 // QApplication.
-class Scratch
+struct Scratch
 {
-public:
-    Scratch()
-    {
-        QDir::setCurrent(dir.path());
-        zbornik::Dialogs::setInstance(&dialogs);
-    }
-    ~Scratch() { zbornik::Dialogs::setInstance(nullptr); }
-    Scratch(const Scratch &) = delete;
-    Scratch &operator=(const Scratch &) = delete;
-
-    QTemporaryDir dir;
-    SilentDialogs dialogs;
+    testfiles::ScratchCurrentDir dir;
+    FakeDialogs dialogs;
 };
 
-// Fills in a question of 155 characters, numbered n, and presses "Dalsia otazka".
+// Fills in question n, 155 characters, and presses "Dalsia otazka".
 inline void acceptQuestion(TForm1 &form, int n)
 {
-    using zbornik::Field;
-    form.setFieldText(Field::Edit1, "Ktore mesto je hlavnym mestom Slovenska? " + QByteArray::number(n));
-    for (Field f : {Field::Edit2, Field::Edit3, Field::Edit4, Field::Edit5})
-        form.setFieldText(f, form.fieldText(f) + "Bratislava");
-    form.setFieldText(Field::Edit6, "Asi A");
-    form.setFieldText(Field::Edit7, "40");
-    form.setFieldText(Field::Edit8, "30");
-    form.setFieldText(Field::Edit9, "20");
-    form.setFieldText(Field::Edit10, "10");
-    form.CheckBox1->setChecked(true);
-    form.CheckBox2->setChecked(true);
-    form.RadioButton1->setChecked(true);
-    form.Button1Click();
+    questions::plain::acceptQuestion(form, n);
 }
 
 } // namespace bench

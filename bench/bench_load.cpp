@@ -35,7 +35,7 @@ struct Timing
 
 Timing timeLoad(bench::SilentDialogs &dialogs, const QString &path, const QByteArray &expected)
 {
-    dialogs.file = path;
+    dialogs.chosenFile = path;
     dialogs.messages.clear();
     TForm1 form;
     form.Richedit1->setContent("predosly text\r\n");

@@ -3,7 +3,7 @@
 // the accept alone.
 
 #include "AcceptQuestion.h"
-#include "Recovery.h"
+#include "RecoveryKeeper.h"
 #include "timing.h"
 #include "Unit6.h"
 #include "WindowBench.h"
@@ -36,18 +36,18 @@ int main(int argc, char *argv[])
 
     // A keeper that has seen 210 records accepted one by one, none of them saved.
     zbornik::RecoveryKeeper keeper{zbornik::RecoveryFile(scratch.dir.path())};
-    const QByteArray all = PendingBlock;
-    QByteArray block;
+    const QList<QByteArray> all = zbornik::entryState().unsavedRecords();
+    QList<QByteArray> block;
     for (int i = 0; i < 210; ++i) {
-        block = all.left(qsizetype(i + 1) * (all.size() / n));
-        keeper.update(block, 0, QuestionNumber, SeriesNumber);
+        block = all.mid(0, i + 1);
+        keeper.update(block, QuestionNumber, SeriesNumber);
     }
     // What the accept waits for: the copy made and handed to the writer, the one before on disk.
     std::vector<double> times;
     for (int i = 0; i < 101; ++i) {
         keeper.waitForDisk();
         const auto start = std::chrono::steady_clock::now();
-        const QString error = keeper.update(block, 0, QuestionNumber, SeriesNumber);
+        const QString error = keeper.update(block, QuestionNumber, SeriesNumber);
         times.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         bench::keep(error);
@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
     // And how long until the copy is safely on disk.
     const double onDisk = bench::medianMicros(
         [&] {
-            const QString error = keeper.update(block, 0, QuestionNumber, SeriesNumber);
+            const QString error = keeper.update(block, QuestionNumber, SeriesNumber);
             keeper.waitForDisk();
             bench::keep(error);
         },
@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
 
     std::printf("recovery copy after an accept, 210 questions unsaved (%lld bytes): %.0f us on the accept "
                 "(goal <= 5000 us), %.0f us until on disk\n",
-                static_cast<long long>(block.size()), handOver, onDisk);
+                static_cast<long long>(block.join().size()), handOver, onDisk);
     std::printf("accept alone: %.0f us; copy / accept: %.2f\n", acceptAlone, handOver / acceptAlone);
     return handOver <= 5000 ? 0 : 1;
 }

@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
         big += content.left(155 * 3) + "\r\n";
     const QString bigPath = scratch.dir.filePath(QStringLiteral("archiv.txt"));
     writeWhole(bigPath, big);
-    dialogs.file = bigPath;
+    dialogs.chosenFile = bigPath;
 
     TForm1 other;
     other.show();

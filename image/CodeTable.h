@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 namespace zbornik {
 
@@ -44,9 +43,5 @@ inline unsigned char imageByte(unsigned char c, unsigned char carried)
     const std::int16_t entry = detail::kCodeTable[c];
     return entry < 0 ? carried : static_cast<unsigned char>(entry);
 }
-
-// The byte for the text found at one position: empty past the end of the content, one character
-// normally, more than one only where a text control reports a line break as one position.
-unsigned char imageByte(std::string_view textAtPosition, unsigned char carried);
 
 } // namespace zbornik

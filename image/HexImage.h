@@ -12,7 +12,6 @@ namespace zbornik {
 inline constexpr std::size_t kImageSize = 32768;
 inline constexpr std::size_t kRecordSize = 16;
 inline constexpr std::size_t kRecordCount = kImageSize / kRecordSize;
-inline constexpr std::size_t kHexLineCount = kRecordCount + 1;
 inline constexpr std::string_view kEndRecord = ":00000001FF";
 inline constexpr std::string_view kHexLineEnd = "\r\n";
 // ":10" AAAA "00" 32 data digits, checksum, CR LF.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "SafePath.h"
 
+#include "FileSystem.h"
+
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,14 +13,6 @@ namespace zbornik {
 namespace {
 
 constexpr int kMaxLinks = 40; // the kernel's own limit on links in one path
-
-std::string folderOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool readLink(const std::string &path, std::string &target)
 {

@@ -35,10 +35,17 @@ inline QByteArray imageFromHex(const QByteArray &hex)
     return image;
 }
 
-// The game's memory for a content, worked out here from the character table's rules alone, so
-// that a test never checks the program against itself. Letters, digits and the punctuation up to
-// "?" are themselves; "]" and "^" sit one code lower; "[" and "_" are themselves; everything else
-// repeats the byte before it (a space before the first); past the content, spaces.
+// The character table's rules, written out here alone, so that a test never checks the program
+// against itself: letters, digits and the punctuation up to "?" are themselves; "]" and "^" sit
+// one code lower; "[" and "_" are themselves; every other character has no code of its own.
+inline bool hasCode(unsigned char c)
+{
+    return (c >= 0x20 && c <= 0x3F) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '[' ||
+           c == ']' || c == '^' || c == '_';
+}
+
+// The game's memory for a content by those rules: a character without a code repeats the byte
+// before it (a space before the first); past the content, spaces.
 inline QByteArray imageOf(const QByteArray &content)
 {
     constexpr qsizetype imageSize = 32768;
@@ -46,13 +53,12 @@ inline QByteArray imageOf(const QByteArray &content)
     unsigned char carried = ' ';
     for (qsizetype p = 0; p < std::min(content.size(), imageSize); ++p) {
         const auto c = static_cast<unsigned char>(content.at(p));
-        if ((c >= 0x20 && c <= 0x3F) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '[' ||
-            c == '_')
-            carried = c;
-        else if (c == ']')
+        if (c == ']')
             carried = 0x5C;
         else if (c == '^')
             carried = 0x5D;
+        else if (hasCode(c))
+            carried = c;
         image[p] = char(carried);
     }
     return image;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Runs a program as a process the way scripts run it: its exit status and both streams.
+// Runs a program as a process the way scripts run it: its exit status and both streams. Every test
+// that starts a program reads what it did through this one Run.
 #pragma once
 
 #include <QByteArray>
@@ -25,13 +26,32 @@ struct Run
     int exitCode = -1; // -1: killed by a signal or did not end in time
     QByteArray out;
     QByteArray err;
+
+    // The lines of standard output that start with `prefix`, without it, in order.
+    QStringList linesStarting(const QString &prefix) const
+    {
+        QStringList found;
+        for (const QString &line : QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.startsWith(prefix))
+                found.append(line.mid(prefix.size()));
+        }
+        return found;
+    }
 };
+
+// What a process that has ended left.
+inline Run finished(QProcess &process)
+{
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
 
 struct Options
 {
     QByteArray input;   // written to standard input, which is then closed
     QString outputFile; // standard output into this file instead of a pipe
     int timeoutMs = 30000;
+    QProcessEnvironment environment; // empty: this process's own
 };
 
 inline Run runProgram(const QString &program, const QStringList &args, const QString &cwd,
@@ -39,6 +59,8 @@ inline Run runProgram(const QString &program, const QStringList &args, const QSt
 {
     QProcess process;
     process.setWorkingDirectory(cwd);
+    if (!options.environment.isEmpty())
+        process.setProcessEnvironment(options.environment);
     if (!options.outputFile.isEmpty())
         process.setStandardOutputFile(options.outputFile);
     process.start(program, args);
@@ -47,8 +69,7 @@ inline Run runProgram(const QString &program, const QStringList &args, const QSt
     if (!process.waitForFinished(options.timeoutMs))
         process.kill();
     process.waitForFinished(1000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    return finished(process);
 }
 
 #ifdef ZBORNIK_HEX_PATH

@@ -10,8 +10,9 @@
 
 #include "AcceptQuestion.h"
 #include "FakeDialogs.h"
+#include "FolderLock.h"
 #include "QuestionFixture.h"
-#include "Recovery.h"
+#include "RecoveryKeeper.h"
 #include "StartUp.h"
 #include "Unit6.h"
 

@@ -89,7 +89,7 @@ class TestAccept : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { resetEntryState(); }
+    void init() { entryState().reset(); }
 
     void exampleRecord();
     void recordVariants_data();
@@ -101,6 +101,7 @@ private Q_SLOTS:
     void seriesChange();
     void endOfSetKeepsLastQuestion();
     void afterTheSetIsFull();
+    void entryStateTellsWhatHappened();
 };
 
 void TestAccept::exampleRecord()
@@ -323,6 +324,68 @@ void TestAccept::afterTheSetIsFull()
     QCOMPARE(SeriesNumber, 16);
     QCOMPARE(QuestionNumber, 1);
     QCOMPARE(PendingBlock.size(), 225 * 155);
+}
+
+// Every listener hears each change once the state has changed in full, and what it hears is what
+// happened; records are counted where they end, never guessed from PendingBlock's size.
+void TestAccept::entryStateTellsWhatHappened()
+{
+    QStringList heard;
+    const auto name = [](EntryChange change) {
+        switch (change) {
+        case EntryChange::Reset: return QStringLiteral("reset");
+        case EntryChange::Accepted: return QStringLiteral("accepted");
+        case EntryChange::Saved: return QStringLiteral("saved");
+        case EntryChange::SaveFailed: return QStringLiteral("save failed");
+        case EntryChange::Loaded: return QStringLiteral("loaded");
+        case EntryChange::Restored: return QStringLiteral("restored");
+        }
+        return QStringLiteral("?");
+    };
+    // What a listener sees: the change, the numbering, and the unsaved count, as the strip shows it.
+    auto subscription = entryState().listen([&](EntryChange change) {
+        heard << QStringLiteral("%1 %2/%3 unsaved %4")
+                     .arg(name(change))
+                     .arg(SeriesNumber)
+                     .arg(QuestionNumber)
+                     .arg(entryState().unsavedCount());
+    });
+
+    EntryRecord form;
+    fillExample(form);
+    acceptQuestion(form);
+    fillExample(form);
+    form.setFieldText(Field::Edit8, ""); // a shorter record: 153 characters
+    acceptQuestion(form);
+    QCOMPARE(entryState().recordEnds(), (QList<qsizetype>{155, 155 + 153}));
+    entryState().saved(false);
+    entryState().saved(true);
+    QCOMPARE(entryState().writtenUpTo(), qsizetype(308));
+    fillExample(form);
+    acceptQuestion(form);
+    QCOMPARE(entryState().unsavedRecords(), QList<QByteArray>{kExampleRecord});
+    entryState().loaded();
+    entryState().restore({"Q1", "Q22", "Q333"}, 4, 2);
+    QCOMPARE(PendingBlock, QByteArray("Q1Q22Q333"));
+    QCOMPARE(entryState().recordEnds(), (QList<qsizetype>{2, 5, 9}));
+    QCOMPARE(entryState().unsavedRecords(), (QList<QByteArray>{"Q1", "Q22", "Q333"}));
+    entryState().reset();
+
+    QCOMPARE(heard, (QStringList{
+                        QStringLiteral("accepted 1/2 unsaved 1"),
+                        QStringLiteral("accepted 1/3 unsaved 2"),
+                        QStringLiteral("save failed 1/3 unsaved 2"),
+                        QStringLiteral("saved 1/3 unsaved 0"),
+                        QStringLiteral("accepted 1/4 unsaved 1"),
+                        QStringLiteral("loaded 1/4 unsaved 1"),
+                        QStringLiteral("restored 2/4 unsaved 3"),
+                        QStringLiteral("reset 1/1 unsaved 0"),
+                    }));
+
+    // A subscription that ends hears nothing more.
+    subscription = {};
+    entryState().accept("Q");
+    QCOMPARE(heard.size(), 8);
 }
 
 QTEST_GUILESS_MAIN(TestAccept)

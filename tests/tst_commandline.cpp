@@ -2,6 +2,8 @@
 // Both programs' command lines, run as processes the way a shell runs them, with no display:
 // asking for help or the version, or a wrong argument, must never need one.
 
+#include "ToolRun.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -11,13 +13,6 @@ namespace {
 
 // An X display nobody serves: a program that tried to open a window would fail on it.
 const QString kDeadDisplay = QStringLiteral(":97");
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 QProcessEnvironment environmentWithDisplay(const QString &display)
 {
@@ -30,18 +25,13 @@ QProcessEnvironment environmentWithDisplay(const QString &display)
     return env;
 }
 
-Run run(const QString &program, const QStringList &args, const QString &display)
+toolrun::Run run(const QString &program, const QStringList &args, const QString &display)
 {
     QTemporaryDir dir;
-    QProcess process;
-    process.setWorkingDirectory(dir.path());
-    process.setProcessEnvironment(environmentWithDisplay(display));
-    process.start(program, args);
-    if (!process.waitForFinished(10000))
-        process.kill();
-    process.waitForFinished();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    toolrun::Options options;
+    options.timeoutMs = 10000;
+    options.environment = environmentWithDisplay(display);
+    return toolrun::runProgram(program, args, dir.path(), options);
 }
 
 QString programPath(const QString &name)
@@ -158,7 +148,7 @@ void TestCommandLine::exitStatus()
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, errFirstLine);
 
-    const Run result = run(programPath(program), args, display);
+    const toolrun::Run result = run(programPath(program), args, display);
     QCOMPARE(result.exitCode, exitCode);
     if (out.endsWith("..."))
         QVERIFY2(result.out.startsWith(out.chopped(3)), result.out.constData());

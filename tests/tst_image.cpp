@@ -55,8 +55,6 @@ private Q_SLOTS:
     void codeTable_data();
     void codeTable();
     void wholeTable();
-    void shownText_data();
-    void shownText();
     void untrustedLink_data();
     void untrustedLink();
     void carrySequence_data();
@@ -104,9 +102,6 @@ void TestImage::codeTable_data()
     QTest::newRow("no-break space carries") << QByteArray("\xa0") << 0x4B << 0x4B;
     QTest::newRow("byte 0xFF carries") << QByteArray("\xff") << 0x4C << 0x4C;
     QTest::newRow("NUL carries") << QByteArray("\0", 1) << 0x4D << 0x4D;
-    QTest::newRow("two characters carry") << QByteArray("ab") << 0x4E << 0x4E;
-    QTest::newRow("CR LF as one position carries") << QByteArray("\r\n") << 0x4F << 0x4F;
-    QTest::newRow("empty is the fill byte") << QByteArray() << 0x41 << 0x20;
 }
 
 void TestImage::codeTable()
@@ -114,8 +109,8 @@ void TestImage::codeTable()
     QFETCH(QByteArray, text);
     QFETCH(int, carried);
     QFETCH(int, expected);
-    QCOMPARE(int(imageByte(std::string_view(text.constData(), size_t(text.size())), uchar(carried))),
-             expected);
+    QCOMPARE(text.size(), 1);
+    QCOMPARE(int(imageByte(uchar(text.at(0)), uchar(carried))), expected);
 }
 
 // The whole table, typed out from its rules: the byte each of the 256 characters becomes, or
@@ -159,30 +154,6 @@ void TestImage::wholeTable()
     }
 }
 
-// What the game shows: each character through the table, back to the glyph the game draws.
-void TestImage::shownText_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArray>("shown");
-
-    QTest::newRow("plain text") << QByteArray("Kto je? 1:0") << QByteArray("Kto je? 1:0");
-    QTest::newRow("accented letters repeat the one before")
-        << QByteArray("Ktor\xe9 mesto je hlavn\xfdm mestom Slovenska?")
-        << QByteArray("Ktorr mesto je hlavnnm mestom Slovenska?");
-    QTest::newRow("a capital after a space") << QByteArray("c) \x8eilina") << QByteArray("c)  ilina");
-    QTest::newRow("@ repeats") << QByteArray("AB@C") << QByteArray("ABBC");
-    QTest::newRow("first character without a glyph shows the fill") << QByteArray("@A") << QByteArray(" A");
-    QTest::newRow("the game's own ] and ^") << QByteArray("[]^_\\") << QByteArray("[]^__");
-    QTest::newRow("line breaks repeat too") << QByteArray("a\r\nb") << QByteArray("aaab");
-}
-
-void TestImage::shownText()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(QByteArray, shown);
-    QCOMPARE(bytes(zbornik::shownText(str(text))), shown);
-}
-
 // The kernel's rule for links in world-writable sticky folders, with the user given: a link
 // owned by another user is planted with lchown, which needs root.
 void TestImage::untrustedLink_data()
@@ -200,6 +171,7 @@ void TestImage::untrustedLink_data()
     QTest::newRow("shared folder, the folder owner's link") << 01777 << 0 << 0 << 12345 << false;
     QTest::newRow("shared folder, a stranger's link") << 01777 << 0 << 12345 << 0 << true;
     QTest::newRow("shared folder of another user, a stranger's link") << 01777 << 23456 << 12345 << 0 << true;
+    QTest::newRow("shared folder of another user, that user's link") << 01777 << 23456 << 23456 << 0 << false;
 }
 
 void TestImage::untrustedLink()
@@ -338,6 +310,10 @@ void TestImage::alwaysWholeImage_data()
     QTest::newRow("exactly the image") << QByteArray(32768, 'q');
     QTest::newRow("longer than the image") << QByteArray(100000, 'q');
     QTest::newRow("only line breaks") << QByteArray("\r\n").repeated(20000);
+    QByteArray everyByte;
+    for (int c = 0; c < 256; ++c)
+        everyByte += char(c);
+    QTest::newRow("every byte, again and again") << everyByte.repeated(97) + "Koniec";
 }
 
 void TestImage::alwaysWholeImage()
@@ -351,6 +327,11 @@ void TestImage::alwaysWholeImage()
         QCOMPARE(lines.at(i).size(), 44);
         QCOMPARE(lines.at(i).left(3), QByteArray(":10"));
         QCOMPARE(lines.at(i).mid(3, 4), QByteArray::number(i * 16, 16).rightJustified(4, '0').toUpper());
+        // Intel HEX: the bytes of a record, its checksum included, add up to zero modulo 256.
+        unsigned sum = 0;
+        for (const char byte : QByteArray::fromHex(lines.at(i).mid(1, 42)))
+            sum += static_cast<unsigned char>(byte);
+        QVERIFY2((sum & 0xFF) == 0, lines.at(i).constData());
     }
     QCOMPARE(lines.last(), QByteArray(":00000001FF\r"));
 }

@@ -3,7 +3,7 @@
 // to the widget that has the keyboard, and where the keyboard goes is read back from the
 // application.
 
-#include "SaveRules.h"
+#include "FilePair.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "WindowFixture.h"

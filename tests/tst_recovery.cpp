@@ -6,12 +6,15 @@
 #include "AcceptQuestion.h"
 #include "AppData.h"
 #include "FakeDialogs.h"
+#include "FilePair.h"
+#include "FolderLock.h"
 #include "PairIntent.h"
 #include "QuestionFixture.h"
 #include "Recovery.h"
-#include "SaveRules.h"
+#include "RecoveryKeeper.h"
 #include "StartUp.h"
 #include "TestFiles.h"
+#include "ToolRun.h"
 #include "Unit6.h"
 
 #include <QCryptographicHash>
@@ -25,55 +28,11 @@
 
 using namespace testfiles;
 using questions::records;
+using toolrun::Run;
 using zbornik::kHexFileName;
 using zbornik::kTextFileName;
 
 namespace {
-
-// What a run of the helper printed and how it ended.
-struct Run
-{
-    QStringList lines;
-    int exitCode = -1;
-    QProcess::ExitStatus status = QProcess::NormalExit;
-
-    QStringList starting(const QString &prefix) const
-    {
-        QStringList found;
-        for (const QString &line : lines) {
-            if (line.startsWith(prefix))
-                found.append(line.mid(prefix.size()));
-        }
-        return found;
-    }
-};
-
-// The game's character table written out again, so that the program's own is not the judge:
-// printable ASCII maps to itself but for ] and ^, everything else repeats the byte before it,
-// and past the text every byte is a space.
-QByteArray imageModel(const QByteArray &text)
-{
-    QByteArray image;
-    char carried = ' ';
-    for (int p = 0; p < 32768; ++p) {
-        char b = ' ';
-        if (p < text.size()) {
-            const uchar c = uchar(text.at(p));
-            if ((c >= 0x20 && c <= 0x3F) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '[' ||
-                c == '_')
-                b = char(c);
-            else if (c == ']')
-                b = 0x5C;
-            else if (c == '^')
-                b = 0x5D;
-            else
-                b = carried;
-        }
-        image += b;
-        carried = b;
-    }
-    return image;
-}
 
 // Waits until a helper has printed "done", or has ended without it.
 bool waitForDone(QProcess *helper)
@@ -187,14 +146,9 @@ QProcess *TestRecovery::start(const QStringList &arguments)
 
 Run TestRecovery::finish(QProcess *helper)
 {
-    Run result;
     if (!helper->waitForFinished(60000))
         qWarning("helper did not finish");
-    result.lines =
-        QString::fromUtf8(helper->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    result.exitCode = helper->exitCode();
-    result.status = helper->exitStatus();
-    return result;
+    return toolrun::finished(*helper);
 }
 
 void TestRecovery::acceptAndKill(int count)
@@ -248,19 +202,19 @@ void TestRecovery::killedThenYes()
         {QStringLiteral("yes"), QString::number(after), QString::number(before + 1), QStringLiteral("save")});
 
     QCOMPARE(second.exitCode, 0);
-    const QStringList asked = second.starting(QStringLiteral("asked: "));
+    const QStringList asked = second.linesStarting(QStringLiteral("asked: "));
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked.first().startsWith(question + QStringLiteral(" z ")), qPrintable(asked.first()));
     QVERIFY2(asked.first().contains(kWhen) && asked.first().endsWith(QLatin1String("?")),
              qPrintable(asked.first()));
-    QCOMPARE(second.starting(QStringLiteral("started: ")), QStringList{started});
-    QCOMPARE(second.starting(QStringLiteral("accepted: ")), QStringList{ended});
-    QCOMPARE(second.starting(QStringLiteral("message: ")), messages);
+    QCOMPARE(second.linesStarting(QStringLiteral("started: ")), QStringList{started});
+    QCOMPARE(second.linesStarting(QStringLiteral("accepted: ")), QStringList{ended});
+    QCOMPARE(second.linesStarting(QStringLiteral("message: ")), messages);
 
     // One line, every record once, in order, exactly as if the first run had never stopped.
     const QByteArray expected = records(1, before + after) + "\r\n";
     QCOMPARE(readFile(dir->filePath(kTextFileName)), expected);
-    QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageModel(expected));
+    QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(expected));
     QVERIFY(!QFileInfo::exists(recoveryPath())); // the Save wrote everything
     QVERIFY(setAsideCopies().isEmpty());
     QVERIFY(!QFileInfo::exists(lockPath())); // an ordinary end gives the folder back
@@ -275,8 +229,8 @@ void TestRecovery::killedThenNo()
         run({QStringLiteral("no"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("save")});
 
     QCOMPARE(second.exitCode, 0);
-    QCOMPARE(second.starting(QStringLiteral("asked: ")).size(), 1);
-    QCOMPARE(second.starting(QStringLiteral("started: ")),
+    QCOMPARE(second.linesStarting(QStringLiteral("asked: ")).size(), 1);
+    QCOMPARE(second.linesStarting(QStringLiteral("started: ")),
              QStringList{QStringLiteral("1 1 Prva otazka za 500 SK")});
     QCOMPARE(readFile(dir->filePath(kTextFileName)), QByteArray("\r\n")); // nothing restored
     QVERIFY(!QFileInfo::exists(recoveryPath()));
@@ -298,7 +252,7 @@ void TestRecovery::killedThenNo()
     const Run third =
         run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("exit")});
     QCOMPARE(third.exitCode, 0);
-    QVERIFY(third.starting(QStringLiteral("asked: ")).isEmpty());
+    QVERIFY(third.linesStarting(QStringLiteral("asked: ")).isEmpty());
     QCOMPARE(setAsideCopies(), aside);
 }
 
@@ -307,13 +261,12 @@ void TestRecovery::exitThenStart()
     const Run first =
         run({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("exit")});
     QCOMPARE(first.exitCode, 0);
-    QCOMPARE(first.status, QProcess::NormalExit);
-    QVERIFY(first.starting(QStringLiteral("message: ")).isEmpty()); // Exit asks nothing
-    QVERIFY(first.starting(QStringLiteral("asked: ")).isEmpty());
+    QVERIFY(first.linesStarting(QStringLiteral("message: ")).isEmpty()); // Exit asks nothing
+    QVERIFY(first.linesStarting(QStringLiteral("asked: ")).isEmpty());
 
     const Run second =
         run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("save")});
-    const QStringList asked = second.starting(QStringLiteral("asked: "));
+    const QStringList asked = second.linesStarting(QStringLiteral("asked: "));
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked.first().startsWith(QLatin1String("Nasli sa 2 neulozene otazky z ")),
              qPrintable(asked.first()));
@@ -461,7 +414,7 @@ void TestRecovery::saveRemovesCopy()
     QVERIFY(dialogs.messages.isEmpty());
     auto work = readCopy(recoveryPath());
     QVERIFY(work);
-    QCOMPARE(work->block(), records(1, 2));
+    QCOMPARE(work->records.join(), records(1, 2));
     QCOMPARE(work->questionNumber, 3);
 
     // A Save that fails leaves the copy as it was.
@@ -526,7 +479,7 @@ void TestRecovery::killWhileWriting()
         QVERIFY2(
             held >= 1 && held <= last + 1,
             qPrintable(QStringLiteral("round %1: %2 records, %3 announced").arg(round).arg(held).arg(last)));
-        QCOMPARE(work->block(), records(1, held));
+        QCOMPARE(work->records.join(), records(1, held));
     }
 }
 
@@ -541,7 +494,8 @@ void TestRecovery::secondInstanceRefused()
         run({QStringLiteral("yes"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("save")});
 
     QCOMPARE(second.exitCode, 1);
-    QCOMPARE(second.lines, QStringList{QStringLiteral("message: Zbornik uz v tomto priecinku bezi.")});
+    QCOMPARE(second.linesStarting(QString()),
+             QStringList{QStringLiteral("message: Zbornik uz v tomto priecinku bezi.")});
     QVERIFY(!QFileInfo::exists(dir->filePath(kTextFileName)));
     QCOMPARE(readFile(recoveryPath()), copy); // the first run's copy untouched
     QCOMPARE(first->state(), QProcess::Running);
@@ -555,7 +509,7 @@ void TestRecovery::staleLockTakenOver()
         run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("save")});
 
     QCOMPARE(second.exitCode, 0);
-    QCOMPARE(second.starting(QStringLiteral("asked: ")).size(), 1);
+    QCOMPARE(second.linesStarting(QStringLiteral("asked: ")).size(), 1);
     QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 1) + "\r\n");
 }
 

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Save and Load through the real window, offscreen, in a scratch current directory.
 
+#include "FilePair.h"
 #include "HexImage.h"
+#include "KeyTyping.h"
 #include "QuestionFixture.h"
 #include "RecordList.h"
-#include "SaveRules.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "WindowFixture.h"
 
+#include <cerrno>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -44,11 +46,11 @@ private Q_SLOTS:
     void loadThenQuestionsThenSave();
     void cancelledLoad();
     void repeatedSaveAddsOnlyNewRecords();
-    void loadOfJustSavedAddsNothingTwice();
-    void loadOfAnotherFileKeepsThisRun();
     void failedWrite_data();
     void failedWrite();
     void everyByteSurvives();
+    void textTypedWithoutEnter();
+    void imageBeforeText();
     void loadLeavesEntryAlone();
     void loadFailures();
     void realFileDialog();
@@ -184,31 +186,6 @@ void TestSaveLoad::repeatedSaveAddsOnlyNewRecords()
     QCOMPARE(dialogs->messages.count(QStringLiteral("Uz to je hotove.")), 3);
 }
 
-void TestSaveLoad::loadOfJustSavedAddsNothingTwice()
-{
-    acceptQuestions(*form, 2);
-    form->Save1Click();
-    dialogs->chosenFile = path(kTextFileName);
-    form->N1Click();
-    acceptQuestions(*form, 1);
-    form->Save1Click();
-
-    QCOMPARE(readFile(path(kTextFileName)), records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
-}
-
-void TestSaveLoad::loadOfAnotherFileKeepsThisRun()
-{
-    acceptQuestions(*form, 2);
-    form->Save1Click();
-    QVERIFY(writeFile(path(QStringLiteral("ina.txt")), "Ina sada\r\n"));
-    dialogs->chosenFile = path(QStringLiteral("ina.txt"));
-    form->N1Click();
-    acceptQuestions(*form, 1);
-    form->Save1Click();
-
-    QCOMPARE(readFile(path(kTextFileName)), "Ina sada\r\n" + records(1, 2) + "\r\n" + records(3, 1) + "\r\n");
-}
-
 void TestSaveLoad::failedWrite_data()
 {
     QTest::addColumn<QString>("blocked");
@@ -260,6 +237,67 @@ void TestSaveLoad::everyByteSurvives()
 
     QCOMPARE(readFile(path(kTextFileName)),
              bytes + "\r\n" + bytes.right(100) + "\r\n" + bytes.left(7) + "\r\n" + "\r\n");
+}
+
+// The operator's own last line has no line break: Save's line still starts a line of its own, so
+// the text box, "texty.txt" and the image agree after every Save.
+void TestSaveLoad::textTypedWithoutEnter()
+{
+    acceptQuestions(*form, 1);
+    typing::typeInto(form->Richedit1, QStringLiteral("moje poznamky"));
+    form->Button9->click();
+    QByteArray text = "moje poznamky\r\n" + records(1, 1) + "\r\n";
+    QCOMPARE(readFile(path(kTextFileName)), text);
+    QCOMPARE(form->Richedit1->toPlainText().toLatin1(), QByteArray(text).replace("\r\n", "\n"));
+    QCOMPARE(readFile(path(kHexFileName)), hexOf(text));
+
+    acceptQuestions(*form, 1);
+    form->Button9->click();
+    text += records(2, 1) + "\r\n";
+    QCOMPARE(readFile(path(kTextFileName)), text);
+    QCOMPARE(form->Richedit1->toPlainText().toLatin1(), QByteArray(text).replace("\r\n", "\n"));
+    QCOMPARE(readFile(path(kHexFileName)), hexOf(text));
+    QCOMPARE(dialogs->messages.count(QStringLiteral("Uz to je hotove.")), 2);
+}
+
+namespace {
+
+// The two files as they stand between the image's rename and the text's.
+struct FilesBetweenRenames
+{
+    QString folder;
+    QByteArray hex, text;
+    static int look(void *context)
+    {
+        auto *self = static_cast<FilesBetweenRenames *>(context);
+        self->hex = readFile(QDir(self->folder).filePath(kHexFileName));
+        self->text = readFile(QDir(self->folder).filePath(kTextFileName));
+        return EIO;
+    }
+};
+
+} // namespace
+
+// The image goes into place first, so a Save stopped between the two renames leaves the new image
+// beside the old text, never a text the image does not hold; and a text that cannot follow takes
+// the image back.
+void TestSaveLoad::imageBeforeText()
+{
+    QVERIFY(writeFile(path(kTextFileName), "stary text\r\n"));
+    QVERIFY(writeFile(path(kHexFileName), "stary obraz\r\n"));
+    acceptQuestions(*form, 1);
+    FilesBetweenRenames seen{dir->path(), {}, {}};
+    setBetweenRenames(&FilesBetweenRenames::look, &seen);
+    form->Button9->click();
+    setBetweenRenames(nullptr, nullptr);
+
+    QCOMPARE(seen.hex, hexOf(records(1, 1) + "\r\n"));
+    QCOMPARE(seen.text, QByteArray("stary text\r\n"));
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY2(dialogs->messages.first().startsWith(QStringLiteral("Cannot create file \"texty.txt\".")),
+             qPrintable(dialogs->messages.first()));
+    QCOMPARE(readFile(path(kTextFileName)), QByteArray("stary text\r\n"));
+    QCOMPARE(readFile(path(kHexFileName)), QByteArray("stary obraz\r\n"));
 }
 
 void TestSaveLoad::loadLeavesEntryAlone()

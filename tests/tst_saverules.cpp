@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // What each Save adds to the text box, through every sequence of accepts, Saves and Loads that
-// matters, without a window: the text box is a byte array here, as "texty.txt" holds it.
+// matters, without a window or a file: the text box is a byte array here, as "texty.txt" holds it,
+// and the files are what the last Save that could write them left.
 
+#include "EntryState.h"
 #include "SaveRules.h"
-#include "TestFiles.h"
 
 #include <QTest>
 
 using namespace zbornik;
-using namespace testfiles;
 
 using Lines = QList<QByteArray>;
 
@@ -24,14 +24,13 @@ private Q_SLOTS:
 
 // Steps, separated by spaces: "q" accepts a question (records are Q1, Q2...), "save" saves,
 // "load:TEXT" loads a file holding TEXT ("|" is a line break), "load:texty.txt" loads the file
-// the last Save wrote, "block" puts a folder where the image goes (in place of the old one) and "unblock"
-// removes it.
+// the last Save wrote, "block" makes every Save's files fail to be written until "unblock".
 void TestSaveRules::sequences_data()
 {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QList<Lines>>("added"); // the lines each Save added, in order
     QTest::addColumn<QByteArray>("file");    // texty.txt at the end
-    QTest::addColumn<int>("written");        // how much of PendingBlock the files hold
+    QTest::addColumn<int>("written");        // how much of PendingBlock the files hold, by the entry state
 
     QTest::newRow("first Save, nothing accepted: one empty line")
         << "save" << QList<Lines>{{""}} << QByteArray("\r\n") << 0;
@@ -71,39 +70,40 @@ void TestSaveRules::sequences()
     QFETCH(QByteArray, file);
     QFETCH(int, written);
 
-    ScratchCurrentDir dir;
-    QVERIFY(dir.isValid());
+    entryState().reset();
     SaveRules rules;
-    QByteArray pending;
     QByteArray content;
+    QByteArray textFile; // "texty.txt" as the last Save that could write its files left it
+    bool blocked = false;
     int questions = 0;
     QList<Lines> seen;
     for (const QString &step : steps.split(QLatin1Char(' '))) {
         if (step == QLatin1String("q")) {
-            pending += "Q" + QByteArray::number(++questions);
+            entryState().accept("Q" + QByteArray::number(++questions));
         } else if (step == QLatin1String("save")) {
-            const Lines lines = rules.takeLines(content, pending);
+            const Lines lines = rules.takeLines(content, PendingBlock);
             seen.append(lines);
             content = SaveRules::withLines(content, lines);
-            rules.writeFiles("hex\r\n", content);
+            if (!blocked)
+                textFile = content;
+            entryState().saved(!blocked);
         } else if (step == QLatin1String("load:texty.txt")) {
-            content = readFile(dir.filePath(kTextFileName));
+            content = textFile;
             rules.loaded();
         } else if (step.startsWith(QLatin1String("load:"))) {
             content = step.mid(5).toLatin1().replace('|', "\r\n");
             rules.loaded();
         } else if (step == QLatin1String("block")) {
-            QFile::remove(dir.filePath(kHexFileName));
-            QVERIFY(QDir(dir.path()).mkdir(kHexFileName));
+            blocked = true;
         } else if (step == QLatin1String("unblock")) {
-            QVERIFY(QDir(dir.path()).rmdir(kHexFileName));
+            blocked = false;
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }
     }
     QCOMPARE(seen, added);
-    QCOMPARE(readFile(dir.filePath(kTextFileName)), file);
-    QCOMPARE(rules.writtenUpTo(), qsizetype(written));
+    QCOMPARE(textFile, file);
+    QCOMPARE(entryState().writtenUpTo(), qsizetype(written));
 }
 
 // The window asks what the next Save would add to show it before anything is saved: asking

@@ -2,10 +2,13 @@
 // The status strip in the real window, offscreen: what it says the game shows, the lifeline
 // warnings, the numbering, fill and unsaved count, and the message of a Save that does not fit.
 
+#include "CodeTable.h"
+#include "FilePair.h"
 #include "GameView.h"
 #include "KeyTyping.h"
 #include "QuestionFixture.h"
-#include "SaveRules.h"
+#include "Recovery.h"
+#include "StartUp.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "TextTally.h"
@@ -67,11 +70,7 @@ FullCount countWhole(const QTextDocument &document)
         }
         ++column;
         ++count.contentSize;
-        // Entries: space to "?", "A" to "Z", "[", "]", "^", "_", "a" to "z".
-        const ushort u = c.unicode();
-        const bool entry = (u >= 0x20 && u <= 0x3F) || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-                           u == '[' || u == ']' || u == '^' || u == '_';
-        if (!entry) {
+        if (c.unicode() > 0x7F || !hasCode(static_cast<unsigned char>(c.unicode()))) {
             if (count.missing++ == 0) {
                 count.firstLine = line;
                 count.firstColumn = column;
@@ -93,6 +92,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void shownField_data();
+    void shownField();
     void gameShows_data();
     void gameShows();
     void textBoxWarning();
@@ -101,6 +102,8 @@ private Q_SLOTS:
     void lifelines();
     void percentagesTakeDigitsOnly();
     void numberingFillAndUnsavedAcrossARun();
+    void afterRecoveryYes_data();
+    void afterRecoveryYes();
     void loadOfTwentyQuestions();
     void overflowAtSave_data();
     void overflowAtSave();
@@ -115,6 +118,30 @@ void TestStrip::init()
 void TestStrip::cleanup()
 {
     tearDownWindow();
+}
+
+// What the game shows: each character through the table, back to the glyph the game draws.
+void TestStrip::shownField_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown");
+
+    QTest::newRow("plain text") << QByteArray("Kto je? 1:0") << QByteArray("Kto je? 1:0");
+    QTest::newRow("accented letters repeat the one before")
+        << QByteArray("Ktor\xe9 mesto je hlavn\xfdm mestom Slovenska?")
+        << QByteArray("Ktorr mesto je hlavnnm mestom Slovenska?");
+    QTest::newRow("a capital after a space") << QByteArray("c) \x8eilina") << QByteArray("c)  ilina");
+    QTest::newRow("@ repeats") << QByteArray("AB@C") << QByteArray("ABBC");
+    QTest::newRow("first character without a glyph shows the fill") << QByteArray("@A") << QByteArray(" A");
+    QTest::newRow("the game's own ] and ^") << QByteArray("[]^_\\") << QByteArray("[]^__");
+    QTest::newRow("line breaks repeat too") << QByteArray("a\r\nb") << QByteArray("aaab");
+}
+
+void TestStrip::shownField()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(zbornik::shownField(text, kFillByte).shown, shown);
 }
 
 void TestStrip::gameShows_data()
@@ -344,6 +371,60 @@ void TestStrip::numberingFillAndUnsavedAcrossARun()
     QCOMPARE(readFile(path(kTextFileName)).size(), qsizetype(5741));
     QCOMPARE(status(), QStringLiteral("Seria 2, otazka 3   Neulozene otazky: 0"));
     QCOMPARE(fill(), QStringLiteral("Obraz: 5741 / 32768"));
+}
+
+void TestStrip::afterRecoveryYes_data()
+{
+    QTest::addColumn<int>("restored"); // questions in the recovery copy, all of series 1
+    QTest::addColumn<int>("more");     // accepted after the Yes
+    QTest::addColumn<QString>("started");
+    QTest::addColumn<QString>("ended");
+
+    QTest::newRow("three, then one more")
+        << 3 << 1 << QStringLiteral("Seria 1, otazka 4   Neulozene otazky: 3")
+        << QStringLiteral("Seria 1, otazka 5   Neulozene otazky: 4");
+    QTest::newRow("fourteen, then two more across a series")
+        << 14 << 2 << QStringLiteral("Seria 1, otazka 15   Neulozene otazky: 14")
+        << QStringLiteral("Seria 2, otazka 2   Neulozene otazky: 16");
+}
+
+// The copy's questions are the run's own from the Yes on: the strip counts them as unsaved, and
+// the first Save writes them.
+void TestStrip::afterRecoveryYes()
+{
+    QFETCH(int, restored);
+    QFETCH(int, more);
+    QFETCH(QString, started);
+    QFETCH(QString, ended);
+    const auto status = [&] { return stripText(*form, "StripStatus"); };
+    const auto fill = [&] { return stripText(*form, "StripFill"); };
+
+    UnsavedWork work;
+    const RecoveryFile file(dir->path());
+    work.folder = file.folder();
+    work.questionNumber = restored + 1;
+    work.seriesNumber = 1;
+    work.written = QDateTime::currentDateTimeUtc();
+    for (int n = 1; n <= restored; ++n)
+        work.records.append(questionRecord(n));
+    QVERIFY(file.write(work).isEmpty());
+    dialogs->answer = true;
+    offerRecovery(*form);
+    QCOMPARE(dialogs->questions.size(), 1);
+
+    QCOMPARE(status(), started);
+    // The first Save writes every restored record as one line, CR LF.
+    QCOMPARE(fill(), QStringLiteral("Obraz: %1 / 32768").arg(restored * 155 + 2));
+
+    acceptQuestions(*form, more);
+    QCOMPARE(status(), ended);
+    QCOMPARE(fill(), QStringLiteral("Obraz: %1 / 32768").arg((restored + more) * 155 + 2));
+
+    form->Button9->click();
+    QCOMPARE(readFile(path(kTextFileName)), records(1, restored + more) + "\r\n");
+    QCOMPARE(status(), ended.left(ended.indexOf(QLatin1String(":"))) + QStringLiteral(": 0"));
+    form->recovery()->waitForDisk();
+    QVERIFY(!QFileInfo::exists(file.path()));
 }
 
 void TestStrip::loadOfTwentyQuestions()

@@ -5,8 +5,6 @@
 #include "FilePair.h"
 #include "HexImage.h"
 #include "PairIntent.h"
-#include "SafePath.h"
-#include "SaveRules.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "TextFile.h"
@@ -192,8 +190,6 @@ private Q_SLOTS:
     void pairRecord();
     void plantedLink_data();
     void plantedLink();
-    void linkRule_data();
-    void linkRule();
     void characterWithoutByteIsNotSaved();
 
 private:
@@ -773,43 +769,6 @@ void TestSurvives::plantedLink()
                  QStringList{name}); // neither file of the pair was written
     }
     QVERIFY(form->isEnabled());
-}
-
-// The kernel's rule for links in shared folders, given the two ids.
-void TestSurvives::linkRule_data()
-{
-    QTest::addColumn<int>("folderMode");
-    QTest::addColumn<uint>("folderOwner");
-    QTest::addColumn<uint>("linkOwner");
-    QTest::addColumn<uint>("user");
-    QTest::addColumn<bool>("untrusted");
-
-    QTest::newRow("sticky, world-writable, the link is a third user's")
-        << 01777 << 0u << 12345u << 1000u << true;
-    QTest::newRow("the link is the user's own") << 01777 << 0u << 1000u << 1000u << false;
-    QTest::newRow("the link is the folder owner's") << 01777 << 2000u << 2000u << 1000u << false;
-    QTest::newRow("world-writable, not sticky") << 0777 << 0u << 12345u << 1000u << false;
-    QTest::newRow("sticky, not world-writable") << 01775 << 0u << 12345u << 1000u << false;
-}
-
-void TestSurvives::linkRule()
-{
-    QFETCH(int, folderMode);
-    QFETCH(uint, folderOwner);
-    QFETCH(uint, linkOwner);
-    QFETCH(uint, user);
-    QFETCH(bool, untrusted);
-    if (::geteuid() != 0)
-        QSKIP("only root can give files to other users");
-    const QString folder = path(QStringLiteral("priecinok"));
-    QVERIFY(QDir().mkdir(folder));
-    QCOMPARE(::chown(QFile::encodeName(folder).constData(), uid_t(folderOwner), gid_t(folderOwner)), 0);
-    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
-    const QString link = QDir(folder).filePath(kTextFileName);
-    QVERIFY(QFile::link(QStringLiteral("/etc/hostname"), link));
-    QCOMPARE(::lchown(QFile::encodeName(link).constData(), uid_t(linkOwner), gid_t(linkOwner)), 0);
-
-    QCOMPARE(zbornik::isUntrustedLink(QFile::encodeName(link).toStdString(), uid_t(user)), untrusted);
 }
 
 // The input checks keep such characters out; should one get past them, Save refuses rather than

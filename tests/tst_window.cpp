@@ -24,12 +24,25 @@ using typing::typeInto;
 
 namespace {
 
+// Each field, the label that counts what is left of it, and its capacity, in the order of the
+// fields: typed out here, so that the window's own table is not the judge.
+struct CounterOf
+{
+    const char *field;
+    const char *counter;
+    int capacity;
+};
+const CounterOf kCounters[] = {
+    {"Edit1", "Label4", 64},  {"Edit2", "Label9", 16},  {"Edit3", "Label11", 16}, {"Edit4", "Label13", 16},
+    {"Edit5", "Label15", 16}, {"Edit6", "Label25", 16}, {"Edit7", "Label27", 2},  {"Edit8", "Label26", 2},
+    {"Edit9", "Label41", 2},  {"Edit10", "Label42", 2},
+};
+
 QStringList counterCaptions(const TForm1 &form)
 {
     QStringList captions;
-    for (const char *name : {"Label4", "Label9", "Label11", "Label13", "Label15", "Label25", "Label27",
-                             "Label26", "Label41", "Label42"})
-        captions << form.findChild<QLabel *>(QLatin1String(name))->text();
+    for (const CounterOf &entry : kCounters)
+        captions << form.findChild<QLabel *>(QLatin1String(entry.counter))->text();
     return captions;
 }
 
@@ -81,6 +94,8 @@ private Q_SLOTS:
     void menu();
     void counters_data();
     void counters();
+    void marksClearedForTheNextQuestion_data();
+    void marksClearedForTheNextQuestion();
     void onlyCp1250IsTyped();
     void textBoxRefusesWhatItCannotSave();
     void acceptThroughTheWindow();
@@ -288,9 +303,81 @@ void TestWindow::counters()
         QTest::keyClick(edit, Qt::Key_Backspace);
     }
     typeInto(edit, typed);
-    const int index = field.mid(4).toInt() - 1;
-    QCOMPARE(form->counterCaption(Field(index)), counter);
-    QCOMPARE(form->fieldText(Field(index)).size(), length);
+    QCOMPARE(edit->text().size(), length);
+    // The field's own counter shows what is left of its capacity; every other counter stays.
+    QStringList expected = kResetCounters;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (field == QLatin1String(kCounters[i].field)) {
+            expected[i] = QString::number(kCounters[i].capacity - length);
+            QCOMPARE(expected[i], counter);
+        }
+    }
+    QCOMPARE(counterCaptions(*form), expected);
+}
+
+// Every mark is cleared by the accept, whichever was set: the next question carries none of them.
+void TestWindow::marksClearedForTheNextQuestion_data()
+{
+    QTest::addColumn<QStringList>("first");  // the marks set for the first question
+    QTest::addColumn<QByteArray>("letters"); // its record's 50:50 and correct letters
+    QTest::addColumn<QStringList>("second"); // and for the next one
+    QTest::addColumn<QByteArray>("next");
+
+    QTest::newRow("CheckBox1 and RadioButton1, then CheckBox2 and RadioButton2")
+        << QStringList{QStringLiteral("CheckBox1"), QStringLiteral("RadioButton1")} << QByteArray("AA")
+        << QStringList{QStringLiteral("CheckBox2"), QStringLiteral("RadioButton2")} << QByteArray("BB");
+    QTest::newRow("CheckBox2 and RadioButton2, then CheckBox3 and RadioButton3")
+        << QStringList{QStringLiteral("CheckBox2"), QStringLiteral("RadioButton2")} << QByteArray("BB")
+        << QStringList{QStringLiteral("CheckBox3"), QStringLiteral("RadioButton3")} << QByteArray("CC");
+    QTest::newRow("CheckBox3 and RadioButton3, then CheckBox4 and RadioButton4")
+        << QStringList{QStringLiteral("CheckBox3"), QStringLiteral("RadioButton3")} << QByteArray("CC")
+        << QStringList{QStringLiteral("CheckBox4"), QStringLiteral("RadioButton4")} << QByteArray("DD");
+    QTest::newRow("CheckBox4 and RadioButton4, then CheckBox1 and RadioButton1")
+        << QStringList{QStringLiteral("CheckBox4"), QStringLiteral("RadioButton4")} << QByteArray("DD")
+        << QStringList{QStringLiteral("CheckBox1"), QStringLiteral("RadioButton1")} << QByteArray("AA");
+    QTest::newRow("all four 50:50 marks, then CheckBox2 alone")
+        << QStringList{QStringLiteral("CheckBox1"), QStringLiteral("CheckBox2"), QStringLiteral("CheckBox3"),
+                       QStringLiteral("CheckBox4"), QStringLiteral("RadioButton2")}
+        << QByteArray("ABCDB") << QStringList{QStringLiteral("CheckBox2"), QStringLiteral("RadioButton3")}
+        << QByteArray("BC");
+}
+
+void TestWindow::marksClearedForTheNextQuestion()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QByteArray, letters);
+    QFETCH(QStringList, second);
+    QFETCH(QByteArray, next);
+    const QStringList allMarks = {QStringLiteral("CheckBox1"),    QStringLiteral("CheckBox2"),
+                                  QStringLiteral("CheckBox3"),    QStringLiteral("CheckBox4"),
+                                  QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2"),
+                                  QStringLiteral("RadioButton3"), QStringLiteral("RadioButton4")};
+    const auto fill = [&](const QStringList &marks) {
+        typeInto(form->Edit1, QStringLiteral("Otazka?"));
+        typeInto(form->Edit2, QStringLiteral("A"));
+        typeInto(form->Edit3, QStringLiteral("B"));
+        typeInto(form->Edit4, QStringLiteral("C"));
+        typeInto(form->Edit5, QStringLiteral("D"));
+        typeInto(form->Edit6, QStringLiteral("Znamy"));
+        typeInto(form->Edit7, QStringLiteral("25"));
+        for (const QString &name : marks)
+            clickMark(form->findChild<QAbstractButton *>(name));
+        for (const QString &name : allMarks)
+            QCOMPARE(form->findChild<QAbstractButton *>(name)->isChecked(), marks.contains(name));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+    };
+
+    fill(first);
+    QVERIFY(dialogs->messages.isEmpty());
+    QVERIFY2(PendingBlock.endsWith("25" + letters), PendingBlock.constData());
+    for (const QString &name : allMarks)
+        QVERIFY2(!form->findChild<QAbstractButton *>(name)->isChecked(), qPrintable(name));
+
+    const qsizetype firstSize = PendingBlock.size();
+    fill(second);
+    QVERIFY(dialogs->messages.isEmpty());
+    // Pieces 1 to 12 are 144 characters, then the one percentage and the letters.
+    QCOMPARE(PendingBlock.mid(firstSize + 144), "25" + next);
 }
 
 void TestWindow::onlyCp1250IsTyped()

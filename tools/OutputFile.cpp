@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "OutputFile.h"
 
+#include "FileSystem.h"
 #include "SafePath.h"
 
 #include <cerrno>
@@ -28,14 +29,6 @@ bool writeAll(int fd, std::string_view bytes)
         bytes.remove_prefix(std::size_t(n));
     }
     return true;
-}
-
-std::string folderOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // A short name for the temporary, so that it fits beside a name of any valid length.
@@ -79,7 +72,7 @@ public:
 
 std::string systemReason()
 {
-    return std::strerror(errno);
+    return errnoText(errno);
 }
 
 bool sameFile(const struct stat &a, int fd)
@@ -94,16 +87,6 @@ std::string freshName(const std::string &folder, unsigned attempt)
     char tail[sizeof kTemporaryPattern];
     std::snprintf(tail, sizeof tail, "/.zbh%06X", (unsigned(::getpid()) * 2654435761u + attempt) & 0xFFFFFF);
     return folder + tail;
-}
-
-// The rename or link itself is on disk only once the folder is.
-void syncFolder(const std::string &folder)
-{
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }
 
 // Writes, syncs and moves the bytes into place at target, which is, or will be, a regular file;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What a Save adds to the text box, and the pair of files it ends with. No window is needed:
-// the rules are the same whoever presses Save.
+// What a Save adds to the text box. No window and no file is needed: the rules only decide, and
+// they are the same whoever presses Save.
 #pragma once
 
 #include <QByteArray>
@@ -8,9 +8,6 @@
 #include <QString>
 
 namespace zbornik {
-
-inline const QString kTextFileName = QStringLiteral("texty.txt");
-inline const QString kHexFileName = QStringLiteral("temxyzbg.hex");
 
 // Owns what this run has put into the text box, so that no Save adds a record twice and none is
 // lost to a Load.
@@ -28,12 +25,9 @@ public:
     // A Load has replaced the text box's content.
     void loaded();
 
-    // Writes "temxyzbg.hex" and "texty.txt" into the current folder as one pair. Returns the
-    // message for the operator, empty when both files are in place.
-    QString writeFiles(QByteArrayView hex, QByteArrayView text);
-
-    // How much of PendingBlock the files on disk hold since the last Save that wrote them.
-    qsizetype writtenUpTo() const { return writtenUpTo_; }
+    // Whether what the next Save adds hangs on the text box's content: only once a Load has come
+    // after a Save that added a line with records in it, which comes back unless the text holds it.
+    bool dependsOnText() const;
 
     // `content` with `lines` added, each ending CR LF: what the text box holds after the Save.
     static QByteArray withLines(QByteArray content, const QList<QByteArray> &lines);
@@ -41,7 +35,6 @@ public:
 private:
     bool saved_ = false;            // a Save has added its line
     qsizetype savedUpTo_ = 0;       // PendingBlock up to here is in the text box
-    qsizetype writtenUpTo_ = 0;     // and up to here in the files
     QList<QByteArray> added_;       // every line a Save added, oldest first
     bool loadedSinceAdded_ = false; // a Load may have replaced some of them
 };

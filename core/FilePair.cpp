@@ -3,7 +3,8 @@
 
 #include "PairIntent.h"
 #include "SafePath.h"
-#include "SaveRules.h"
+#include "Sha256.h"
+#include "SystemError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,21 +27,9 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
-// The system's own words for an errno: QFile's error strings lose some ("Unknown error" for a
-// full disk), so every call here keeps its errno.
-QString reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString cannotCreate(const QString &name, int error)
 {
     return QStringLiteral("Cannot create file \"%1\". %2").arg(name, reason(error));
-}
-
-QByteArray sha256(QByteArrayView bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 // Where a write to `path` lands: `path` itself, or the end of its chain of links, which need not
@@ -98,13 +87,11 @@ int writeSynced(const QString &path, QByteArrayView bytes, const struct stat *li
 // A rename is on disk once its folder is synced.
 int syncFolder(const QString &folder)
 {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
+    return zbornik::syncFolder(native(folder).toStdString());
 }
+
+BetweenRenames betweenRenames = nullptr;
+void *betweenRenamesContext = nullptr;
 
 int renameFile(const QString &from, const QString &to)
 {
@@ -300,7 +287,8 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         forget();
         return cannotCreate(image.name, error);
     }
-    if (const int error = renameFile(textSide.temp, textSide.destination.path)) {
+    const int injected = betweenRenames ? betweenRenames(betweenRenamesContext) : 0;
+    if (const int error = injected ? injected : renameFile(textSide.temp, textSide.destination.path)) {
         const int back = old.isEmpty()
                              ? (::unlink(native(image.destination.path).constData()) == 0 ? 0 : errno)
                              : renameFile(old, image.destination.path);
@@ -314,6 +302,12 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
     removeFile(record);
     removeFile(old);
     return {};
+}
+
+void setBetweenRenames(BetweenRenames hook, void *context)
+{
+    betweenRenames = hook;
+    betweenRenamesContext = context;
 }
 
 QString completeInterruptedSave(const QString &workingFolder, bool *finished)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SaveRules.h"
 
-#include "FilePair.h"
+#include <algorithm>
 
 namespace zbornik {
 
@@ -58,12 +58,10 @@ void SaveRules::loaded()
         loadedSinceAdded_ = true;
 }
 
-QString SaveRules::writeFiles(QByteArrayView hex, QByteArrayView text)
+bool SaveRules::dependsOnText() const
 {
-    QString error = writeFilePair(kHexFileName, hex, kTextFileName, text);
-    if (error.isEmpty())
-        writtenUpTo_ = savedUpTo_;
-    return error;
+    return loadedSinceAdded_ && std::any_of(added_.cbegin(), added_.cend(),
+                                            [](const QByteArray &line) { return !line.isEmpty(); });
 }
 
 QByteArray SaveRules::withLines(QByteArray content, const QList<QByteArray> &lines)

@@ -7,6 +7,10 @@
 
 namespace zbornik {
 
+// The two files of every Save, in the current folder.
+inline const QString kTextFileName = QStringLiteral("texty.txt");
+inline const QString kHexFileName = QStringLiteral("temxyzbg.hex");
+
 // Replaces both files. Each new file is written and synced beside its old one first; the two then
 // take their places back to back, recorded in the application data folder while they do, so that
 // a Save cut short there is finished at the next start. Returns the message for the operator
@@ -20,5 +24,10 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
 // files no Save is waiting for. Returns the message for the operator, empty when nothing was
 // pending; *finished tells whether the new pair is now in place.
 QString completeInterruptedSave(const QString &workingFolder, bool *finished = nullptr);
+
+// For tests: called between the image's rename and the text's, when set; a non-zero errno it
+// returns fails the text's rename as the system would.
+using BetweenRenames = int (*)(void *context);
+void setBetweenRenames(BetweenRenames hook, void *context);
 
 } // namespace zbornik

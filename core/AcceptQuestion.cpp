@@ -5,10 +5,6 @@
 
 #include <optional>
 
-int QuestionNumber = 1;
-int SeriesNumber = 1;
-QByteArray PendingBlock;
-
 namespace zbornik {
 
 const QString kMsgIncomplete = QStringLiteral("Oznac vsetko");
@@ -32,13 +28,6 @@ QString prizeCaption(int questionNumber)
 QString seriesMessage(int seriesNumber)
 {
     return QStringLiteral("Uz je ") + QString::number(seriesNumber) + QStringLiteral(" seria zlatovky");
-}
-
-void resetEntryState()
-{
-    QuestionNumber = 1;
-    SeriesNumber = 1;
-    PendingBlock.clear();
 }
 
 namespace {
@@ -130,19 +119,17 @@ void acceptQuestion(EntryForm &form)
         return;
     }
 
-    ++QuestionNumber;
-    if (QuestionNumber == kQuestionsPerSeries + 1) {
-        QuestionNumber = 1;
-        ++SeriesNumber;
-        form.setPrizeCaption(prizeCaption(1));
+    // Label1 and the message tell of the question the accept moves to, before the record is in.
+    const bool seriesDone = QuestionNumber == kQuestionsPerSeries;
+    form.setPrizeCaption(prizeCaption(seriesDone ? 1 : QuestionNumber + 1));
+    if (seriesDone) {
         // The question that completes the set is kept like every other: the operator is told to
         // save right now, and that Save must hold all 210 questions.
-        form.showMessage(SeriesNumber == kSeriesInSet + 1 ? kMsgSetComplete : seriesMessage(SeriesNumber));
-    } else {
-        form.setPrizeCaption(prizeCaption(QuestionNumber));
+        form.showMessage(SeriesNumber + 1 == kSeriesInSet + 1 ? kMsgSetComplete
+                                                              : seriesMessage(SeriesNumber + 1));
     }
 
-    PendingBlock += composeRecord(form);
+    entryState().accept(composeRecord(form));
     resetEntry(form);
     form.focusField(Field::Edit1);
 }

@@ -1,23 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "GameView.h"
 
+#include "StripTexts.h"
+
 #include "CodeTable.h"
 #include "Cp1250.h"
 #include "GameText.h"
-#include "HexImage.h"
-
-#include <algorithm>
 
 namespace zbornik {
 
 namespace {
-
-// Slovak counts: 1 znak, 2 to 4 znaky, 5 and more znakov.
-QString counted(qsizetype n, const char *one, const char *few, const char *many)
-{
-    const char *word = n == 1 ? one : (n >= 2 && n <= 4) ? few : many;
-    return QString::number(n) + QLatin1Char(' ') + QLatin1String(word);
-}
 
 const char *const kFieldNames[kFieldCount] = {
     "Otazka", "Odpoved A",  "Odpoved B",  "Odpoved C",  "Odpoved D",
@@ -36,9 +28,9 @@ QString quotedBytes(const QByteArray &bytes)
 
 } // namespace
 
-GameText gameText(QByteArrayView text, unsigned char carried)
+ShownField shownField(QByteArrayView text, unsigned char carried)
 {
-    GameText game;
+    ShownField game;
     game.shown.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -58,7 +50,7 @@ QList<FieldWarning> fieldWarnings(const EntryForm &form, unsigned char carriedBe
     for (int f = 0; f < kFieldCount; ++f) {
         const auto field = static_cast<Field>(f);
         const QByteArray typed = form.fieldText(field);
-        GameText game = gameText(typed, carried);
+        ShownField game = shownField(typed, carried);
         carried = game.carriedAfter;
         if (isPadded(field) && typed.size() < info(field).capacity)
             carried = kFillByte;
@@ -109,78 +101,6 @@ QStringList lifelineWarnings(const EntryForm &form)
     if (sum != 100)
         warnings << QStringLiteral("Percenta daju spolu %1, nie 100").arg(sum);
     return warnings;
-}
-
-QString characterName(QChar c)
-{
-    if (c.isPrint() && !c.isSpace())
-        return QLatin1Char('"') + c + QLatin1Char('"');
-    const QByteArray byte = toCp1250(QString(c)).value_or(QByteArray("?"));
-    return QStringLiteral("0x") + QString::fromLatin1(byte.toHex().toUpper());
-}
-
-QString textBoxWarningText(qsizetype count, QChar first, int line, int column)
-{
-    return QStringLiteral("Text: ") + counted(count, "znak", "znaky", "znakov") +
-           QStringLiteral(" bez kodu, prvy ") + characterName(first) +
-           QStringLiteral(" na riadku %1, stlpec %2").arg(line).arg(column);
-}
-
-QString numberingText(int seriesNumber, int questionNumber)
-{
-    return QStringLiteral("Seria %1, otazka %2").arg(seriesNumber).arg(questionNumber);
-}
-
-QString unsavedText(int unsaved)
-{
-    return QStringLiteral("Neulozene otazky: %1").arg(unsaved);
-}
-
-QString fillText(qsizetype characters)
-{
-    QString text = QStringLiteral("Obraz: %1 / %2").arg(characters).arg(qsizetype(kImageSize));
-    if (characters > qsizetype(kImageSize))
-        text += QStringLiteral(", nevojde sa ") + QString::number(characters - qsizetype(kImageSize));
-    return text;
-}
-
-QString folderText(const QString &elidedPath)
-{
-    return QStringLiteral("Priecinok: ") + elidedPath;
-}
-
-qsizetype addedSize(const QList<QByteArray> &lines)
-{
-    qsizetype size = 0;
-    for (const QByteArray &line : lines)
-        size += line.size() + 2;
-    return size;
-}
-
-QString overflowMessage(qsizetype contentSize)
-{
-    const qsizetype over = contentSize - qsizetype(kImageSize);
-    if (over <= 0)
-        return {};
-    // A question is 155 characters with two-digit percentages and two 50:50 letters; a part of
-    // one counts as one, as that question is cut.
-    const qsizetype questions = (over + 154) / 155;
-    const char *verb = over == 1 ? "nevosiel" : (over >= 2 && over <= 4) ? "nevosli" : "neveslo";
-    return QStringLiteral("Do temxyzbg.hex sa %1 %2 (asi %3).")
-        .arg(QLatin1String(verb), counted(over, "znak", "znaky", "znakov"),
-             counted(questions, "otazka", "otazky", "otazok"));
-}
-
-void AcceptedRecords::noteSize(qsizetype pendingSize)
-{
-    if (ends_.isEmpty() ? pendingSize > 0 : pendingSize > ends_.last())
-        ends_.append(pendingSize);
-}
-
-int AcceptedRecords::unsaved(qsizetype writtenUpTo) const
-{
-    const auto written = std::upper_bound(ends_.cbegin(), ends_.cend(), writtenUpTo);
-    return int(ends_.cend() - written);
 }
 
 } // namespace zbornik

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TextFile.h"
 
+#include "SystemError.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -24,11 +26,6 @@ QString cannotOpen(const QString &path, const QString &why)
 QString cannotRead(const QString &path, const QString &why)
 {
     return QStringLiteral("Cannot read file \"%1\". %2").arg(path, why);
-}
-
-QString reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 class Descriptor

@@ -19,11 +19,15 @@ QString appDataFolder()
     return folder;
 }
 
-QString folderKey(const QString &workingFolder)
+QString canonicalFolder(const QString &workingFolder)
 {
     const QString canonical = QFileInfo(workingFolder).canonicalFilePath();
-    const QString path =
-        canonical.isEmpty() ? QDir::cleanPath(QDir(workingFolder).absolutePath()) : canonical;
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(workingFolder).absolutePath()) : canonical;
+}
+
+QString folderKey(const QString &workingFolder)
+{
+    const QString path = canonicalFolder(workingFolder);
     return QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 

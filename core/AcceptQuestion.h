@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// The accept-question command, which checks an entry and hands its record to the entry state.
+#pragma once
+
+#include "EntryForm.h"
+#include "EntryState.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zbornik {
+
+// Label1's caption while question `questionNumber` (1 to 15) of a series is being entered.
+QString prizeCaption(int questionNumber);
+
+QString seriesMessage(int seriesNumber);
+extern const QString kMsgIncomplete;
+extern const QString kMsgMarkAnswer;
+extern const QString kMsgSetComplete;
+
+// The accept-question command: checks the entry, has the entry state take the question's
+// record and advance the numbering, and resets the entry. A refused entry changes nothing but shows why.
+// Once any message is closed, the keyboard goes to the question after an accept, and after a
+// refusal to what it is about: the first empty required field in the order of the check, or
+// CheckBox1 without a 50:50 mark, or else RadioButton1.
+void acceptQuestion(EntryForm &form);
+
+} // namespace zbornik

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "EntryState.h"
+
+#include <algorithm>
+#include <utility>
+
+int QuestionNumber = 1;
+int SeriesNumber = 1;
+QByteArray PendingBlock;
+
+namespace zbornik {
+
+EntryState &entryState()
+{
+    static EntryState state;
+    return state;
+}
+
+EntryState::Subscription::Subscription(Subscription &&other) noexcept
+    : state_(std::exchange(other.state_, nullptr)), id_(other.id_)
+{}
+
+EntryState::Subscription &EntryState::Subscription::operator=(Subscription &&other) noexcept
+{
+    if (this != &other) {
+        if (state_)
+            state_->drop(id_);
+        state_ = std::exchange(other.state_, nullptr);
+        id_ = other.id_;
+    }
+    return *this;
+}
+
+EntryState::Subscription::~Subscription()
+{
+    if (state_)
+        state_->drop(id_);
+}
+
+EntryState::Subscription EntryState::listen(Listener listener)
+{
+    const int id = nextId_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return Subscription(this, id);
+}
+
+void EntryState::drop(int id)
+{
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [id](const auto &entry) { return entry.first == id; }),
+                     listeners_.end());
+}
+
+void EntryState::notify(EntryChange change)
+{
+    // A listener may end its own subscription, or another's, while it is told.
+    const auto listeners = listeners_;
+    for (const auto &[id, listener] : listeners) {
+        const bool stillListening = std::any_of(listeners_.cbegin(), listeners_.cend(),
+                                                [id = id](const auto &entry) { return entry.first == id; });
+        if (stillListening)
+            listener(change);
+    }
+}
+
+void EntryState::reset()
+{
+    QuestionNumber = 1;
+    SeriesNumber = 1;
+    PendingBlock.clear();
+    ends_.clear();
+    writtenUpTo_ = 0;
+    notify(EntryChange::Reset);
+}
+
+void EntryState::accept(const QByteArray &record)
+{
+    ++QuestionNumber;
+    if (QuestionNumber == kQuestionsPerSeries + 1) {
+        QuestionNumber = 1;
+        ++SeriesNumber;
+    }
+    PendingBlock += record;
+    ends_.append(PendingBlock.size());
+    notify(EntryChange::Accepted);
+}
+
+void EntryState::saved(bool written)
+{
+    if (written)
+        writtenUpTo_ = PendingBlock.size();
+    notify(written ? EntryChange::Saved : EntryChange::SaveFailed);
+}
+
+void EntryState::loaded()
+{
+    notify(EntryChange::Loaded);
+}
+
+void EntryState::restore(const QList<QByteArray> &records, int questionNumber, int seriesNumber)
+{
+    PendingBlock.clear();
+    ends_.clear();
+    for (const QByteArray &record : records) {
+        PendingBlock += record;
+        ends_.append(PendingBlock.size());
+    }
+    QuestionNumber = questionNumber;
+    SeriesNumber = seriesNumber;
+    writtenUpTo_ = 0;
+    notify(EntryChange::Restored);
+}
+
+QList<QByteArray> EntryState::unsavedRecords() const
+{
+    QList<QByteArray> records;
+    qsizetype start = 0;
+    for (const qsizetype end : ends_) {
+        if (start >= writtenUpTo_)
+            records.append(PendingBlock.mid(start, end - start));
+        start = end;
+    }
+    return records;
+}
+
+int EntryState::unsavedCount() const
+{
+    // A record counts as saved only when the files hold all of it.
+    const auto written = std::upper_bound(ends_.cbegin(), ends_.cend(), writtenUpTo_);
+    return int(ends_.cend() - written);
+}
+
+} // namespace zbornik

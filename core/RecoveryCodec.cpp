@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "RecoveryCodec.h"
+
+#include "Sha256.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <utility>
+
+namespace zbornik {
+
+namespace {
+
+constexpr QByteArrayView kMagic = "ZBORNIK RECOVERY\n";
+constexpr quint32 kFormatVersion = 1;
+constexpr qsizetype kHashSize = 32; // SHA-256
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+
+const QString kDamaged = QStringLiteral("je poskodeny");
+
+} // namespace
+
+QByteArray encodeRecovery(const UnsavedWork &work)
+{
+    QByteArray bytes;
+    bytes.reserve(work.records.size() * 160 + 512);
+    bytes.append(kMagic);
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
+        out.setVersion(kStreamVersion);
+        out << kFormatVersion << work.folder << qint32(work.questionNumber) << qint32(work.seriesNumber)
+            << qint64(work.written.toMSecsSinceEpoch()) << quint32(work.records.size());
+        for (const QByteArray &record : work.records)
+            out << record;
+    }
+    bytes.append(sha256(bytes));
+    return bytes;
+}
+
+std::optional<UnsavedWork> decodeRecovery(const QByteArray &bytes, QString *fault)
+{
+    const auto refuse = [fault](const QString &why) -> std::optional<UnsavedWork> {
+        if (fault)
+            *fault = why;
+        return std::nullopt;
+    };
+    if (!bytes.startsWith(kMagic))
+        return refuse(QStringLiteral("nie je subor Zbornika"));
+    // A cut or changed file fails here, before any of its contents is believed.
+    if (bytes.size() < kMagic.size() + kHashSize ||
+        sha256(QByteArrayView(bytes).chopped(kHashSize)) != QByteArrayView(bytes).last(kHashSize))
+        return refuse(kDamaged);
+
+    QByteArray body = bytes.sliced(kMagic.size(), bytes.size() - kMagic.size() - kHashSize);
+    QDataStream in(body);
+    in.setVersion(kStreamVersion);
+    quint32 version = 0;
+    in >> version;
+    if (version != kFormatVersion)
+        return refuse(QStringLiteral("je z inej verzie Zbornika"));
+
+    UnsavedWork work;
+    qint32 questionNumber = 0, seriesNumber = 0;
+    qint64 written = 0;
+    quint32 count = 0;
+    in >> work.folder >> questionNumber >> seriesNumber >> written >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QByteArray record;
+        in >> record;
+        work.records.append(record);
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd() || questionNumber < 1 || questionNumber > 15 ||
+        seriesNumber < 1)
+        return refuse(kDamaged);
+    for (const QByteArray &record : std::as_const(work.records)) {
+        if (record.isEmpty())
+            return refuse(kDamaged);
+    }
+    work.questionNumber = questionNumber;
+    work.seriesNumber = seriesNumber;
+    work.written = QDateTime::fromMSecsSinceEpoch(written, Qt::UTC);
+    return work;
+}
+
+} // namespace zbornik

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The recovery copy's bytes: what it carries, and how it is written and read back.
+#pragma once
+
+#include <optional>
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace zbornik {
+
+// What a recovery copy carries.
+struct UnsavedWork
+{
+    QString folder;         // canonical path of the working folder the questions belong to
+    int questionNumber = 1; // the entry state after the last of them
+    int seriesNumber = 1;
+    QDateTime written;         // when the copy was written
+    QList<QByteArray> records; // one question record each, windows-1250 bytes, oldest first
+};
+
+// The file's bytes: a header line, the format version, the fields in Qt's data stream form of
+// Qt 6.0, and a SHA-256 of everything before it.
+QByteArray encodeRecovery(const UnsavedWork &work);
+
+// The work the bytes hold, or nothing with `fault` set to why they cannot be trusted (Slovak,
+// for the operator).
+std::optional<UnsavedWork> decodeRecovery(const QByteArray &bytes, QString *fault);
+
+} // namespace zbornik

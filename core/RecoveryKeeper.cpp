@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#include "RecoveryKeeper.h"
+
+#include "RecoveryCodec.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <QDateTime>
+#include <thread>
+#include <utility>
+
+namespace zbornik {
+
+// One thread that writes the copies handed to it, newest first and only the newest.
+struct RecoveryKeeper::Writer
+{
+    explicit Writer(const RecoveryFile &file) : file(file), thread([this] { run(); }) {}
+    ~Writer()
+    {
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+
+    // An empty copy removes the file.
+    void hand(QByteArray bytes)
+    {
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            next = std::move(bytes);
+            ++handed;
+        }
+        changed.notify_all();
+    }
+
+    void waitForDisk()
+    {
+        std::unique_lock<std::mutex> hold(mutex);
+        changed.wait(hold, [this] { return done == handed; });
+    }
+
+    QString lastError()
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        return error;
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> hold(mutex);
+        for (;;) {
+            // Every copy handed over is written before the thread ends.
+            changed.wait(hold, [this] { return stopping || done != handed; });
+            if (done == handed)
+                return;
+            const QByteArray bytes = std::exchange(next, QByteArray());
+            const quint64 upTo = handed;
+            hold.unlock();
+            QString failed;
+            if (bytes.isEmpty()) {
+                if (!file.remove())
+                    failed =
+                        QStringLiteral("Zalohu ulozenych otazok sa neda zmazat: \"%1\".").arg(file.path());
+            } else {
+                failed = file.writeBytes(bytes);
+            }
+            hold.lock();
+            error = failed;
+            done = upTo;
+            changed.notify_all();
+        }
+    }
+
+    const RecoveryFile file;
+    std::mutex mutex;
+    std::condition_variable changed;
+    QByteArray next;
+    quint64 handed = 0; // copies handed over so far
+    quint64 done = 0;   // of them written, or overtaken by a newer one
+    QString error;      // of the last one written
+    bool stopping = false;
+    std::thread thread; // last: starts once the rest is ready
+};
+
+RecoveryKeeper::RecoveryKeeper(const RecoveryFile &file)
+    : file_(file), writer_(std::make_unique<Writer>(file))
+{}
+
+RecoveryKeeper::~RecoveryKeeper() = default;
+
+QString RecoveryKeeper::update(const QList<QByteArray> &unsaved, int questionNumber, int seriesNumber)
+{
+    UnsavedWork work;
+    work.folder = file_.folder();
+    work.questionNumber = questionNumber;
+    work.seriesNumber = seriesNumber;
+    work.written = QDateTime::currentDateTimeUtc();
+    work.records = unsaved;
+    writer_->hand(work.records.isEmpty() ? QByteArray() : encodeRecovery(work));
+
+    const QString error = writer_->lastError();
+    const bool wasFailing = failing_;
+    failing_ = !error.isEmpty();
+    return wasFailing ? QString() : error;
+}
+
+void RecoveryKeeper::waitForDisk()
+{
+    writer_->waitForDisk();
+}
+
+} // namespace zbornik

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The thread that keeps a window's recovery copy in step with what the files lack.
+#pragma once
+
+#include "Recovery.h"
+
+#include <memory>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace zbornik {
+
+// Keeps a window's recovery copy in step with its entry state. The copy is written on a thread
+// of its own: putting it safely on disk takes longer than an accept may, and the operator types
+// on meanwhile. Copies are written in order; one that a newer copy overtakes before its turn is
+// skipped, as only the newest matters.
+class RecoveryKeeper
+{
+public:
+    explicit RecoveryKeeper(const RecoveryFile &file);
+    // Waits until the last copy is on disk.
+    ~RecoveryKeeper();
+    RecoveryKeeper(const RecoveryKeeper &) = delete;
+    RecoveryKeeper &operator=(const RecoveryKeeper &) = delete;
+
+    const RecoveryFile &file() const { return file_; }
+
+    // Has the copy hold `unsaved`, the records the files on disk lack, with the numbering after
+    // them, or removed when there is none. Returns the message for the operator when an earlier
+    // copy could not be written, once until one can be again.
+    QString update(const QList<QByteArray> &unsaved, int questionNumber, int seriesNumber);
+
+    // Waits until every copy handed over so far is on disk (or has failed).
+    void waitForDisk();
+
+private:
+    struct Writer;
+
+    RecoveryFile file_;
+    bool failing_ = false;
+    std::unique_ptr<Writer> writer_;
+};
+
+} // namespace zbornik

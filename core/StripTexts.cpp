@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#include "StripTexts.h"
+
+#include "Cp1250.h"
+#include "HexImage.h"
+
+namespace zbornik {
+
+QString counted(qsizetype n, const char *one, const char *few, const char *many)
+{
+    const char *word = n == 1 ? one : (n >= 2 && n <= 4) ? few : many;
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(word);
+}
+
+QString characterName(QChar c)
+{
+    if (c.isPrint() && !c.isSpace())
+        return QLatin1Char('"') + c + QLatin1Char('"');
+    const QByteArray byte = toCp1250(QString(c)).value_or(QByteArray("?"));
+    return QStringLiteral("0x") + QString::fromLatin1(byte.toHex().toUpper());
+}
+
+QString textBoxWarningText(qsizetype count, QChar first, int line, int column)
+{
+    return QStringLiteral("Text: ") + counted(count, "znak", "znaky", "znakov") +
+           QStringLiteral(" bez kodu, prvy ") + characterName(first) +
+           QStringLiteral(" na riadku %1, stlpec %2").arg(line).arg(column);
+}
+
+QString numberingText(int seriesNumber, int questionNumber)
+{
+    return QStringLiteral("Seria %1, otazka %2").arg(seriesNumber).arg(questionNumber);
+}
+
+QString unsavedText(int unsaved)
+{
+    return QStringLiteral("Neulozene otazky: %1").arg(unsaved);
+}
+
+QString fillText(qsizetype characters)
+{
+    QString text = QStringLiteral("Obraz: %1 / %2").arg(characters).arg(qsizetype(kImageSize));
+    if (characters > qsizetype(kImageSize))
+        text += QStringLiteral(", nevojde sa ") + QString::number(characters - qsizetype(kImageSize));
+    return text;
+}
+
+QString folderText(const QString &elidedPath)
+{
+    return QStringLiteral("Priecinok: ") + elidedPath;
+}
+
+qsizetype addedSize(const QList<QByteArray> &lines)
+{
+    qsizetype size = 0;
+    for (const QByteArray &line : lines)
+        size += line.size() + 2;
+    return size;
+}
+
+QString overflowMessage(qsizetype contentSize)
+{
+    const qsizetype over = contentSize - qsizetype(kImageSize);
+    if (over <= 0)
+        return {};
+    // A question is 155 characters with two-digit percentages and two 50:50 letters; a part of
+    // one counts as one, as that question is cut.
+    const qsizetype questions = (over + 154) / 155;
+    const char *verb = over == 1 ? "nevosiel" : (over >= 2 && over <= 4) ? "nevosli" : "neveslo";
+    return QStringLiteral("Do temxyzbg.hex sa %1 %2 (asi %3).")
+        .arg(QLatin1String(verb), counted(over, "znak", "znaky", "znakov"),
+             counted(questions, "otazka", "otazky", "otazok"));
+}
+
+} // namespace zbornik

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The status strip's lines and the Save's message about the image's fill, in the window's Slovak.
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QString>
+
+namespace zbornik {
+
+// Slovak counts: "1 znak", "2 znaky" to "4 znaky", "5 znakov" and more.
+QString counted(qsizetype n, const char *one, const char *few, const char *many);
+
+// How the strip names a character: itself in quotes when printable, else its code.
+QString characterName(QChar c);
+
+// The text box's characters with no entry (line breaks aside, as every line has one).
+QString textBoxWarningText(qsizetype count, QChar first, int line, int column);
+
+// The strip's lines of state.
+QString numberingText(int seriesNumber, int questionNumber);
+QString unsavedText(int unsaved);
+QString fillText(qsizetype characters);
+QString folderText(const QString &elidedPath);
+
+// The characters a Save adds to the content: each line and its CR LF.
+qsizetype addedSize(const QList<QByteArray> &lines);
+
+// The message after a Save whose content is longer than the image; empty when it fits.
+QString overflowMessage(qsizetype contentSize);
+
+} // namespace zbornik

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// The few system calls every writer of files here shares, in plain C++: the program's core and
+// the command-line tool call these rather than copies of their own.
+#pragma once
+
+#include <string>
+
+namespace zbornik {
+
+// The folder holding path: "." for a bare name, "/" for a name right under the root.
+std::string folderOf(const std::string &path);
+
+// Syncs the folder, so that a rename or a link made in it is on disk. Returns 0, or the errno.
+int syncFolder(const std::string &folder);
+
+// The system's own words for an errno.
+std::string errnoText(int error);
+
+} // namespace zbornik
