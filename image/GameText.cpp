@@ -30,4 +30,15 @@ char shownCharacter(unsigned char imageByte)
     return kShownTable[imageByte];
 }
 
+std::string shownText(std::string_view text, unsigned char carried)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        carried = imageByte(static_cast<unsigned char>(c), carried);
+        shown += shownCharacter(carried);
+    }
+    return shown;
+}
+
 } // namespace zbornik
