@@ -260,10 +260,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     createShortcuts();
     FormCreate();
     createStatusStrip(client);
-    // The recovery copy follows what the files lack: one record more after an accept, none of
-    // those a Save has put in place.
+    // The recovery copy follows what the files lack: one record more after an accept, fewer after
+    // a take-back, none of those a Save has put in place.
     entryHeard_ = entryState().listen([this](EntryChange change) {
-        if (change == EntryChange::Accepted || change == EntryChange::Saved)
+        if (change == EntryChange::Accepted || change == EntryChange::TakenBack ||
+            change == EntryChange::Saved)
             updateRecovery();
     });
 }
