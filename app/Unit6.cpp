@@ -7,6 +7,8 @@
 
 #include "Cp1250.h"
 #include "Dialogs.h"
+#include "Import.h"
+#include "Listing.h"
 #include "RecordList.h"
 #include "StatusStrip.h"
 #include "TextBox.h"
@@ -433,6 +435,11 @@ void TForm1::createShortcuts()
     next->setAutoRepeat(false);
     addAction(next);
     connect(next, &QAction::triggered, Button1, &QAbstractButton::click);
+
+    // Ctrl+I brings questions in from a spreadsheet (Ctrl+Z right after takes them back), Ctrl+P
+    // shows the listing to print.
+    new ImportCommand(*this);
+    new ListingCommand(*this);
 }
 
 void TForm1::showEvent(QShowEvent *event)
