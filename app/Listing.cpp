@@ -274,8 +274,8 @@ void drawHeader(QPainter &painter, const Pages &pages, const QString &name, cons
     const QRectF row(0, 0, pages.width(), pages.pt(12));
     const QString pageText = QStringLiteral("Strana %1 z %2").arg(page).arg(count);
     const QFontMetricsF metrics(font, painter.device());
-    const qreal room =
-        pages.width() - metrics.horizontalAdvance(pageText) - metrics.horizontalAdvance(date) - pages.pt(40);
+    // The name stops short of the date in the middle; a longer one loses its middle.
+    const qreal room = pages.width() / 2 - metrics.horizontalAdvance(date) / 2 - pages.pt(12);
     painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(name, Qt::ElideMiddle, room));
     painter.drawText(row, Qt::AlignHCenter | Qt::AlignVCenter, date);
     painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, pageText);

@@ -143,6 +143,9 @@ void TestImport::ctrlZRightAfterTakesItBack()
     QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(SeriesNumber, 2);
     QCOMPARE(QuestionNumber, 2);
+    const auto *strip = form->findChild<QLabel *>(QStringLiteral("StripStatus"));
+    QVERIFY(strip->text().contains(QStringLiteral("Seria 2, otazka 2")));
+    QVERIFY(strip->text().contains(QStringLiteral("Neulozene otazky: 16")));
     form->recovery()->waitForDisk();
     UnsavedWork work;
     QString fault;
@@ -155,6 +158,8 @@ void TestImport::ctrlZRightAfterTakesItBack()
     QCOMPARE(SeriesNumber, 1);
     QCOMPARE(QuestionNumber, 3);
     QCOMPARE(form->Label1->text(), QStringLiteral("Tretia otazka za 2000 SK"));
+    QVERIFY2(strip->text().contains(QStringLiteral("Seria 1, otazka 3")), qPrintable(strip->text()));
+    QVERIFY(strip->text().contains(QStringLiteral("Neulozene otazky: 2")));
     QVERIFY(dialogs->messages.last().startsWith(QStringLiteral("Import je vrateny, odobratych otazok: 14.")));
     form->recovery()->waitForDisk();
     QCOMPARE(RecoveryFile(dir->path()).read(&work, &fault), RecoveryFile::Found::Work);
