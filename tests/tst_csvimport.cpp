@@ -7,6 +7,7 @@
 #include "CsvImport.h"
 #include "EntryState.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace zbornik;
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void takeBackReturnsTheNumbering();
     void takeBackStopsAtASave();
     void summary();
+    void exampleFile();
 };
 
 void TestCsvImport::import_data()
@@ -288,6 +290,22 @@ void TestCsvImport::summary()
                             "Teraz: Seria 2, otazka 1, Prva otazka za 500 SK.\n"
                             "Ctrl+Z hned teraz vrati cely import."));
     QCOMPARE(result.refused, L({"Riadok 17: Jedno pismeno A az D (Spravna odpoved: \"E\")"}));
+}
+
+// The README's example, as Calc writes it in a Slovak locale: every row comes in.
+void TestCsvImport::exampleFile()
+{
+    QFile file(QStringLiteral(ZBORNIK_SOURCE_DIR "/docs/example.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const CsvImport result = importCsv(file.readAll());
+    QCOMPARE(result.refused, QStringList());
+    QCOMPARE(result.accepted, 5);
+    QVERIFY(result.headerSkipped);
+    // Written out from windows-1250: š is 0x9A, í 0xED, „ 0x84, é 0xE9, á 0xE1, ň 0xF2, ý 0xFD.
+    QVERIFY(PendingBlock.contains(pad("b)Ko\x9Aice", 16)));
+    QVERIFY(PendingBlock.contains(pad("Kto nap\xEDsal \x84Krvav\xE9 sonety\"?", 64)));
+    QVERIFY(PendingBlock.contains(pad("Najvy\x9A\x9A\xED \x9At\xEDt Tatier, spr\xE1vne?", 64) +
+                                  pad("a)Kriv\xE1\xF2", 16) + pad("b)Gerlachovsk\xFD", 16)));
 }
 
 QTEST_GUILESS_MAIN(TestCsvImport)
