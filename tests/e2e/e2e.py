@@ -418,13 +418,19 @@ def main():
             raise Failure("the status strip shows no warning for the accented letters: " + shot)
         press_next()
         texts = [first]
+        typing = 0.0
         for n in range(2, 17):
             q = question(n)
+            started = time.monotonic()
             type_question(q)
             press_next()
+            typing += time.monotonic() - started
             texts.append(q)
             if n == 15:
                 answer_message("series")
+        # bench_import prints its figures beside this one: a question typed, as the operator does.
+        with open(os.path.join(os.path.dirname(SHOTS), "e2e-typing.txt"), "w") as f:
+            f.write("%.1f\n" % (typing * 1000 / 15))
         screenshot("sixteen-accepted")
         if boxes():
             raise Failure("a message box is open that should not be")
