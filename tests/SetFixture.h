@@ -40,7 +40,7 @@ inline QList<Spec> specs()
         const QByteArray n = QByteArray::number(i + 1);
         switch (i % 7) {
         case 0: s.question = "Otazka cislo " + n + "?"; break;
-        case 1: s.question = "Kto napisal \x8E" "alm " + n + "?"; break; // Ž: no code in the game
+        case 1: s.question = "Kto napisal \x8E\x61lm " + n + "?"; break; // "\x8E" is Z with caron: no code
         case 2: s.question = "Ako sa vola, \"ktory\" " + n + "?"; break;
         case 3: s.question = "Ktor\xE9 mesto je hlavn\xFDm mestom " + n + "?"; break; // é, ý
         case 4: s.question = "Dnes je den " + n + "?"; break;
