@@ -74,6 +74,8 @@ class TestListing : public QObject
 
 private Q_SLOTS:
     void wholeSet();
+    void warningsInRed_data();
+    void warningsInRed();
     void refusals_data();
     void refusals();
 };
@@ -150,6 +152,44 @@ void TestListing::wholeSet()
     // Each series starts a page: it is the first title there.
     for (const int page : seriesStarts)
         QVERIFY(title.match(pageText(pdf, page)).captured(2) == QStringLiteral("1"));
+}
+
+void TestListing::warningsInRed_data()
+{
+    QTest::addColumn<QByteArray>("question");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("every letter has a code, lifelines sound") << QByteArray("Kto je to?") << false;
+    QTest::newRow("an accented letter") << QByteArray("Kto je to \x9Aof\xE9r?") << true;
+}
+
+// The page drawn by poppler without smoothing: red (the warning colour) only where a warning is.
+void TestListing::warningsInRed()
+{
+    QFETCH(QByteArray, question);
+    QFETCH(bool, red);
+    setfixture::Spec s = setfixture::specs().constFirst(); // 50:50 A C, A correct, 10 20 50 20
+    s.question = question;
+    s.b = "b)Kosice";
+    QTemporaryDir dir;
+    QVERIFY(
+        testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), setfixture::recordOf(s) + "\r\n"));
+    QCOMPARE(runProgram(program(), args({"--listing", "texty.txt", "-o", "z.pdf"}), dir.path()).exitCode, 0);
+    const Run ppm = runProgram(
+        QStringLiteral("pdftoppm"),
+        args({"-r", "100", "-aa", "no", "-aaVector", "no", "-f", "1", "-l", "1", "z.pdf"}), dir.path());
+    QCOMPARE(ppm.exitCode, 0);
+    // P6, width, height, 255, then three bytes a pixel.
+    const QList<QByteArray> header = ppm.out.left(32).split('\n');
+    QVERIFY(header.size() > 3 && header[0] == "P6");
+    const qsizetype start = header[0].size() + header[1].size() + header[2].size() + 3;
+    int redPixels = 0;
+    for (qsizetype p = start; p + 2 < ppm.out.size(); p += 3) {
+        const auto r = static_cast<unsigned char>(ppm.out[p]);
+        const auto g = static_cast<unsigned char>(ppm.out[p + 1]);
+        const auto b = static_cast<unsigned char>(ppm.out[p + 2]);
+        redPixels += r > 140 && g < 60 && b < 60 ? 1 : 0;
+    }
+    QCOMPARE(redPixels > 0, red);
 }
 
 void TestListing::refusals_data()
