@@ -12,6 +12,7 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void roundTripThroughListCsv();
     void ctrlPPreviewsWhatSaveWrites();
     void ctrlPOpensQtsPreview();
+    void ctrlIOpensTheCsvDialog();
 };
 
 void TestImport::ctrlIImportsAsIfTyped()
@@ -246,6 +248,27 @@ void TestImport::ctrlPOpensQtsPreview()
     QTest::keyClick(form->Edit1, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(seen, QStringLiteral("QPrintPreviewDialog"));
     QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+// With the program's own file dialog, Ctrl+I asks for CSV files, and cancelling imports nothing.
+void TestImport::ctrlIOpensTheCsvDialog()
+{
+    struct RealFileDialog : FakeDialogs
+    {
+        QString chooseCsvFile(QWidget *parent) override { return Dialogs::chooseCsvFile(parent); }
+    } real;
+    QStringList filters;
+    QTimer::singleShot(0, [&filters] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            dialog->reject();
+        }
+    });
+    QTest::keyClick(form->Edit1, Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(filters, QStringList{QStringLiteral("CSV subory (*.csv)")});
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(PendingBlock, QByteArray());
+    QVERIFY(real.messages.isEmpty());
 }
 
 QTEST_MAIN(TestImport)

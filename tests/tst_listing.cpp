@@ -201,6 +201,7 @@ void TestListing::refusals_data()
     QTest::newRow("the PDF's folder is missing") << args({"--listing", "texty.txt", "-o", "nie/z.pdf"})
                                                  << QByteArray("zbornik: Cannot write \"nie/z.pdf\"");
     QTest::newRow("no -o") << args({"--listing", "texty.txt"}) << QByteArray("go together");
+    QTest::newRow("-o alone") << args({"-o", "z.pdf"}) << QByteArray("go together");
 }
 
 void TestListing::refusals()
