@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
 
+#include "Listing.h"
+
 #include <cstdio>
 #include <cstring>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
 #include <vector>
 
@@ -54,9 +57,22 @@ void print(std::FILE *stream, const QString &text)
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-} // namespace
+// What --listing asks for: the text to list and the PDF to write.
+struct ListingRequest
+{
+    QString text;
+    QString pdf;
+};
 
-std::optional<int> handleCommandLine(int argc, char **argv)
+// The listing needs fonts, so an application for a screen, but never a display.
+int runListing(int argc, char **argv, const ListingRequest &listing)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication application(argc, argv);
+    return writeListingPdf(listing.text, listing.pdf);
+}
+
+std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listing)
 {
     // The window's start and the plain --version need no parser, and no core application that
     // the window's own would then repeat.
@@ -84,8 +100,16 @@ std::optional<int> handleCommandLine(int argc, char **argv)
                                   QStringLiteral("Displays this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Displays the version."));
+    const QCommandLineOption listingOption(
+        QStringLiteral("listing"),
+        QStringLiteral("Writes the listing of the question text TEXT to print, with no window."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption output(QStringLiteral("o"), QStringLiteral("The PDF file --listing writes."),
+                                    QStringLiteral("FILE.pdf"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(listingOption);
+    parser.addOption(output);
     for (const QtOption &qt : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name));
         if (qt.takesValue)
@@ -95,11 +119,13 @@ std::optional<int> handleCommandLine(int argc, char **argv)
     }
 
     const bool parsed = parser.parse(QCoreApplication::arguments());
-    if (!parsed || !parser.positionalArguments().isEmpty()) {
+    const bool listingAlone = parser.isSet(listingOption) == parser.isSet(output);
+    if (!parsed || !parser.positionalArguments().isEmpty() || !listingAlone) {
         const QString error =
-            parsed
-                ? QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst())
-                : parser.errorText();
+            !parsed ? parser.errorText()
+            : !listingAlone
+                ? QStringLiteral("--listing TEXT and -o FILE.pdf go together.")
+                : QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
         print(stderr, QStringLiteral("zbornik: ") + error + u'\n' + parser.helpText());
         return 2;
     }
@@ -111,6 +137,20 @@ std::optional<int> handleCommandLine(int argc, char **argv)
         print(stdout, QStringLiteral("zbornik " ZBORNIK_VERSION "\n"));
         return 0;
     }
+    if (parser.isSet(listingOption))
+        *listing = {parser.value(listingOption), parser.value(output)};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> handleCommandLine(int argc, char **argv)
+{
+    ListingRequest listing;
+    if (const std::optional<int> status = parseCommandLine(argc, argv, &listing))
+        return status;
+    if (!listing.text.isEmpty())
+        return runListing(argc, argv, listing);
     return std::nullopt;
 }
 

@@ -2,10 +2,20 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace zbornik {
 
@@ -56,6 +66,52 @@ QString Dialogs::chooseTextFile(QWidget *parent)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+QString Dialogs::chooseCsvFile(QWidget *parent)
+{
+    QFileDialog dialog(parent, QString(), QDir::currentPath());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QStringLiteral("CSV subory (*.csv)"));
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void Dialogs::showLines(QWidget *parent, const QString &title, const QStringList &lines)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("LinesWindow"));
+    dialog.setWindowTitle(title);
+    auto *text = new QPlainTextEdit(&dialog);
+    text->setObjectName(QStringLiteral("Lines"));
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setPlainText(lines.join(QLatin1Char('\n')));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QPushButton *copy = buttons->addButton(QStringLiteral("Kopirovat"), QDialogButtonBox::ActionRole);
+    QObject::connect(copy, &QPushButton::clicked, &dialog,
+                     [&lines] { QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n'))); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    dialog.resize(560, 320);
+    dialog.exec();
+}
+
+void Dialogs::previewPrint(QWidget *parent, const std::function<void(QPrinter *)> &paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("ListingPreview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+    dialog.exec();
 }
 
 void Dialogs::beep()

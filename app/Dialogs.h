@@ -4,7 +4,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+
+class QPrinter;
 class QWidget;
 
 namespace zbornik {
@@ -23,6 +27,16 @@ public:
 
     // The open-file dialog for a question text: an existing file's path, or empty when cancelled.
     virtual QString chooseTextFile(QWidget *parent);
+
+    // The open-file dialog for a spreadsheet's CSV file: an existing file's path, or empty.
+    virtual QString chooseCsvFile(QWidget *parent);
+
+    // A modal window listing `lines` under `title`, to read, select and copy; returns when closed.
+    virtual void showLines(QWidget *parent, const QString &title, const QStringList &lines);
+
+    // Qt's print preview, whose pages `paint` draws on the printer it is given; returns when the
+    // operator has printed or closed it.
+    virtual void previewPrint(QWidget *parent, const std::function<void(QPrinter *)> &paint);
 
     // The system's default beep.
     virtual void beep();

@@ -9,6 +9,8 @@
 #include "Dialogs.h"
 #include "FitScreen.h"
 #include "KeyboardBack.h"
+#include "Import.h"
+#include "Listing.h"
 #include "RecordList.h"
 #include "StatusStrip.h"
 #include "TextBox.h"
@@ -266,10 +268,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     FormCreate();
     createStatusStrip(client);
     clientComplete(client);
-    // The recovery copy follows what the files lack: one record more after an accept, none of
-    // those a Save has put in place.
+    // The recovery copy follows what the files lack: one record more after an accept, fewer after
+    // a take-back, none of those a Save has put in place.
     entryHeard_ = entryState().listen([this](EntryChange change) {
-        if (change == EntryChange::Accepted || change == EntryChange::Saved)
+        if (change == EntryChange::Accepted || change == EntryChange::TakenBack ||
+            change == EntryChange::Saved)
             updateRecovery();
     });
 }
@@ -444,6 +447,10 @@ void TForm1::createShortcuts()
     connect(next, &QAction::triggered, Button1, &QAbstractButton::click);
 
     addWithoutDiacriticsKey(this, QList<QLineEdit *>(fields_.begin(), fields_.end()), Richedit1);
+    // Ctrl+I brings questions in from a spreadsheet (Ctrl+Z right after takes them back), Ctrl+P
+    // shows the listing to print.
+    new ImportCommand(*this);
+    new ListingCommand(*this);
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -50,6 +50,9 @@ public:
     void keepRecovery(std::unique_ptr<zbornik::RecoveryKeeper> keeper) { recovery_ = std::move(keeper); }
     zbornik::RecoveryKeeper *recovery() const { return recovery_.get(); }
 
+    // What this run has put into the text box, for whatever shows what the next Save writes.
+    const zbornik::SaveRules &saveRules() const { return saveRules_; }
+
     QLabel *Label1 = nullptr;
     QLabel *Label4 = nullptr;
     QLabel *Label9 = nullptr;

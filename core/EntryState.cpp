@@ -70,6 +70,7 @@ void EntryState::reset()
     PendingBlock.clear();
     ends_.clear();
     writtenUpTo_ = 0;
+    inTextBoxUpTo_ = 0;
     notify(EntryChange::Reset);
 }
 
@@ -87,6 +88,7 @@ void EntryState::accept(const QByteArray &record)
 
 void EntryState::saved(bool written)
 {
+    inTextBoxUpTo_ = PendingBlock.size();
     if (written)
         writtenUpTo_ = PendingBlock.size();
     notify(written ? EntryChange::Saved : EntryChange::SaveFailed);
@@ -108,7 +110,31 @@ void EntryState::restore(const QList<QByteArray> &records, int questionNumber, i
     QuestionNumber = questionNumber;
     SeriesNumber = seriesNumber;
     writtenUpTo_ = 0;
+    inTextBoxUpTo_ = 0;
     notify(EntryChange::Restored);
+}
+
+int EntryState::takeBackable() const
+{
+    const auto inTextBox = std::upper_bound(ends_.cbegin(), ends_.cend(), inTextBoxUpTo_);
+    return int(ends_.cend() - inTextBox);
+}
+
+bool EntryState::takeBack(int count)
+{
+    if (count < 1 || count > takeBackable())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        // The accept's step backwards: question 1 of a series goes back to 15 of the one before.
+        if (--QuestionNumber == 0) {
+            QuestionNumber = kQuestionsPerSeries;
+            --SeriesNumber;
+        }
+        ends_.removeLast();
+    }
+    PendingBlock.truncate(ends_.isEmpty() ? 0 : ends_.constLast());
+    notify(EntryChange::TakenBack);
+    return true;
 }
 
 QList<QByteArray> EntryState::unsavedRecords() const

@@ -28,6 +28,7 @@ enum class EntryChange {
     SaveFailed, // a Save has put its lines into the text box, but its files are as they were
     Loaded,     // a Load has replaced the text box's content
     Restored,   // PendingBlock and the numbering are those of a recovery copy
+    TakenBack,  // the newest records have left PendingBlock, the numbering stands where it did before them
 };
 
 class EntryState
@@ -73,6 +74,13 @@ public:
     // is in the files.
     void restore(const QList<QByteArray> &records, int questionNumber, int seriesNumber);
 
+    // Takes back the newest `count` records as if they had never been accepted: they leave
+    // PendingBlock and the numbering returns to where it stood before them. Only records that no
+    // Save has put into the text box can go: returns false, changing nothing, for more.
+    bool takeBack(int count);
+    // How many of the newest records takeBack can take: those accepted since the last Save.
+    int takeBackable() const;
+
     // Where each record of PendingBlock ends, oldest first.
     const QList<qsizetype> &recordEnds() const { return ends_; }
     // How much of PendingBlock the files on disk hold since the last Save that wrote them.
@@ -87,6 +95,7 @@ private:
 
     QList<qsizetype> ends_;
     qsizetype writtenUpTo_ = 0;
+    qsizetype inTextBoxUpTo_ = 0; // PendingBlock up to here is in the text box since the last Save
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 1;
 };

@@ -70,37 +70,38 @@ QString fieldWarningText(const FieldWarning &warning)
 
 QStringList lifelineWarnings(const EntryForm &form)
 {
-    QStringList warnings;
-    int kept = 0;
-    bool correctKept = false;
-    int correct = -1;
+    Lifelines lifelines;
+    std::array<int, 4> percentages{};
+    bool allFour = true;
     for (int i = 0; i < 4; ++i) {
-        const bool keeps = form.isMarked(static_cast<Mark>(int(Mark::CheckBox1) + i));
-        kept += keeps ? 1 : 0;
-        if (form.isMarked(static_cast<Mark>(int(Mark::RadioButton1) + i))) {
-            correct = i;
-            correctKept = keeps;
-        }
-    }
-    // With no 50:50 mark yet the entry is simply unfinished; "Dalsia otazka" says so itself.
-    if (kept > 0 && correct >= 0 && !correctKept)
-        warnings << QStringLiteral("Spravna odpoved %1 po 50:50 nezostane").arg(QChar(u'A' + correct));
-    if (kept > 0 && kept != 2)
-        warnings << QStringLiteral("50:50 necha ") + counted(kept, "odpoved", "odpovede", "odpovedi") +
-                        QStringLiteral(", nie 2");
-
-    int sum = 0;
-    for (Field percentage : {Field::Edit7, Field::Edit8, Field::Edit9, Field::Edit10}) {
-        const QByteArray text = form.fieldText(percentage);
+        if (form.isMarked(static_cast<Mark>(int(Mark::CheckBox1) + i)))
+            lifelines.fiftyFifty = static_cast<std::uint8_t>(lifelines.fiftyFifty | 1u << i);
+        if (form.isMarked(static_cast<Mark>(int(Mark::RadioButton1) + i)))
+            lifelines.correct = i;
+        const QByteArray text = form.fieldText(static_cast<Field>(int(Field::Edit7) + i));
         bool ok = false;
-        const int value = text.toInt(&ok);
-        if (text.isEmpty() || !ok)
-            return warnings;
-        sum += value;
+        percentages[std::size_t(i)] = text.toInt(&ok);
+        allFour = allFour && !text.isEmpty() && ok;
     }
-    if (sum != 100)
-        warnings << QStringLiteral("Percenta daju spolu %1, nie 100").arg(sum);
-    return warnings;
+    if (allFour)
+        lifelines.percentages = percentages;
+    // With no 50:50 mark yet the entry is simply unfinished; "Dalsia otazka" says so itself.
+    return lifelineWarningTexts(zbornik::lifelineWarnings(lifelines));
+}
+
+QStringList lifelineWarningTexts(const LifelineWarnings &warnings)
+{
+    QStringList texts;
+    if (warnings.correctRemoved)
+        texts << QStringLiteral("Spravna odpoved %1 po 50:50 nezostane")
+                     .arg(QChar(u'A' + *warnings.correctRemoved));
+    if (warnings.leftAfterFiftyFifty)
+        texts << QStringLiteral("50:50 necha ") +
+                     counted(*warnings.leftAfterFiftyFifty, "odpoved", "odpovede", "odpovedi") +
+                     QStringLiteral(", nie 2");
+    if (warnings.percentageSum)
+        texts << QStringLiteral("Percenta daju spolu %1, nie 100").arg(*warnings.percentageSum);
+    return texts;
 }
 
 } // namespace zbornik

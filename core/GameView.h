@@ -5,6 +5,7 @@
 #pragma once
 
 #include "EntryForm.h"
+#include "Lifelines.h"
 
 #include <QByteArray>
 #include <QList>
@@ -42,5 +43,8 @@ QString fieldWarningText(const FieldWarning &warning);
 
 // The lifelines as marked: warnings only, never a reason to refuse the question.
 QStringList lifelineWarnings(const EntryForm &form);
+
+// The same warnings' Slovak lines for any question, typed or read back from a text.
+QStringList lifelineWarningTexts(const LifelineWarnings &warnings);
 
 } // namespace zbornik

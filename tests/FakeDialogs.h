@@ -33,10 +33,32 @@ public:
         return chosenFile;
     }
 
+    QString chooseCsvFile(QWidget *) override
+    {
+        ++csvDialogs;
+        return chosenCsv;
+    }
+    void showLines(QWidget *, const QString &title, const QStringList &lines) override
+    {
+        events.append(QStringLiteral("lines ") + title);
+        shownLines.append(lines);
+    }
+    void previewPrint(QWidget *, const std::function<void(QPrinter *)> &paint) override
+    {
+        ++previews;
+        if (printPreview)
+            printPreview(paint);
+    }
+
     QStringList messages;
     QStringList events;    // beeps and messages, in the order they came
     QStringList questions; // every yes/no question asked
     bool answer = true;    // what the operator answers to each
     QString chosenFile;    // empty: the operator cancels
     int fileDialogs = 0;
+    QString chosenCsv; // empty: the operator cancels the CSV dialog
+    int csvDialogs = 0;
+    QList<QStringList> shownLines; // every list window, its lines
+    int previews = 0;
+    std::function<void(const std::function<void(QPrinter *)> &)> printPreview; // draws the pages, when set
 };

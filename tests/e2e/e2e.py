@@ -17,7 +17,7 @@ import time
 
 ZBORNIK = os.path.abspath(sys.argv[1])
 SHOTS = os.path.abspath(sys.argv[2])
-DEADLINE = time.monotonic() + 110  # the whole run, start to end
+DEADLINE = time.monotonic() + 140  # the whole run, start to end
 
 WINDOW_X, WINDOW_Y = 150, 11
 MENU_BAR = 18  # height of the menu bar above the client area; controls are clicked at their middle
@@ -251,7 +251,11 @@ def check_files(folder, expected_text):
     with open(os.path.join(folder, "texty.txt"), "rb") as f:
         text = f.read()
     if text != expected_text:
-        raise Failure("texty.txt differs:\n got      %r\n expected %r" % (text[:400], expected_text[:400]))
+        at = next((i for i in range(min(len(text), len(expected_text))) if text[i] != expected_text[i]),
+                  min(len(text), len(expected_text)))
+        raise Failure("texty.txt differs at byte %d of %d (expected %d):\n got      %r\n expected %r"
+                      % (at, len(text), len(expected_text), text[max(0, at - 60):at + 60],
+                         expected_text[max(0, at - 60):at + 60]))
     hex_path = os.path.join(folder, "temxyzbg.hex")
     with open(hex_path, "rb") as f:
         hex_bytes = f.read()
@@ -343,6 +347,55 @@ def recovery_scenario():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def import_scenario():
+    """A spreadsheet's file of five questions (a header, semicolons, UTF-8 with its accents, the
+    answers without their prefixes) brought in with Ctrl+I, the listing previewed with Ctrl+P, and
+    saved with Ctrl+S: texty.txt holds the five records as if typed."""
+    global main_window
+    folder = tempfile.mkdtemp(prefix="zbornik-e2e-import-")
+    app = None
+    try:
+        texts = [question(n) for n in range(31, 36)]
+        with open(os.path.join(folder, "otazky.csv"), "w", encoding="utf-8", newline="") as f:
+            f.write("Otazka;A;B;C;D;Znamy;A %;B %;C %;D %;50:50;Spravna\r\n")
+            for q in texts:
+                f.write(";".join([q["question"]] + q["answers"] + [q["friend"]] + q["percent"] + ["AC", "C"]) + "\r\n")
+        app, found = start_zbornik(folder, "the window", lambda: windows("^Zbornik$"))
+        main_window = found[0]
+        time.sleep(0.3)
+        focus(main_window)
+        key("ctrl+i")
+        dialog = wait_for("the CSV dialog", boxes)
+        time.sleep(0.3)
+        screenshot("import-dialog")
+        focus(dialog[0])
+        type_text("otazky.csv")
+        key("Return")
+        answer_message("imported")
+        focus(main_window)
+        key("ctrl+p")
+        preview = wait_for("the print preview", boxes)
+        time.sleep(0.5)
+        screenshot("listing-preview")
+        focus(preview[0])
+        key("Escape")
+        wait_for("the print preview to close", lambda: not boxes())
+        focus(main_window)
+        key("ctrl+s")
+        answer_message("import-saved")
+        check_files(folder, "".join(record(q) for q in texts).encode("cp1250") + b"\r\n")
+        click_menu(98)  # Exit
+        wait_for("the program to end", lambda: app.poll() is not None)
+        if app.returncode != 0:
+            raise Failure("zbornik ended with status %d" % app.returncode)
+        print("e2e: five questions imported from a CSV file with Ctrl+I, the listing previewed with Ctrl+P, saved: files exact")
+    finally:
+        if app and app.poll() is None:
+            app.kill()
+            app.wait(timeout=5)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     os.makedirs(SHOTS, exist_ok=True)
     for old in os.listdir(SHOTS):
@@ -386,13 +439,19 @@ def main():
             raise Failure("the status strip shows no warning for the accented letters: " + shot)
         press_next()
         texts = [first]
+        typing = 0.0
         for n in range(2, 17):
             q = question(n)
+            started = time.monotonic()
             type_question(q)
             press_next()
+            typing += time.monotonic() - started
             texts.append(q)
             if n == 15:
                 answer_message("series")
+        # bench_import prints its figures beside this one: a question typed, as the operator does.
+        with open(os.path.join(os.path.dirname(SHOTS), "e2e-typing.txt"), "w") as f:
+            f.write("%.1f\n" % (typing * 1000 / 15))
         screenshot("sixteen-accepted")
         if boxes():
             raise Failure("a message box is open that should not be")
@@ -460,6 +519,7 @@ def main():
         print("e2e: 18 questions typed, the last from the keyboard alone, two refused, three Saves (the last"
               " with Ctrl+S) and a Load in a real window: files exact")
         recovery_scenario()
+        import_scenario()
         if not os.environ.get("ZBORNIK_E2E_KEEP"):
             shutil.rmtree(SHOTS, ignore_errors=True)
         return 0

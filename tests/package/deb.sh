@@ -50,7 +50,7 @@ done
 
 control() { dpkg-deb -f "$deb" "$1"; }
 depends=$(control Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcsv3; do
     printf '%s\n' "$depends" | grep -q "\\b$package\\b" || fail "Depends lacks $package: $depends"
 done
 printf '%s\n' "$(control Recommends)" | grep -q '\bqt6-translations-l10n\b' ||
@@ -81,6 +81,9 @@ printf 'Kto zalozil Zbornik?\r\na)Ja b)Ty c)On d)My\nje\236\r\n' >texty.txt
 "$root/usr/bin/zbornik-hex" build texty.txt -o unpacked.hex || fail "unpacked zbornik-hex build"
 "$built_hex" build texty.txt -o built.hex
 cmp built.hex unpacked.hex || fail "the unpacked zbornik-hex builds another image than the build tree's"
+# The listing needs no display either.
+"$root/usr/bin/zbornik" --listing texty.txt -o zoznam.pdf || fail "unpacked zbornik --listing"
+[ "$(head -c 5 zoznam.pdf)" = "%PDF-" ] || fail "unpacked zbornik --listing wrote no PDF"
 [ "$(wc -l <unpacked.hex)" -eq 2049 ] || fail "the image is not 2,049 lines"
 "$root/usr/bin/zbornik-hex" verify --strict unpacked.hex texty.txt || fail "unpacked zbornik-hex verify"
 

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include "Import.h"
+
+#include "AcceptQuestion.h"
+#include "CsvImport.h"
+#include "Dialogs.h"
+#include "StripTexts.h"
+#include "TextBox.h"
+#include "TextFile.h"
+#include "Unit6.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace zbornik {
+
+ImportCommand::ImportCommand(TForm1 &form) : QObject(&form), form_(form)
+{
+    auto *import = new QAction(&form);
+    import->setObjectName(QStringLiteral("ImportKey"));
+    import->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    import->setShortcutContext(Qt::WindowShortcut);
+    import->setAutoRepeat(false);
+    form.addAction(import);
+    connect(import, &QAction::triggered, this, &ImportCommand::run);
+
+    takeBack_ = new QAction(&form);
+    takeBack_->setObjectName(QStringLiteral("TakeBackImportKey"));
+    takeBack_->setShortcut(QKeySequence::Undo);
+    takeBack_->setShortcutContext(Qt::WindowShortcut);
+    takeBack_->setAutoRepeat(false);
+    takeBack_->setEnabled(false);
+    form.addAction(takeBack_);
+    connect(takeBack_, &QAction::triggered, this, &ImportCommand::takeBack);
+
+    // "Right after the import": whatever the operator or the program changes next ends it, and
+    // Ctrl+Z is again the fields' own.
+    heard_ = entryState().listen([this](EntryChange) {
+        if (!importing_)
+            disarm();
+    });
+    for (QLineEdit *field : form.findChildren<QLineEdit *>())
+        connect(field, &QLineEdit::textChanged, this, &ImportCommand::disarm);
+    connect(form.Richedit1, &QPlainTextEdit::textChanged, this, &ImportCommand::disarm);
+}
+
+void ImportCommand::run()
+{
+    const QString path = Dialogs::instance().chooseCsvFile(&form_);
+    if (path.isEmpty())
+        return;
+    const TextFileRead file = readTextFile(path);
+    if (!file.error.isEmpty()) {
+        form_.showMessage(file.error);
+        return;
+    }
+    disarm();
+    importing_ = true;
+    const CsvImport import = importCsv(file.bytes);
+    importing_ = false;
+    if (!import.error.isEmpty()) {
+        form_.showMessage(QStringLiteral("Subor \"%1\" sa neda precitat ako CSV: %2. Nic nepribudlo.")
+                              .arg(QDir::toNativeSeparators(path), import.error));
+        return;
+    }
+    form_.setPrizeCaption(prizeCaption(QuestionNumber));
+    arm(import.accepted);
+    form_.showMessage(importSummary(import, QFileInfo(path).fileName()));
+    if (!import.refused.isEmpty())
+        Dialogs::instance().showLines(&form_, QStringLiteral("Odmietnute riadky"), import.refused);
+}
+
+bool ImportCommand::takeBack()
+{
+    const int count = imported_;
+    disarm();
+    if (count == 0 || !entryState().takeBack(count))
+        return false;
+    form_.setPrizeCaption(prizeCaption(QuestionNumber));
+    form_.showMessage(QStringLiteral("Import je vrateny, odobratych otazok: %1.\nTeraz: ").arg(count) +
+                      numberingText(SeriesNumber, QuestionNumber) + QStringLiteral(", ") +
+                      prizeCaption(QuestionNumber) + QLatin1Char('.'));
+    return true;
+}
+
+void ImportCommand::arm(int imported)
+{
+    imported_ = imported;
+    takeBack_->setEnabled(imported_ > 0);
+    if (imported_ > 0)
+        qApp->installEventFilter(this);
+}
+
+void ImportCommand::disarm()
+{
+    if (imported_ == 0)
+        return;
+    imported_ = 0;
+    takeBack_->setEnabled(false);
+    qApp->removeEventFilter(this);
+}
+
+bool ImportCommand::eventFilter(QObject *watched, QEvent *event)
+{
+    // A field or the text box claims Ctrl+Z for its own undo before any window key sees it. Right
+    // after an import there is nothing of the operator's to undo there, so the key goes to the
+    // window's take-back instead.
+    if (event->type() == QEvent::ShortcutOverride && imported_ > 0) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == &form_ &&
+            static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace zbornik

@@ -1,0 +1,380 @@
+// SPDX-License-Identifier: MIT
+#include "Listing.h"
+
+#include "Cp1250.h"
+#include "GameView.h"
+#include "SetReader.h"
+#include "TextFile.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace zbornik {
+
+namespace {
+
+// The strip's red: what the game will make of a question differently stands out the same way.
+const QColor kWarning(0xB0, 0x00, 0x00);
+const QString kFamily = QStringLiteral("DejaVu Sans");
+const QMarginsF kMarginsMm(18, 15, 15, 15);
+
+enum class Style { Title, Question, Answer, Correct, Detail, Warning };
+
+struct Line
+{
+    Style style;
+    QString text;
+    QString right; // flush right on the same line, when not empty
+};
+
+struct Block
+{
+    int series = 0; // 0: no series of its own, it goes where it stands
+    QList<Line> lines;
+};
+
+QFont fontFor(Style style)
+{
+    QFont font(kFamily);
+    font.setStyleHint(QFont::SansSerif);
+    switch (style) {
+    case Style::Title:
+        font.setPointSizeF(9);
+        font.setBold(true);
+        break;
+    case Style::Question:
+        font.setPointSizeF(11);
+        font.setBold(true);
+        break;
+    case Style::Answer: font.setPointSizeF(10); break;
+    case Style::Correct:
+        font.setPointSizeF(10);
+        font.setBold(true);
+        break;
+    case Style::Detail:
+    case Style::Warning: font.setPointSizeF(9); break;
+    }
+    return font;
+}
+
+int indentOf(Style style)
+{
+    return style == Style::Answer || style == Style::Correct || style == Style::Detail ||
+                   style == Style::Warning
+               ? 14
+               : 0; // points
+}
+
+QString text(std::string_view bytes)
+{
+    return fromCp1250(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+// Control bytes would draw as nothing; on paper they are shown by their code.
+QString printable(std::string_view bytes)
+{
+    QString out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F)
+            out += QStringLiteral("\\x%1")
+                       .arg(b, 2, 16, QLatin1Char('0'))
+                       .toUpper()
+                       .replace(QLatin1String("\\X"), QLatin1String("\\x"));
+        else
+            out += text(std::string_view(&c, 1));
+    }
+    return out;
+}
+
+const char *const kSlotNames[kSlotCount] = {"Otazka",    "Odpoved A", "Odpoved B",
+                                            "Odpoved C", "Odpoved D", "Znamy"};
+
+QString faultText(const Broken &b)
+{
+    switch (b.fault) {
+    case Fault::TooShort: return QStringLiteral("riadok konci uprostred zaznamu");
+    case Fault::NoPercentages: return QStringLiteral("za 144 znakmi nie su cislice percent");
+    case Fault::TooManyDigits: return QStringLiteral("viac ako 8 cislic percent");
+    case Fault::NoLetters: return QStringLiteral("chybaju pismena 50:50 a spravnej odpovede");
+    case Fault::LettersOutOfOrder: return QStringLiteral("pismena 50:50 nie su po poradi");
+    case Fault::Shifted:
+        if (b.field < kSlotCount)
+            return QStringLiteral("%1 ma o %2 znakov %3")
+                .arg(QLatin1String(kSlotNames[b.field]))
+                .arg(std::abs(b.shift))
+                .arg(b.shift > 0 ? QStringLiteral("viac") : QStringLiteral("menej"));
+        return QStringLiteral("pevna cast ma %1 znakov, nie 144").arg(144 + b.shift);
+    case Fault::NotARecord: return QStringLiteral("znaky, ktore nie su zaznam");
+    }
+    return {};
+}
+
+std::string_view lineOf(std::string_view whole, std::uint64_t offset, std::uint64_t column)
+{
+    return whole.substr(std::size_t(offset - (column - 1)));
+}
+
+Block questionBlock(std::string_view whole, const TextReading &reading, std::size_t index)
+{
+    const Question &q = reading.questions[index];
+    const std::string_view line = lineOf(whole, q.offset, q.column);
+    const SetNumber number = setNumber(index);
+    Block block;
+    block.series = number.series;
+    block.lines.append({Style::Title,
+                        QStringLiteral("Seria %1, otazka %2, %3 SK")
+                            .arg(number.series)
+                            .arg(number.question)
+                            .arg(prizeOf(number.question)),
+                        QStringLiteral("riadok %1, stlpec %2").arg(q.line).arg(q.column)});
+    block.lines.append({Style::Question, text(recordField(line, q, Slot::Question)), {}});
+    for (int a = 0; a < 4; ++a) {
+        const QString answer = text(recordField(line, q, Slot(int(Slot::AnswerA) + a)));
+        if (a == q.correct)
+            block.lines.append(
+                {Style::Correct,
+                 QStringLiteral("\u2713 ") + answer + QStringLiteral("   \u2190 spravna odpoved"),
+                 {}});
+        else
+            block.lines.append({Style::Answer, QStringLiteral("   ") + answer, {}});
+    }
+    QStringList fifty;
+    for (const char letter : letters(q.fiftyFifty))
+        fifty << QString(QLatin1Char(letter));
+    const Percentages p = percentages(line, q);
+    QString audience;
+    if (p.knownEach) {
+        QStringList each;
+        for (int i = 0; i < 4; ++i)
+            each << QStringLiteral("%1 %2")
+                        .arg(QChar(u'A' + i))
+                        .arg(p.each[std::size_t(i)].empty()
+                                 ? QStringLiteral("-")
+                                 : text(p.each[std::size_t(i)]) + QStringLiteral(" %"));
+        audience = each.join(QStringLiteral(", "));
+    } else {
+        audience = QStringLiteral("cislice %1, nedelia sa na styri").arg(text(p.digits));
+    }
+    block.lines.append({Style::Detail,
+                        QStringLiteral("50:50 necha: %1     Zolik zavolam znamemu: %2")
+                            .arg(fifty.join(QStringLiteral(", ")), text(recordField(line, q, Slot::Friend))),
+                        {}});
+    block.lines.append({Style::Detail, QStringLiteral("Zolik pomoc publika: ") + audience, {}});
+
+    const std::array<std::string, kSlotCount> shown = gameView(line, q);
+    for (int s = 0; s < kSlotCount; ++s) {
+        const std::string_view typed = recordField(line, q, Slot(s));
+        if (typed != shown[std::size_t(s)])
+            block.lines.append({Style::Warning,
+                                QLatin1String(kSlotNames[s]) + QStringLiteral(": hra ukaze \"") +
+                                    text(shown[std::size_t(s)]) + QLatin1Char('"'),
+                                {}});
+    }
+    for (const QString &warning : lifelineWarningTexts(lifelineWarnings(lifelinesOf(line, q))))
+        block.lines.append({Style::Warning, warning, {}});
+    if (q.ambiguous)
+        block.lines.append(
+            {Style::Warning,
+             QStringLiteral("Pismena na konci sa daju citat viacerymi sposobmi; uvedeny je prvy"),
+             {}});
+    return block;
+}
+
+Block brokenBlock(std::string_view whole, const Broken &b)
+{
+    Block block;
+    block.lines.append({Style::Warning,
+                        QStringLiteral("Poskodene miesto: riadok %1, stlpec %2, %3 znakov: %4")
+                            .arg(b.line)
+                            .arg(b.column)
+                            .arg(b.length)
+                            .arg(faultText(b)),
+                        {}});
+    block.lines.append(
+        {Style::Detail,
+         printable(whole.substr(std::size_t(b.offset), std::size_t(std::min<std::uint64_t>(b.length, 200)))),
+         {}});
+    return block;
+}
+
+// The questions and broken places in the order of the text.
+std::vector<Block> blocksOf(const QByteArray &bytes)
+{
+    const std::string_view whole(bytes.constData(), std::size_t(bytes.size()));
+    const TextReading reading = readText(whole);
+    std::vector<Block> blocks;
+    std::size_t b = 0;
+    for (std::size_t i = 0; i <= reading.questions.size(); ++i) {
+        const std::uint64_t until =
+            i < reading.questions.size() ? reading.questions[i].offset : ~std::uint64_t(0);
+        for (; b < reading.broken.size() && reading.broken[b].offset < until; ++b)
+            blocks.push_back(brokenBlock(whole, reading.broken[b]));
+        if (i < reading.questions.size())
+            blocks.push_back(questionBlock(whole, reading, i));
+    }
+    if (blocks.empty())
+        blocks.push_back({0, {{Style::Detail, QStringLiteral("V texte nie je ziadna otazka."), {}}}});
+    return blocks;
+}
+
+class Pages
+{
+public:
+    explicit Pages(QPagedPaintDevice &device)
+        : device_(device), pt_(device.logicalDpiY() / 72.0), width_(device.width()), height_(device.height())
+    {}
+
+    qreal pt(qreal points) const { return points * pt_; }
+
+    qreal lineHeight(const Line &line) const
+    {
+        const QFontMetricsF metrics(fontFor(line.style), &device_);
+        const qreal room = width_ - pt(indentOf(line.style));
+        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, room, 1e9), Qt::TextWordWrap, line.text);
+        return std::max(bounds.height(), metrics.lineSpacing()) + pt(1.5);
+    }
+
+    qreal blockHeight(const Block &block) const
+    {
+        qreal height = pt(8);
+        for (const Line &line : block.lines)
+            height += lineHeight(line);
+        return height;
+    }
+
+    qreal headerHeight() const { return pt(28); }
+    qreal width() const { return width_; }
+    qreal height() const { return height_; }
+
+private:
+    QPagedPaintDevice &device_;
+    qreal pt_;
+    qreal width_;
+    qreal height_;
+};
+
+void drawHeader(QPainter &painter, const Pages &pages, const QString &name, const QString &date, int page,
+                int count)
+{
+    QFont font(kFamily);
+    font.setPointSizeF(8);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRectF row(0, 0, pages.width(), pages.pt(12));
+    const QString pageText = QStringLiteral("Strana %1 z %2").arg(page).arg(count);
+    const QFontMetricsF metrics(font, painter.device());
+    // The name stops short of the date in the middle; a longer one loses its middle.
+    const qreal room = pages.width() / 2 - metrics.horizontalAdvance(date) / 2 - pages.pt(12);
+    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(name, Qt::ElideMiddle, room));
+    painter.drawText(row, Qt::AlignHCenter | Qt::AlignVCenter, date);
+    painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, pageText);
+    painter.drawLine(QPointF(0, pages.pt(15)), QPointF(pages.width(), pages.pt(15)));
+}
+
+} // namespace
+
+int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QString &name,
+                 const QDateTime &when)
+{
+    device.setPageSize(QPageSize(QPageSize::A4));
+    device.setPageOrientation(QPageLayout::Portrait);
+    device.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
+    const std::vector<Block> blocks = blocksOf(text);
+
+    // First where each block goes, so that every page can say how many there are.
+    const Pages pages(device);
+    struct Placed
+    {
+        int page;
+        qreal top;
+    };
+    std::vector<Placed> placed;
+    int page = 0;
+    qreal y = pages.headerHeight();
+    int series = 0;
+    bool pageEmpty = true;
+    for (const Block &block : blocks) {
+        const qreal height = pages.blockHeight(block);
+        const bool newSeries = block.series != 0 && series != 0 && block.series != series;
+        if (!pageEmpty && (newSeries || y + height > pages.height())) {
+            ++page;
+            y = pages.headerHeight();
+            pageEmpty = true;
+        }
+        if (block.series != 0)
+            series = block.series;
+        placed.push_back({page, y});
+        y += height;
+        pageEmpty = false;
+    }
+    const int pageCount = page + 1;
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+    const QString date = QLocale::c().toString(when.date(), QStringLiteral("d.M.yyyy"));
+    int drawn = -1;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        while (drawn < placed[i].page) {
+            if (drawn >= 0)
+                device.newPage();
+            ++drawn;
+            drawHeader(painter, pages, name, date, drawn + 1, pageCount);
+        }
+        qreal top = placed[i].top;
+        for (const Line &line : blocks[i].lines) {
+            const qreal height = pages.lineHeight(line);
+            const qreal indent = pages.pt(indentOf(line.style));
+            painter.setFont(fontFor(line.style));
+            painter.setPen(line.style == Style::Warning ? kWarning : QColor(Qt::black));
+            const QRectF rect(indent, top, pages.width() - indent, height);
+            painter.drawText(rect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, line.text);
+            if (!line.right.isEmpty())
+                painter.drawText(rect, Qt::AlignRight | Qt::AlignTop, line.right);
+            top += height;
+        }
+    }
+    painter.end();
+    return pageCount;
+}
+
+int writeListingPdf(const QString &textPath, const QString &pdfPath)
+{
+    const auto fail = [](const QString &message) {
+        std::fputs((QStringLiteral("zbornik: ") + message + QLatin1Char('\n')).toLocal8Bit().constData(),
+                   stderr);
+        return 2;
+    };
+    const TextFileRead file = readTextFile(textPath);
+    if (!file.error.isEmpty())
+        return fail(file.error);
+    QSaveFile out(pdfPath);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(pdfPath, out.errorString()));
+    {
+        QPdfWriter writer(&out);
+        writer.setCreator(QStringLiteral("Zbornik"));
+        writer.setTitle(QFileInfo(textPath).fileName());
+        writer.setResolution(300);
+        if (paintListing(writer, file.bytes, textPath, QDateTime::currentDateTime()) == 0) {
+            out.cancelWriting();
+            return fail(QStringLiteral("Cannot write \"%1\": the PDF cannot be drawn").arg(pdfPath));
+        }
+    }
+    if (!out.commit())
+        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(pdfPath, out.errorString()));
+    return 0;
+}
+
+} // namespace zbornik

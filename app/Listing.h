@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// The listing of a question set on paper, for proofreading before the set is burnt into the game:
+// every question with its series, number and prize, the answers with the correct one marked, the
+// lifelines, and in the warning colour what the game will show differently.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+class QPagedPaintDevice;
+class TForm1;
+
+namespace zbornik {
+
+// Draws the listing of `text` (as "texty.txt" holds it) onto `device`, A4, a page after the
+// other: a header with `name`, the date of `when` and "Strana N z M" on each page, each series
+// from a new page. Returns the number of pages, 0 when the device cannot be painted on.
+int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QString &name,
+                 const QDateTime &when);
+
+// `zbornik --listing TEXT -o FILE.pdf`, with no display: 0 when the PDF is written, else 2 with one
+// line naming the file and the reason on standard error.
+int writeListingPdf(const QString &textPath, const QString &pdfPath);
+
+// Ctrl+P ("ListingKey"): Qt's print preview of the listing of the text box as the next Save will
+// leave it, the unsaved questions included.
+class ListingCommand : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ListingCommand(TForm1 &form);
+    void run();
+
+private:
+    TForm1 &form_;
+};
+
+} // namespace zbornik

@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: MIT
+#include "CsvImport.h"
+
+#include "AcceptQuestion.h"
+#include "Cp1250.h"
+#include "EntryState.h"
+#include "StripTexts.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <QStringDecoder>
+
+namespace zbornik {
+
+namespace {
+
+// The columns as the window names what they fill.
+const char *const kColumnNames[kCsvColumns] = {
+    "Otazka",
+    "Odpoved A",
+    "Odpoved B",
+    "Odpoved C",
+    "Odpoved D",
+    "Zolik zavolam znamemu",
+    "Zolik pomoc publika A",
+    "Zolik pomoc publika B",
+    "Zolik pomoc publika C",
+    "Zolik pomoc publika D",
+    "Zolik 50:50",
+    "Spravna odpoved",
+};
+
+QString columnName(CsvColumn column)
+{
+    return QLatin1String(kColumnNames[int(column)]);
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Nothing around a field is dropped: a space the author typed is part of the cell.
+int noSpace(unsigned char)
+{
+    return 0;
+}
+
+// What libcsv reports, gathered into rows of byte cells, each row with the line it ends on.
+struct Gatherer
+{
+    QList<QList<QByteArray>> rows;
+    QList<int> numbers;
+    QList<QByteArray> cells;
+    int row = 1;             // the row being read
+    bool afterCr = false;    // the last row ended with CR: an LF right after it ends nothing
+    bool cellsInRow = false; // the row being read has a cell already
+
+    static void onField(void *bytes, std::size_t length, void *data)
+    {
+        auto *self = static_cast<Gatherer *>(data);
+        self->cells.append(QByteArray(static_cast<const char *>(bytes), qsizetype(length)));
+        self->cellsInRow = true;
+        self->afterCr = false;
+    }
+
+    static void onRow(int terminator, void *data)
+    {
+        auto *self = static_cast<Gatherer *>(data);
+        if (!self->cellsInRow && terminator == '\n' && self->afterCr) {
+            self->afterCr = false;
+            return;
+        }
+        if (self->cellsInRow) {
+            self->rows.append(self->cells);
+            self->numbers.append(self->row);
+        }
+        self->cells.clear();
+        self->cellsInRow = false;
+        self->afterCr = terminator == '\r';
+        ++self->row;
+    }
+};
+
+char separatorOf(QByteArrayView bytes)
+{
+    qsizetype commas = 0;
+    qsizetype semicolons = 0;
+    bool inQuotes = false;
+    for (const char c : bytes) {
+        if (c == '"')
+            inQuotes = !inQuotes;
+        else if (!inQuotes && (c == '\r' || c == '\n'))
+            break;
+        else if (!inQuotes && c == ',')
+            ++commas;
+        else if (!inQuotes && c == ';')
+            ++semicolons;
+    }
+    return semicolons > commas ? ';' : ',';
+}
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString ignored = decoder.decode(bytes);
+    Q_UNUSED(ignored);
+    return !decoder.hasError();
+}
+
+// The first character of text that windows-1250 has no byte for, as the strip names it.
+QString firstWithoutByte(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, width);
+        if (!isCp1250(character))
+            return width == 1 ? characterName(character.front())
+                              : QStringLiteral("U+%1").arg(character.toUcs4().constFirst(), 0, 16).toUpper();
+        i += width - 1;
+    }
+    return {};
+}
+
+QString tooLong(CsvColumn column, qsizetype length, int capacity)
+{
+    return QStringLiteral("Dlhy text (%1: %2, pole ma %3)")
+        .arg(columnName(column), counted(length, "znak", "znaky", "znakov"))
+        .arg(capacity);
+}
+
+bool digitsOnly(const QByteArray &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The marks a cell of letters A to D sets, any case, each once; -1 on anything else.
+int letterSet(const QByteArray &text)
+{
+    int set = 0;
+    for (const char c : text) {
+        const char upper = c >= 'a' && c <= 'd' ? char(c - 'a' + 'A') : c;
+        if (upper < 'A' || upper > 'D')
+            return -1;
+        const int bit = 1 << (upper - 'A');
+        if (set & bit)
+            return -1;
+        set |= bit;
+    }
+    return set;
+}
+
+// What a refusal of the accept-question command is about: the control it sends the keyboard to.
+QString emptyField(const QString &control)
+{
+    static const struct
+    {
+        const char *control;
+        const char *what;
+    } kEmpty[] = {
+        {"Edit1", "Otazka je prazdna"},
+        {"Edit2", "Odpoved A je prazdna"},
+        {"Edit3", "Odpoved B je prazdna"},
+        {"Edit4", "Odpoved C je prazdna"},
+        {"Edit5", "Odpoved D je prazdna"},
+        {"Edit6", "Zolik zavolam znamemu je prazdny"},
+        {"Edit7", "Zolik pomoc publika A je prazdny"},
+        {"CheckBox1", "Zolik 50:50 je prazdny"},
+        {"RadioButton1", "Spravna odpoved je prazdna"},
+    };
+    for (const auto &entry : kEmpty) {
+        if (control == QLatin1String(entry.control))
+            return QLatin1String(entry.what);
+    }
+    return control;
+}
+
+} // namespace
+
+CsvTable readCsv(QByteArrayView bytes)
+{
+    CsvTable table;
+    static constexpr char kBom[] = "\xEF\xBB\xBF";
+    const bool bom = bytes.startsWith(QByteArrayView(kBom, 3));
+    if (bom)
+        bytes = bytes.sliced(3);
+    table.utf8 = bom || isValidUtf8(bytes);
+    table.separator = separatorOf(bytes);
+
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
+        table.error = QStringLiteral("nie je dost pamate");
+        return table;
+    }
+    csv_set_delim(&parser, static_cast<unsigned char>(table.separator));
+    csv_set_space_func(&parser, noSpace);
+    Gatherer gathered;
+    const auto size = std::size_t(bytes.size());
+    const bool parsed =
+        csv_parse(&parser, bytes.data(), size, Gatherer::onField, Gatherer::onRow, &gathered) == size &&
+        csv_fini(&parser, Gatherer::onField, Gatherer::onRow, &gathered) == 0;
+    const int error = csv_error(&parser);
+    csv_free(&parser);
+    if (!parsed) {
+        table.error = error == CSV_EPARSE
+                          ? QStringLiteral("riadok %1 ma uvodzovky na zlom mieste").arg(gathered.row)
+                          : QStringLiteral("nie je dost pamate");
+        return table;
+    }
+
+    for (qsizetype r = 0; r < gathered.rows.size(); ++r) {
+        CsvRow row;
+        row.number = gathered.numbers.at(r);
+        for (const QByteArray &cell : gathered.rows.at(r))
+            row.cells.append(table.utf8 ? QString::fromUtf8(cell) : fromCp1250(cell));
+        table.rows.append(row);
+    }
+    return table;
+}
+
+bool isHeaderRow(const QStringList &cells)
+{
+    const auto cell = [&cells](CsvColumn column) {
+        return int(column) < cells.size() ? cells.at(int(column)).trimmed() : QString();
+    };
+    const QString first = cell(CsvColumn::Question).toLower();
+    if (first == QLatin1String("question") || first == QLatin1String("otazka") ||
+        first == QStringLiteral("otázka"))
+        return true;
+    // A question's first percentage holds digits, and its last column a letter.
+    const QString percent = cell(CsvColumn::PercentA);
+    const QString correct = cell(CsvColumn::Correct);
+    const bool anyDigit = std::any_of(percent.cbegin(), percent.cend(), [](QChar c) { return c.isDigit(); });
+    const bool letter = correct.size() == 1 && QStringLiteral("ABCDabcd").contains(correct);
+    return !percent.isEmpty() && !anyDigit && !letter;
+}
+
+QString fillEntry(const QStringList &cells, EntryRecord &form)
+{
+    if (cells.size() < kCsvColumns)
+        return QStringLiteral("Malo stlpcov (%1, treba %2)").arg(cells.size()).arg(kCsvColumns);
+
+    std::array<QByteArray, kCsvColumns> bytes;
+    for (int c = 0; c < kCsvColumns; ++c) {
+        const auto column = static_cast<CsvColumn>(c);
+        const QString &cell = cells.at(c);
+        // A line break would split the record over two lines of texty.txt.
+        if (cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n')))
+            return QStringLiteral("Koniec riadka v bunke (%1)").arg(columnName(column));
+        const std::optional<QByteArray> held = toCp1250(cell);
+        if (!held) {
+            return QStringLiteral("Znak sa neda ulozit (%1: %2 nie je vo windows-1250)")
+                .arg(columnName(column), firstWithoutByte(cell));
+        }
+        bytes[std::size_t(c)] = *held;
+    }
+
+    // The texts, each answer with its prefix as its field holds it.
+    for (int c = 0; c <= int(CsvColumn::Friend); ++c) {
+        const auto field = static_cast<Field>(c);
+        QByteArray text = bytes[std::size_t(c)];
+        const QByteArray prefix(info(field).resetText);
+        if (!prefix.isEmpty() && !text.startsWith(prefix))
+            text.prepend(prefix);
+        if (text.size() > info(field).capacity)
+            return tooLong(CsvColumn(c), text.size(), info(field).capacity);
+        form.setFieldText(field, text);
+    }
+
+    // The percentages. Digits that no split divides (list --csv puts them all under A) go into
+    // the four fields as they stand, two a field: the record holds them back to back either way.
+    std::array<QByteArray, 4> percent;
+    for (int i = 0; i < 4; ++i) {
+        const auto column = static_cast<CsvColumn>(int(CsvColumn::PercentA) + i);
+        percent[std::size_t(i)] = bytes[std::size_t(column)];
+        if (!digitsOnly(percent[std::size_t(i)]))
+            return QStringLiteral("Len cislice (%1: %2)")
+                .arg(columnName(column), quoted(cells.at(int(column))));
+    }
+    const bool undivided = percent[0].size() > 2 && percent[1].isEmpty() && percent[2].isEmpty() &&
+                           percent[3].isEmpty() && percent[0].size() <= 8;
+    if (undivided) {
+        const QByteArray digits = percent[0];
+        for (int i = 0; i < 4; ++i)
+            percent[std::size_t(i)] = digits.mid(2 * i, 2);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const auto field = static_cast<Field>(int(Field::Edit7) + i);
+        if (percent[std::size_t(i)].size() > info(field).capacity)
+            return tooLong(CsvColumn(int(CsvColumn::PercentA) + i), percent[std::size_t(i)].size(),
+                           info(field).capacity);
+        form.setFieldText(field, percent[std::size_t(i)]);
+    }
+
+    const int fiftyFifty = letterSet(bytes[std::size_t(CsvColumn::FiftyFifty)]);
+    if (fiftyFifty < 0)
+        return QStringLiteral("Len pismena A az D, kazde raz (%1: %2)")
+            .arg(columnName(CsvColumn::FiftyFifty), quoted(cells.at(int(CsvColumn::FiftyFifty))));
+    const QByteArray correctCell = bytes[std::size_t(CsvColumn::Correct)];
+    const int correct = letterSet(correctCell);
+    if (correct < 0 || correctCell.size() > 1)
+        return QStringLiteral("Jedno pismeno A az D (%1: %2)")
+            .arg(columnName(CsvColumn::Correct), quoted(cells.at(int(CsvColumn::Correct))));
+    for (int i = 0; i < 4; ++i) {
+        form.setMark(static_cast<Mark>(int(Mark::CheckBox1) + i), (fiftyFifty >> i) & 1);
+        if ((correct >> i) & 1)
+            form.setMark(static_cast<Mark>(int(Mark::RadioButton1) + i), true);
+    }
+    return {};
+}
+
+CsvImport importCsv(QByteArrayView bytes)
+{
+    CsvImport import;
+    const CsvTable table = readCsv(bytes);
+    if (!table.error.isEmpty()) {
+        import.error = table.error;
+        return import;
+    }
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        const CsvRow &row = table.rows.at(r);
+        if (r == 0 && isHeaderRow(row.cells)) {
+            import.headerSkipped = true;
+            continue;
+        }
+        // A row of empty cells is what a spreadsheet writes for a row it has nothing in.
+        if (std::all_of(row.cells.cbegin(), row.cells.cend(),
+                        [](const QString &cell) { return cell.isEmpty(); }))
+            continue;
+        const QString prefix = QStringLiteral("Riadok %1: ").arg(row.number);
+        EntryRecord form;
+        if (const QString why = fillEntry(row.cells, form); !why.isEmpty()) {
+            import.refused.append(prefix + why);
+            continue;
+        }
+        const qsizetype before = entryState().recordEnds().size();
+        acceptQuestion(form);
+        if (entryState().recordEnds().size() > before) {
+            ++import.accepted;
+            import.messages += form.messages;
+        } else {
+            import.refused.append(prefix + form.messages.value(0) + QStringLiteral(" (") +
+                                  emptyField(form.focused) + QLatin1Char(')'));
+        }
+    }
+    return import;
+}
+
+QString importSummary(const CsvImport &import, const QString &fileName)
+{
+    QStringList lines;
+    lines << QStringLiteral("Z %1 pribudlo otazok: %2.").arg(quoted(fileName)).arg(import.accepted);
+    if (!import.refused.isEmpty())
+        lines
+            << QStringLiteral("Odmietnute riadky: %1 (zoznam je v dalsom okne).").arg(import.refused.size());
+    if (import.headerSkipped)
+        lines << QStringLiteral("Prvy riadok s nazvami stlpcov je vynechany.");
+    lines += import.messages;
+    lines << QStringLiteral("Teraz: ") + numberingText(SeriesNumber, QuestionNumber) + QStringLiteral(", ") +
+                 prizeCaption(QuestionNumber) + QLatin1Char('.');
+    if (import.accepted > 0)
+        lines << QStringLiteral("Ctrl+Z hned teraz vrati cely import.");
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace zbornik

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// Questions brought in from a spreadsheet's CSV file: every row through the accept-question
+// command, as if typed, and every row it cannot take named with its reason.
+#pragma once
+
+#include "EntryForm.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zbornik {
+
+// The columns an import reads, in this order; columns after them are not read (list --csv puts
+// the question's place and its warnings there).
+enum class CsvColumn {
+    Question,
+    AnswerA,
+    AnswerB,
+    AnswerC,
+    AnswerD,
+    Friend,
+    PercentA,
+    PercentB,
+    PercentC,
+    PercentD,
+    FiftyFifty,
+    Correct
+};
+inline constexpr int kCsvColumns = 12;
+
+struct CsvRow
+{
+    int number = 0; // as a spreadsheet numbers its rows: the first line is 1, a quoted line break starts none
+    QStringList cells;
+};
+
+// A CSV file read whole (RFC 4180): comma or semicolon, whichever stands more often outside
+// quotes in the first line; UTF-8 (with or without a BOM) when the bytes are valid UTF-8, else
+// windows-1250. Empty lines are not rows.
+struct CsvTable
+{
+    QString error; // the bytes are no CSV: where and why; rows is then empty
+    QList<CsvRow> rows;
+    char separator = ',';
+    bool utf8 = true;
+};
+CsvTable readCsv(QByteArrayView bytes);
+
+// Whether a first row names the columns instead of holding a question.
+bool isHeaderRow(const QStringList &cells);
+
+// Puts one row into `form` as its fields and marks would hold it: each answer with its prefix
+// "a)".."d)" in front unless it has it, the 50:50 letters as marks, the correct letter as its
+// mark. Returns why the row cannot be put there, "reason (what)", or an empty string. Nothing is
+// ever cut or replaced: a cell too long for its field, a character windows-1250 has no byte for,
+// a line break, a percentage that is not digits, a letter other than A to D is a refusal.
+QString fillEntry(const QStringList &cells, EntryRecord &form);
+
+struct CsvImport
+{
+    QString error;        // the file cannot be read at all: nothing was imported
+    int accepted = 0;     // rows that became questions, in order
+    QStringList refused;  // "Riadok N: reason (what)", in the order of the file
+    QStringList messages; // the series and end messages the accepts gave, in order
+    bool headerSkipped = false;
+};
+
+// Reads `bytes` as CSV and hands every row to acceptQuestion, so that accepted rows enter the
+// entry state one by one as typed questions do. Nothing enters it when the file is no CSV.
+CsvImport importCsv(QByteArrayView bytes);
+
+// The one box shown after an import: how many came in, how many were refused, the series and
+// end messages, and where the numbering stands now.
+QString importSummary(const CsvImport &import, const QString &fileName);
+
+} // namespace zbornik

@@ -1,0 +1,312 @@
+// SPDX-License-Identifier: MIT
+// The spreadsheet import against small CSV files, each compared with records written out here
+// from the record layout: the question padded to 64 characters, the answers and the
+// phone-a-friend text to 16 each, the percentage digits, the 50:50 letters, the correct letter.
+
+#include "AcceptQuestion.h"
+#include "CsvImport.h"
+#include "EntryState.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace zbornik;
+
+namespace {
+
+QByteArray pad(const QByteArray &text, int width)
+{
+    return text + QByteArray(width - text.size(), ' ');
+}
+
+QByteArray record(const QByteArray &question, const QByteArray &percentages = "10203040",
+                  const QByteArray &fiftyFifty = "AC", const QByteArray &correct = "C",
+                  const QList<QByteArray> &answers = {"a)Ja", "b)Ty", "c)On", "d)My"},
+                  const QByteArray &friendText = "Neviem")
+{
+    return pad(question, 64) + pad(answers[0], 16) + pad(answers[1], 16) + pad(answers[2], 16) +
+           pad(answers[3], 16) + pad(friendText, 16) + percentages + fiftyFifty + correct;
+}
+
+// The plain row of `record`'s defaults, with `question` and a separator.
+QByteArray row(const QByteArray &question, char sep = ',')
+{
+    return question + sep + "a)Ja" + sep + "b)Ty" + sep + "c)On" + sep + "d)My" + sep + "Neviem" + sep +
+           "10" + sep + "20" + sep + "30" + sep + "40" + sep + "AC" + sep + "C";
+}
+
+QStringList L(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list << QString::fromUtf8(item);
+    return list;
+}
+
+const QByteArray kExportHeader = "question,A,B,C,D,phone-a-friend,percentage A,percentage B,percentage "
+                                 "C,percentage D,50:50,correct,line,series,number,prize,warnings";
+
+} // namespace
+
+class TestCsvImport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { entryState().reset(); }
+
+    void import_data();
+    void import();
+    void sixteenRowsAcrossASeries();
+    void unreadableImportsNothing_data();
+    void unreadableImportsNothing();
+    void takeBackReturnsTheNumbering();
+    void takeBackStopsAtASave();
+    void summary();
+    void exampleFile();
+};
+
+void TestCsvImport::import_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<bool>("header");
+
+    QTest::newRow("commas, CR LF, the export's header")
+        << kExportHeader + "\r\n" + row("Kto?") + ",1,1,1,500,\r\n" + row("Co?") + "\r\n"
+        << record("Kto?") + record("Co?") << QStringList() << true;
+    QTest::newRow("semicolons as Calc writes them, a comma unquoted in a cell")
+        << "Otazka;A;B;C;D;Znamy;Publikum A;Publikum B;Publikum C;Publikum D;50:50;Spravna\r\n" +
+               row("Kto, ak nie on?", ';') + "\r\n"
+        << record("Kto, ak nie on?") << QStringList() << true;
+    QTest::newRow("no header, no line break at the end")
+        << row("Kto?") << record("Kto?") << QStringList() << false;
+    QTest::newRow("quoted: a comma, a quote, a line break in a column not read")
+        << "\"Kto, \"\"on\"\"?\",a)Ja,\"b)T,y\",c)On,d)My,Neviem,10,20,30,40,AC,C,\"poznamka\r\nna dva "
+           "riadky\"\r\n" +
+               row("Co?") + "\n"
+        << record("Kto, \"on\"?", "10203040", "AC", "C", {"a)Ja", "b)T,y", "c)On", "d)My"}) + record("Co?")
+        << QStringList() << false;
+    QTest::newRow("a line break inside a question is refused, the next row numbered as the sheet does")
+        << "\"Kto\r\nje to?\",a)Ja,b)Ty,c)On,d)My,Neviem,10,20,30,40,AC,C\r\n" + row("Co?") + "\r\n"
+        << record("Co?") << L({"Riadok 1: Koniec riadka v bunke (Otazka)"}) << false;
+    QTest::newRow("UTF-8 with a BOM") << "\xEF\xBB\xBF" + row("Kto je \xC5\xA0tef\xC3\xA1nik?") + "\r\n"
+                                      << record("Kto je \x8Atef\xE1nik?") << QStringList() << false;
+    QTest::newRow("UTF-8 without a BOM") << row("Kto je \xC5\xA0tef\xC3\xA1nik?") + "\r\n"
+                                         << record("Kto je \x8Atef\xE1nik?") << QStringList() << false;
+    QTest::newRow("windows-1250: the bytes are no UTF-8")
+        << row("Kto je \x8Atef\xE1nik?") + "\r\n"
+        << record("Kto je \x8Atef\xE1nik?") << QStringList() << false;
+    QTest::newRow("answers without their prefix get it")
+        << QByteArray("Kto?,Ja,b)Ty,On,My,Neviem,10,20,30,40,AC,C\r\n") << record("Kto?") << QStringList()
+        << false;
+    QTest::newRow("a prefix in the wrong column is text like any other")
+        << QByteArray("Kto?,b)Ja,b)Ty,c)On,d)My,Neviem,10,20,30,40,AC,C\r\n")
+        << record("Kto?", "10203040", "AC", "C", {"a)b)Ja", "b)Ty", "c)On", "d)My"}) << QStringList()
+        << false;
+    QTest::newRow("a missing cell: the accept's own reason")
+        << row("Kto?") +
+               "\r\nCo?,a)Ja,b)Ty,c)On,d)My,,10,20,30,40,AC,C\r\n,a)Ja,b)Ty,c)On,d)My,X,10,20,30,40,AC,"
+               "C\r\nKam?,a)Ja,,c)On,d)My,X,10,20,30,40,AC,C\r\nKde?,a)Ja,b)Ty,c)On,d)My,X,,20,30,40,AC,"
+               "C\r\n"
+        << record("Kto?")
+        << L({"Riadok 2: Oznac vsetko (Zolik zavolam znamemu je prazdny)",
+              "Riadok 3: Oznac vsetko (Otazka je prazdna)", "Riadok 4: Oznac vsetko (Odpoved B je prazdna)",
+              "Riadok 5: Oznac vsetko (Zolik pomoc publika A je prazdny)"})
+        << false;
+    QTest::newRow("too few columns") << QByteArray("Kto?,a)Ja,b)Ty,c)On,d)My,Neviem,10,20,30,40,AC\r\n")
+                                     << QByteArray() << L({"Riadok 1: Malo stlpcov (11, treba 12)"}) << false;
+    QTest::newRow("a cell too long is refused, never cut")
+        << QByteArray(64, 'Q') + ",a)Ja,b)Ty,c)On,d)My,Neviem,10,20,30,40,AC,C\r\n" + QByteArray(65, 'Q') +
+               ",a)Ja,b)Ty,c)On,d)My,Neviem,10,20,30,40,AC,C\r\n"
+               "Kto?,Ja a ty a on a my,b)Ty,c)On,d)My,Neviem,10,20,30,40,AC,C\r\n"
+               "Kto?,a)Ja,b)Ty,c)On,d)My,Neviem ani ja vobec,10,20,30,40,AC,C\r\n"
+               "Kto?,a)Ja,b)Ty,c)On,d)My,Neviem,100,20,30,40,AC,C\r\n"
+               "Kto?,a)Ja,b)Ty,c)On,d)Ja a ty a on a,Neviem,10,20,30,40,AC,C\r\n"
+        << record(QByteArray(64, 'Q')) +
+               record("Kto?", "10203040", "AC", "C", {"a)Ja", "b)Ty", "c)On", "d)Ja a ty a on a"})
+        << L({"Riadok 2: Dlhy text (Otazka: 65 znakov, pole ma 64)",
+              "Riadok 3: Dlhy text (Odpoved A: 19 znakov, pole ma 16)",
+              "Riadok 4: Dlhy text (Zolik zavolam znamemu: 19 znakov, pole ma 16)",
+              "Riadok 5: Dlhy text (Zolik pomoc publika A: 3 znaky, pole ma 2)"})
+        << false;
+    QTest::newRow("wrong correct letters")
+        << row("Kto?").replace(",C", ",E") + "\r\n" + row("Co?").replace(",C", ",AB") + "\r\n" +
+               row("Kde?").replace(",C", ",") + "\r\n" + row("Kam?").replace(",C", ",c") + "\r\n"
+        << record("Kam?")
+        << L({"Riadok 1: Jedno pismeno A az D (Spravna odpoved: \"E\")",
+              "Riadok 2: Jedno pismeno A az D (Spravna odpoved: \"AB\")",
+              "Riadok 3: oznac odpoved (Spravna odpoved je prazdna)"})
+        << false;
+    QTest::newRow("50:50 empty, wrong, twice, lower case")
+        << row("Kto?").replace(",AC,", ",,") + "\r\n" + row("Co?").replace(",AC,", ",AE,") + "\r\n" +
+               row("Kde?").replace(",AC,", ",AA,") + "\r\n" + row("Kam?").replace(",AC,", ",dba,") + "\r\n"
+        << record("Kam?", "10203040", "ABD")
+        << L({"Riadok 1: oznac odpoved (Zolik 50:50 je prazdny)",
+              "Riadok 2: Len pismena A az D, kazde raz (Zolik 50:50: \"AE\")",
+              "Riadok 3: Len pismena A az D, kazde raz (Zolik 50:50: \"AA\")"})
+        << false;
+    QTest::newRow("letters in a percentage")
+        << row("Kto?").replace(",20,", ",1a,") + "\r\n" + row("Co?").replace(",40,", ", 4,") + "\r\n"
+        << QByteArray()
+        << L({"Riadok 1: Len cislice (Zolik pomoc publika B: \"1a\")",
+              "Riadok 2: Len cislice (Zolik pomoc publika D: \" 4\")"})
+        << false;
+    QTest::newRow("percentages B to D empty, one digit, undivided digits as they stand")
+        << row("Kto?").replace(",20,30,40,", ",,,,") + "\r\n" +
+               row("Co?").replace(",10,20,30,40,", ",7,,,,") + "\r\n" +
+               row("Kde?").replace(",10,20,30,40,", ",100,,,,") + "\r\n" +
+               row("Kam?").replace(",10,20,30,40,", ",1234567,,,,") + "\r\n" +
+               row("Ako?").replace(",10,20,30,40,", ",123456789,,,,") + "\r\n" +
+               row("Kedy?").replace(",10,20,30,40,", ",100,0,,,") + "\r\n"
+        << record("Kto?", "10") + record("Co?", "7") + record("Kde?", "100") + record("Kam?", "1234567")
+        << L({"Riadok 5: Dlhy text (Zolik pomoc publika A: 9 znakov, pole ma 2)",
+              "Riadok 6: Dlhy text (Zolik pomoc publika A: 3 znaky, pole ma 2)"})
+        << false;
+    QTest::newRow("a character windows-1250 has no byte for is refused, never replaced")
+        << row("Kto je \xC3\xB8?") + "\r\n" + row("Kto?").replace("Neviem", "Ahoj \xF0\x9F\x99\x82") + "\r\n"
+        << QByteArray()
+        << L({"Riadok 1: Znak sa neda ulozit (Otazka: \"\xC3\xB8\" nie je vo windows-1250)",
+              "Riadok 2: Znak sa neda ulozit (Zolik zavolam znamemu: U+1F642 nie je vo windows-1250)"})
+        << false;
+    QTest::newRow("spaces are kept, empty lines and empty rows are no rows")
+        << "\r\n" + row(" Kto? ") + "\r\n\r\n,,,,,,,,,,,\r\n" + row("Co?").replace(",C", ",X") + "\r\n"
+        << record(" Kto? ") << L({"Riadok 5: Jedno pismeno A az D (Spravna odpoved: \"X\")"}) << false;
+}
+
+void TestCsvImport::import()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QByteArray, records);
+    QFETCH(QStringList, refused);
+    QFETCH(bool, header);
+    const CsvImport result = importCsv(csv);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.refused, refused);
+    QCOMPARE(PendingBlock, records);
+    QCOMPARE(result.accepted, int(entryState().recordEnds().size()));
+    QCOMPARE(result.headerSkipped, header);
+    QCOMPARE(result.messages, QStringList());
+}
+
+// Each row numbered and captioned as if typed: the fifteenth closes series 1, the sixteenth is
+// question 1 of series 2.
+void TestCsvImport::sixteenRowsAcrossASeries()
+{
+    QByteArray csv;
+    QByteArray records;
+    for (int n = 1; n <= 16; ++n) {
+        const QByteArray question = "Otazka " + QByteArray::number(n) + "?";
+        csv += row(question, ';') + "\r\n";
+        records += record(question);
+    }
+    const CsvImport result = importCsv(csv);
+    QCOMPARE(result.accepted, 16);
+    QCOMPARE(PendingBlock, records);
+    QCOMPARE(result.messages, L({"Uz je 2 seria zlatovky"}));
+    QCOMPARE(SeriesNumber, 2);
+    QCOMPARE(QuestionNumber, 2);
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(16));
+}
+
+void TestCsvImport::unreadableImportsNothing_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a quote inside a cell that is not quoted")
+        << row("Kto?") + "\r\n" + row("Kto \"on\"?") + "\r\n"
+        << QStringLiteral("riadok 2 ma uvodzovky na zlom mieste");
+    QTest::newRow("a quote that never ends") << row("Kto?") + "\r\n\r\n\"Kto?,a)Ja\r\n"
+                                             << QStringLiteral("riadok 3 ma uvodzovky na zlom mieste");
+    QTest::newRow("text after a closing quote")
+        << QByteArray("\"Kto\"?,a)Ja\r\n") << QStringLiteral("riadok 1 ma uvodzovky na zlom mieste");
+}
+
+void TestCsvImport::unreadableImportsNothing()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, error);
+    const CsvImport result = importCsv(csv);
+    QCOMPARE(result.error, error);
+    QCOMPARE(result.accepted, 0);
+    QCOMPARE(PendingBlock, QByteArray());
+    QCOMPARE(QuestionNumber, 1);
+}
+
+void TestCsvImport::takeBackReturnsTheNumbering()
+{
+    QStringList heard;
+    auto subscription = entryState().listen([&](EntryChange change) {
+        if (change == EntryChange::TakenBack)
+            heard
+                << QStringLiteral("%1/%2 %3").arg(SeriesNumber).arg(QuestionNumber).arg(PendingBlock.size());
+    });
+    for (int n = 0; n < 14; ++n)
+        entryState().accept("R" + QByteArray::number(n % 10));
+    QCOMPARE(QuestionNumber, 15);
+    QByteArray csv;
+    for (int n = 1; n <= 3; ++n)
+        csv += row("Otazka " + QByteArray::number(n) + "?") + "\r\n";
+    QCOMPARE(importCsv(csv).accepted, 3);
+    QCOMPARE(SeriesNumber, 2);
+    QCOMPARE(QuestionNumber, 3);
+    QVERIFY(!entryState().takeBack(18));
+    QVERIFY(entryState().takeBack(3));
+    QCOMPARE(PendingBlock, QByteArray("R0R1R2R3R4R5R6R7R8R9R0R1R2R3"));
+    QCOMPARE(SeriesNumber, 1);
+    QCOMPARE(QuestionNumber, 15);
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(14));
+    QCOMPARE(heard, L({"1/15 28"}));
+}
+
+void TestCsvImport::takeBackStopsAtASave()
+{
+    entryState().accept("R1");
+    entryState().accept("R2");
+    entryState().saved(false); // in the text box even though the files failed
+    entryState().accept("R3");
+    QCOMPARE(entryState().takeBackable(), 1);
+    QVERIFY(!entryState().takeBack(2));
+    QCOMPARE(PendingBlock, QByteArray("R1R2R3"));
+    QVERIFY(entryState().takeBack(1));
+    QCOMPARE(PendingBlock, QByteArray("R1R2"));
+    QCOMPARE(entryState().takeBackable(), 0);
+    QCOMPARE(QuestionNumber, 3);
+}
+
+void TestCsvImport::summary()
+{
+    QByteArray csv = kExportHeader + "\r\n";
+    for (int n = 1; n <= 15; ++n)
+        csv += row("Otazka " + QByteArray::number(n) + "?") + "\r\n";
+    csv += row("Zla?").replace(",C", ",E") + "\r\n";
+    const CsvImport result = importCsv(csv);
+    QCOMPARE(importSummary(result, QStringLiteral("otazky.csv")),
+             QStringLiteral("Z \"otazky.csv\" pribudlo otazok: 15.\n"
+                            "Odmietnute riadky: 1 (zoznam je v dalsom okne).\n"
+                            "Prvy riadok s nazvami stlpcov je vynechany.\n"
+                            "Uz je 2 seria zlatovky\n"
+                            "Teraz: Seria 2, otazka 1, Prva otazka za 500 SK.\n"
+                            "Ctrl+Z hned teraz vrati cely import."));
+    QCOMPARE(result.refused, L({"Riadok 17: Jedno pismeno A az D (Spravna odpoved: \"E\")"}));
+}
+
+// The README's example, as Calc writes it in a Slovak locale: every row comes in.
+void TestCsvImport::exampleFile()
+{
+    QFile file(QStringLiteral(ZBORNIK_SOURCE_DIR "/docs/example.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const CsvImport result = importCsv(file.readAll());
+    QCOMPARE(result.refused, QStringList());
+    QCOMPARE(result.accepted, 5);
+    QVERIFY(result.headerSkipped);
+    // Written out from windows-1250: š is 0x9A, í 0xED, „ 0x84, é 0xE9, á 0xE1, ň 0xF2, ý 0xFD.
+    QVERIFY(PendingBlock.contains(pad("b)Ko\x9Aice", 16)));
+    QVERIFY(PendingBlock.contains(pad("Kto nap\xEDsal \x84Krvav\xE9 sonety\"?", 64)));
+    QVERIFY(PendingBlock.contains(pad("Najvy\x9A\x9A\xED \x9At\xEDt Tatier, spr\xE1vne?", 64) +
+                                  pad("a)Kriv\xE1\xF2", 16) + pad("b)Gerlachovsk\xFD", 16)));
+}
+
+QTEST_GUILESS_MAIN(TestCsvImport)
+#include "tst_csvimport.moc"

@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: MIT
+// Import and listing in the window, by their keys: Ctrl+I, Ctrl+Z right after it, Ctrl+P; and the
+// round trip from `zbornik-hex list --csv` back into a Save.
+
+#include "FilePair.h"
+#include "Listing.h"
+#include "QuestionFixture.h"
+#include "RecoveryKeeper.h"
+#include "SetFixture.h"
+#include "TextBox.h"
+#include "ToolRun.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrintPreviewDialog>
+#include <QTimer>
+
+using namespace testfiles;
+using namespace zbornik;
+
+namespace {
+
+QByteArray row(const QByteArray &question)
+{
+    return question + ";Ja;Ty;On;My;Neviem;10;20;30;40;AC;C\r\n";
+}
+
+QByteArray recordOf(const QByteArray &question)
+{
+    return setfixture::pad(question, 64) + setfixture::pad("a)Ja", 16) + setfixture::pad("b)Ty", 16) +
+           setfixture::pad("c)On", 16) + setfixture::pad("d)My", 16) + setfixture::pad("Neviem", 16) +
+           "10203040" + "AC" + "C";
+}
+
+QByteArray rows(int count)
+{
+    QByteArray csv = "Otazka;A;B;C;D;Znamy;A %;B %;C %;D %;50:50;Spravna\r\n";
+    for (int n = 1; n <= count; ++n)
+        csv += row("Otazka " + QByteArray::number(n) + "?");
+    return csv;
+}
+
+QString pdfText(const QString &pdf)
+{
+    return QString::fromUtf8(toolrun::runProgram(QStringLiteral("pdftotext"),
+                                                 {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, {})
+                                 .out);
+}
+
+} // namespace
+
+class TestImport : public QObject, public WindowFixture<>
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(setUpWindow());
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() { tearDownWindow(); }
+
+    void ctrlIImportsAsIfTyped();
+    void refusedRowsInAWindowOfTheirOwn();
+    void unreadableFileImportsNothing();
+    void ctrlZRightAfterTakesItBack();
+    void ctrlZAfterTypingIsTheField();
+    void roundTripThroughListCsv();
+    void ctrlPPreviewsWhatSaveWrites();
+    void ctrlPOpensQtsPreview();
+    void ctrlIOpensTheCsvDialog();
+};
+
+void TestImport::ctrlIImportsAsIfTyped()
+{
+    QVERIFY(writeFile(path(QStringLiteral("q.csv")), rows(16)));
+    dialogs->chosenCsv = path(QStringLiteral("q.csv"));
+    form->Edit1->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(dialogs->csvDialogs, 1);
+    QByteArray expected;
+    for (int n = 1; n <= 16; ++n)
+        expected += recordOf("Otazka " + QByteArray::number(n) + "?");
+    QCOMPARE(PendingBlock, expected);
+    QCOMPARE(SeriesNumber, 2);
+    QCOMPARE(QuestionNumber, 2);
+    QCOMPARE(form->Label1->text(), QStringLiteral("Druha otazka za 1000 SK"));
+    QCOMPARE(dialogs->messages.size(), 1); // one box, not one per series
+    QVERIFY(dialogs->messages.constFirst().contains(QStringLiteral("pribudlo otazok: 16")));
+    QVERIFY(dialogs->messages.constFirst().contains(QStringLiteral("Uz je 2 seria zlatovky")));
+    QVERIFY(dialogs->shownLines.isEmpty());
+    // The window's own entry is left as it was.
+    QCOMPARE(form->Edit2->text(), QStringLiteral("a)"));
+}
+
+void TestImport::refusedRowsInAWindowOfTheirOwn()
+{
+    QVERIFY(writeFile(path(QStringLiteral("q.csv")), rows(2) +
+                                                         "Kto?;a)Ja;b)Ty;c)On;d)My;;10;20;30;40;AC;C\r\n" +
+                                                         row("Kde?").replace(";C\r", ";E\r")));
+    dialogs->chosenCsv = path(QStringLiteral("q.csv"));
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(2));
+    QCOMPARE(dialogs->shownLines.size(), 1);
+    QCOMPARE(dialogs->shownLines.constFirst(),
+             (QStringList{QStringLiteral("Riadok 4: Oznac vsetko (Zolik zavolam znamemu je prazdny)"),
+                          QStringLiteral("Riadok 5: Jedno pismeno A az D (Spravna odpoved: \"E\")")}));
+    QVERIFY(dialogs->events.indexOf(QStringLiteral("lines Odmietnute riadky")) >
+            dialogs->events.indexOf(QRegularExpression(QStringLiteral("^message Z .*"))));
+}
+
+void TestImport::unreadableFileImportsNothing()
+{
+    QVERIFY(writeFile(path(QStringLiteral("q.csv")), rows(3) + "\"Kto?;a)Ja\r\n"));
+    dialogs->chosenCsv = path(QStringLiteral("q.csv"));
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(PendingBlock, QByteArray());
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY2(dialogs->messages.constFirst().contains(
+                 QStringLiteral("riadok 5 ma uvodzovky na zlom mieste. Nic nepribudlo.")),
+             qPrintable(dialogs->messages.constFirst()));
+
+    dialogs->chosenCsv = path(QStringLiteral("nie.csv"));
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(PendingBlock, QByteArray());
+    QCOMPARE(dialogs->messages.size(), 2);
+    QVERIFY(dialogs->messages.last().contains(QStringLiteral("nie.csv")));
+}
+
+// One Ctrl+Z, typed in the question field, takes the whole import back: the records leave
+// PendingBlock, the numbering and the caption return, and the recovery copy follows.
+void TestImport::ctrlZRightAfterTakesItBack()
+{
+    form->keepRecovery(std::make_unique<RecoveryKeeper>(RecoveryFile(dir->path())));
+    questions::acceptQuestions(*form, 2);
+    QVERIFY(writeFile(path(QStringLiteral("q.csv")), rows(14)));
+    dialogs->chosenCsv = path(QStringLiteral("q.csv"));
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(SeriesNumber, 2);
+    QCOMPARE(QuestionNumber, 2);
+    const auto *strip = form->findChild<QLabel *>(QStringLiteral("StripStatus"));
+    QVERIFY(strip->text().contains(QStringLiteral("Seria 2, otazka 2")));
+    QVERIFY(strip->text().contains(QStringLiteral("Neulozene otazky: 16")));
+    form->recovery()->waitForDisk();
+    UnsavedWork work;
+    QString fault;
+    QCOMPARE(RecoveryFile(dir->path()).read(&work, &fault), RecoveryFile::Found::Work);
+    QCOMPARE(work.records.size(), qsizetype(16));
+
+    form->Edit1->setFocus();
+    QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(PendingBlock, questions::records(1, 2));
+    QCOMPARE(SeriesNumber, 1);
+    QCOMPARE(QuestionNumber, 3);
+    QCOMPARE(form->Label1->text(), QStringLiteral("Tretia otazka za 2000 SK"));
+    QVERIFY2(strip->text().contains(QStringLiteral("Seria 1, otazka 3")), qPrintable(strip->text()));
+    QVERIFY(strip->text().contains(QStringLiteral("Neulozene otazky: 2")));
+    QVERIFY(dialogs->messages.last().startsWith(QStringLiteral("Import je vrateny, odobratych otazok: 14.")));
+    form->recovery()->waitForDisk();
+    QCOMPARE(RecoveryFile(dir->path()).read(&work, &fault), RecoveryFile::Found::Work);
+    QCOMPARE(work.records.size(), qsizetype(2));
+    QCOMPARE(work.questionNumber, 3);
+
+    // Once only: a second Ctrl+Z takes nothing more.
+    QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(PendingBlock, questions::records(1, 2));
+}
+
+void TestImport::ctrlZAfterTypingIsTheField()
+{
+    QVERIFY(writeFile(path(QStringLiteral("q.csv")), rows(3)));
+    dialogs->chosenCsv = path(QStringLiteral("q.csv"));
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    form->Edit6->setFocus();
+    QTest::keyClicks(form->Edit6, QStringLiteral("Ahoj"));
+    QTest::keyClick(form->Edit6, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form->Edit6->text(), QString());
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(3));
+
+    // A Save also ends it: its questions are in the text box.
+    form->Edit1->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    form->Save1Click();
+    QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(6));
+}
+
+// A set exported with list --csv and imported into an empty run: Save writes its records byte
+// for byte, as one new line.
+void TestImport::roundTripThroughListCsv()
+{
+    QVERIFY(writeFile(path(QStringLiteral("set.txt")), setfixture::text()));
+    const toolrun::Run list = toolrun::runTool(toolrun::args({"list", "--csv", "set.txt"}), dir->path());
+    QCOMPARE(list.err, QByteArray());
+    QCOMPARE(list.exitCode, 0);
+    QVERIFY(writeFile(path(QStringLiteral("set.csv")), list.out));
+    dialogs->chosenCsv = path(QStringLiteral("set.csv"));
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY2(dialogs->shownLines.isEmpty(), qPrintable(dialogs->shownLines.value(0).join(u'\n')));
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(210));
+    QVERIFY(dialogs->messages.constFirst().contains(QStringLiteral("Uz je koniec !!!!! daj save !!!!")));
+    form->Save1Click();
+    QCOMPARE(readFile(path(kTextFileName)), setfixture::records() + "\r\n");
+}
+
+// The preview draws what the next Save writes: the text box and the unsaved questions.
+void TestImport::ctrlPPreviewsWhatSaveWrites()
+{
+    form->Richedit1->setPlainText(QStringLiteral("Poznamka v texte"));
+    questions::plain::acceptQuestions(*form, 1);
+    const QString pdf = path(QStringLiteral("preview.pdf"));
+    dialogs->printPreview = [&pdf](const std::function<void(QPrinter *)> &paint) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(&printer);
+    };
+    QTest::keyClick(form->Edit1, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(dialogs->previews, 1);
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("texty.txt po dalsom Save")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Seria 1, otazka 1, 500 SK")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Otazka cislo 1?")));
+    QVERIFY(text.contains(QStringLiteral("\u2713 b)Druha")));
+    QVERIFY(text.contains(QStringLiteral("Strana 1 z 1")));
+}
+
+// With the program's own dialogs, Ctrl+P opens Qt's print preview.
+void TestImport::ctrlPOpensQtsPreview()
+{
+    QString seen;
+    dialogs->printPreview = [&seen](const std::function<void(QPrinter *)> &paint) {
+        QTimer::singleShot(0, [&seen] {
+            QWidget *modal = QApplication::activeModalWidget();
+            seen = modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("none");
+            if (modal)
+                modal->close();
+        });
+        Dialogs().previewPrint(nullptr, paint);
+    };
+    QTest::keyClick(form->Edit1, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(seen, QStringLiteral("QPrintPreviewDialog"));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+// With the program's own file dialog, Ctrl+I asks for CSV files, and cancelling imports nothing.
+void TestImport::ctrlIOpensTheCsvDialog()
+{
+    struct RealFileDialog : FakeDialogs
+    {
+        QString chooseCsvFile(QWidget *parent) override { return Dialogs::chooseCsvFile(parent); }
+    } real;
+    QStringList filters;
+    QTimer::singleShot(0, [&filters] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            dialog->reject();
+        }
+    });
+    QTest::keyClick(form->Edit1, Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(filters, QStringList{QStringLiteral("CSV subory (*.csv)")});
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(PendingBlock, QByteArray());
+    QVERIFY(real.messages.isEmpty());
+}
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"
