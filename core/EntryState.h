@@ -28,6 +28,8 @@ enum class EntryChange {
     SaveFailed, // a Save has put its lines into the text box, but its files are as they were
     Loaded,     // a Load has replaced the text box's content
     Restored,   // PendingBlock and the numbering are those of a recovery copy
+    Replaced,   // one unsaved record of PendingBlock corrected in place, the numbering as it was
+    Removed,    // one unsaved record taken out of PendingBlock, the numbering back by one
 };
 
 class EntryState
@@ -72,6 +74,13 @@ public:
     // The records of a recovery copy become PendingBlock, and the numbering theirs. None of them
     // is in the files.
     void restore(const QList<QByteArray> &records, int questionNumber, int seriesNumber);
+
+    // Record `index` (in recordEnds' order) becomes `record`; the records after it move with
+    // its new length. Only a record the files do not hold (from writtenUpTo on) can change, so
+    // what a Save has taken stays where it was; false, and nothing changes, for any other.
+    bool replace(int index, const QByteArray &record);
+    // Takes record `index` out, under the same rule, and the numbering back by one question.
+    bool remove(int index);
 
     // Where each record of PendingBlock ends, oldest first.
     const QList<qsizetype> &recordEnds() const { return ends_; }

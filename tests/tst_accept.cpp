@@ -339,6 +339,8 @@ void TestAccept::entryStateTellsWhatHappened()
         case EntryChange::SaveFailed: return QStringLiteral("save failed");
         case EntryChange::Loaded: return QStringLiteral("loaded");
         case EntryChange::Restored: return QStringLiteral("restored");
+        case EntryChange::Replaced: return QStringLiteral("replaced");
+        case EntryChange::Removed: return QStringLiteral("removed");
         }
         return QStringLiteral("?");
     };
