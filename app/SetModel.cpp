@@ -118,7 +118,7 @@ int SetModel::questionCount() const
 }
 
 void SetModel::setSet(QByteArray text, const QByteArray &pendingBlock, const QList<qsizetype> &recordEnds,
-                      qsizetype pendingFrom, int firstPendingIndex)
+                      qsizetype pendingFrom)
 {
     beginResetModel();
     text_ = std::move(text);
@@ -126,7 +126,7 @@ void SetModel::setSet(QByteArray text, const QByteArray &pendingBlock, const QLi
     pending_.clear();
     *pendingReading_ = TextReading();
     pendingIndex_.clear();
-    firstPendingIndex_ = firstPendingIndex;
+    firstPendingIndex_ = int(reading_->questions.size());
     qsizetype start = 0;
     for (qsizetype i = 0; i < recordEnds.size(); ++i) {
         const qsizetype end = recordEnds[i];

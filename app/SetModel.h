@@ -66,10 +66,10 @@ public:
     static int questionInSeries(int setIndex);
 
     // Reads `text` (the text box as "texty.txt" holds it) and the records of PendingBlock from
-    // `pendingFrom` on, which the text box does not hold yet. `firstPendingIndex`: the set's
-    // index of the first of them.
+    // `pendingFrom` on, which the text box does not hold yet. These are numbered after the text's
+    // questions, where the next Save puts them and the game will ask them.
     void setSet(QByteArray text, const QByteArray &pendingBlock, const QList<qsizetype> &recordEnds,
-                qsizetype pendingFrom, int firstPendingIndex);
+                qsizetype pendingFrom);
 
     // Keeps only the rows whose texts hold `needle`, accents and case ignored; empty: every row.
     void setFilter(const QString &needle);

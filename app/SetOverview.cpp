@@ -7,6 +7,9 @@
 #include "StatusStrip.h"
 #include "TextBox.h"
 
+#include <array>
+#include <cstdint>
+
 #include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -29,7 +32,52 @@ constexpr int kSettleMs = 250;
 
 constexpr int kColumnWidths[SetModel::ColumnCount] = {48, 84, 300, 100, 100, 100, 100, 56, 48, 100, 84, 260};
 
+// Each character's windows-1250 byte, or -1; from the decoder, so that it holds what the text
+// box lets in and nothing more.
+const std::array<std::int16_t, 65536> &byteTable()
+{
+    static const std::array<std::int16_t, 65536> table = [] {
+        std::array<std::int16_t, 65536> t;
+        t.fill(-1);
+        for (int b = 0; b < 256; ++b) {
+            const QString c = fromCp1250(QByteArray(1, char(b)));
+            if (c.size() == 1 && c.front() != QChar::ReplacementCharacter)
+                t[c.front().unicode()] = std::int16_t(b);
+        }
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
+
+QByteArray contentOf(const QTextDocument &document, bool *ok)
+{
+    const auto &table = byteTable();
+    QByteArray bytes;
+    bytes.reserve(qsizetype(document.characterCount()) + document.blockCount() + 1);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            bytes += "\r\n";
+        const QString line = block.text();
+        const qsizetype at = bytes.size();
+        bytes.resize(at + line.size());
+        char *out = bytes.data() + at;
+        for (const QChar c : line) {
+            const std::int16_t b = table[c.unicode()];
+            if (b < 0) {
+                *ok = false;
+                return {};
+            }
+            *out++ = char(b);
+        }
+    }
+    // Every line ends in CR LF; an empty last block is the end of the line before it.
+    if (!document.lastBlock().text().isEmpty())
+        bytes += "\r\n";
+    *ok = true;
+    return bytes;
+}
 
 SetOverview::SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox, StatusStrip *strip,
                          std::function<qsizetype()> pendingFrom)
@@ -135,22 +183,10 @@ void SetOverview::refresh()
     if (current.isValid() && current.row() < model_->rowCount())
         was = std::pair{model_->row(current.row()).kind, model_->place(current.row()).setIndex};
     bool ok = false;
-    QByteArray text = textBox_->content(&ok);
-    // The records the text box lacks were accepted as the questions just before the one now
-    // being entered.
-    const QList<qsizetype> &ends = entryState().recordEnds();
-    const qsizetype from = pendingFrom_();
-    int lacking = 0;
-    qsizetype start = 0;
-    for (const qsizetype end : ends) {
-        if (start >= from)
-            ++lacking;
-        start = end;
-    }
-    const int next = (SeriesNumber - 1) * kQuestionsPerSeries + (QuestionNumber - 1);
+    QByteArray text = contentOf(*textBox_->document(), &ok);
     refreshing_ = true;
-    model_->setSet(ok ? std::move(text) : QByteArray(), PendingBlock, ends, from,
-                   std::max(0, next - lacking));
+    model_->setSet(ok ? std::move(text) : QByteArray(), PendingBlock, entryState().recordEnds(),
+                   pendingFrom_());
     refreshing_ = false;
     if (was)
         selectPlace(was->first, was->second);

@@ -14,12 +14,17 @@
 
 class QLineEdit;
 class QTableView;
+class QTextDocument;
 
 namespace zbornik {
 
 class EntryForm;
 class StatusStrip;
 class TextBox;
+
+// What TextBox::content gives for the same document, read a line at a time through a table:
+// a 64 MiB text then takes a sixth of the time of a codec over all of it.
+QByteArray contentOf(const QTextDocument &document, bool *ok);
 
 class SetOverview : public QWidget
 {

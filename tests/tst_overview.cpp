@@ -55,6 +55,8 @@ private Q_SLOTS:
     void init() { QVERIFY(setUpWindow()); }
     void cleanup() { tearDownWindow(); }
 
+    void contentAsTheTextBoxGivesIt_data();
+    void contentAsTheTextBoxGivesIt();
     void wholeSetWithUnsaved();
     void brokenPlaceIsARow();
     void searchIgnoresAccents_data();
@@ -104,6 +106,38 @@ private:
         QCOMPARE(form->Label4->text(), QStringLiteral("48"));
     }
 };
+
+void TestOverview::contentAsTheTextBoxGivesIt_data()
+{
+    QTest::addColumn<QByteArray>("loaded");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("one line, no break") << QByteArray("abc");
+    QTest::newRow("one line") << QByteArray("abc\r\n");
+    QTest::newRow("an empty line between") << QByteArray("abc\r\n\r\ndef\r\n");
+    QTest::newRow("empty lines at the end") << QByteArray("abc\r\n\r\n\r\n");
+    QTest::newRow("LF and CR") << QByteArray("a\nb\rc");
+    QTest::newRow("every byte but the breaks") << [] {
+        QByteArray all;
+        for (int b = 1; b < 256; ++b) {
+            if (b != '\r' && b != '\n')
+                all += char(b);
+        }
+        return all;
+    }();
+}
+
+void TestOverview::contentAsTheTextBoxGivesIt()
+{
+    QFETCH(QByteArray, loaded);
+    if (!form->Richedit1->setContent(loaded))
+        QSKIP("the text box does not take this text");
+    bool ok = false;
+    const QByteArray fast = contentOf(*form->Richedit1->document(), &ok);
+    bool boxOk = false;
+    const QByteArray box = form->Richedit1->content(&boxOk);
+    QCOMPARE(ok, boxOk);
+    QCOMPARE(fast, box);
+}
 
 void TestOverview::wholeSetWithUnsaved()
 {
