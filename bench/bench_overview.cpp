@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -36,8 +38,13 @@ void run(TForm1 &form, const char *name, const QByteArray &text, double goalMs)
         std::printf("%s: the text box did not take the text\n", name);
         return;
     }
+    // The first time also makes the window.
+    const auto start = std::chrono::steady_clock::now();
     form.showSetOverview();
     zbornik::SetOverview *overview = form.setOverview();
+    overview->table()->viewport()->repaint();
+    const double first =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     overview->hide();
     QApplication::processEvents();
     const double open = bench::medianMicros(
@@ -61,14 +68,16 @@ void run(TForm1 &form, const char *name, const QByteArray &text, double goalMs)
                               5, 1) /
                           1000.0;
     overview->hide();
-    std::printf("%-22s %8d rows  open %8.1f ms (goal %6.0f ms, %4.2f of it)  search %8.1f ms, %d found\n",
-                name, rows, open, goalMs, open / goalMs, search, found);
+    std::printf("%-14s %7d rows  first open %7.1f ms, again %7.1f ms (goal %5.0f ms: %4.2f of it)  "
+                "search %6.1f ms, %d found\n",
+                name, rows, first, open, goalMs, std::max(first, open) / goalMs, search, found);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The first set opened is the small one, so it alone pays for making the window.
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
