@@ -328,7 +328,7 @@ QString SetModel::questionCell(std::string_view text, const TextReading &reading
     }
     case Warnings: {
         // The strip's own warnings for an entry of this record: what the game shows, the lifelines.
-        const std::string_view bytes = line.substr(0, q.length);
+        const std::string_view bytes = line.substr(std::size_t(q.column - 1), q.length);
         const std::optional<EntryStash> entry =
             entryOfRecord(QByteArray(bytes.data(), qsizetype(bytes.size())));
         QStringList warnings;

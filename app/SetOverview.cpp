@@ -30,7 +30,7 @@ namespace {
 // at every key.
 constexpr int kSettleMs = 250;
 
-constexpr int kColumnWidths[SetModel::ColumnCount] = {48, 84, 300, 100, 100, 100, 100, 56, 48, 100, 84, 260};
+constexpr int kColumnWidths[SetModel::ColumnCount] = {44, 80, 260, 90, 90, 90, 90, 60, 44, 90, 84, 150};
 
 // Each character's windows-1250 byte, or -1; from the decoder, so that it holds what the text
 // box lets in and nothing more.
@@ -87,7 +87,7 @@ SetOverview::SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox,
 {
     setObjectName(QStringLiteral("SetOverview"));
     setWindowTitle(QStringLiteral("Prehlad sady"));
-    resize(900, 480);
+    resize(1180, 480);
 
     search_->setObjectName(QStringLiteral("SetSearch"));
     search_->setPlaceholderText(QStringLiteral("Hladat (Ctrl+F)"));
@@ -367,6 +367,14 @@ bool SetOverview::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Delete: removeCurrent(); return true;
         default: break;
         }
+    }
+    // Typing in the table searches: the letters go to the search field.
+    if (watched == table_ &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+        !key->text().isEmpty() && key->text().front().isPrint() && !key->text().front().isSpace()) {
+        search_->setFocus(Qt::OtherFocusReason);
+        search_->insert(key->text());
+        return true;
     }
     if (watched == search_ && plain) {
         switch (key->key()) {

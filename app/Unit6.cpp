@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QValidator>
@@ -498,8 +499,11 @@ void TForm1::showSetOverview()
     if (!overview_) {
         overview_ =
             new SetOverview(this, *this, Richedit1, strip_, [this] { return saveRules_.takenUpTo(); });
-        // Beside the main window, where the screen has room.
-        overview_->move(geometry().right() + 8, geometry().top());
+        // Beside the main window, as far as the screen has room.
+        const QRect room = screen()->availableGeometry();
+        const int left =
+            std::min(frameGeometry().right() + 8, room.right() - overview_->frameGeometry().width());
+        overview_->move(std::max(room.left(), left), frameGeometry().top());
     }
     overview_->showOverview();
 }

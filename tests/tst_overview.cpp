@@ -240,8 +240,14 @@ void TestOverview::searchIgnoresAccents()
     SetOverview *overview = open();
     overview->search()->setText(search);
     QStringList shown;
-    for (int row = 0; row < overview->model()->rowCount(); ++row)
+    for (int row = 0; row < overview->model()->rowCount(); ++row) {
         shown << cell(overview, row, SetModel::QuestionText);
+        // The game has no code for "š", "Ž" or "ž": each such row says what it shows instead.
+        const QString warnings = cell(overview, row, SetModel::Warnings);
+        QVERIFY2(warnings.contains(QStringLiteral("nema kod")) ==
+                     (shown.last() != QStringLiteral("Ktore mesto je Kosice?")),
+                 qPrintable(warnings));
+    }
     QCOMPARE(shown, found);
 }
 
@@ -487,11 +493,18 @@ void TestOverview::realKeys()
     QCOMPARE(PendingBlock, plain::records(1, 4));
     QCOMPARE(QuestionNumber, 5);
 
-    // Ctrl+F and typing filter the rows.
+    // Typing in the table goes to the search; Ctrl+F goes there too, and the rows follow the typing.
+    QTest::keyClicks(overview->table(), QStringLiteral("cislo"));
+    QCOMPARE(focusName(), QStringLiteral("SetSearch"));
+    QCOMPARE(overview->search()->text(), QStringLiteral("cislo"));
+    QCOMPARE(overview->model()->rowCount(), 4);
+    QTest::keyClick(overview->search(), Qt::Key_Down);
+    QCOMPARE(focusName(), QStringLiteral("SetTable"));
     QTest::keyClick(overview->table(), Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(focusName(), QStringLiteral("SetSearch"));
-    QTest::keyClicks(overview->search(), QStringLiteral("cislo 3"));
+    QTest::keyClicks(overview->search(), QStringLiteral("Otazka cislo 3"));
     QCOMPARE(overview->model()->rowCount(), 1);
+    QCOMPARE(cell(overview, 0, SetModel::QuestionText), QStringLiteral("Otazka cislo 3?"));
 }
 
 QTEST_MAIN(TestOverview)
