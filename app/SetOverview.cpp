@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include <QAction>
 #include <QHeaderView>
@@ -134,10 +135,13 @@ SetOverview::SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox,
         refreshing_ = true;
         model_->setFilter(text);
         refreshing_ = false;
+        // A narrower search is no choice of another row: a correction under way goes on.
+        refreshing_ = true;
         if (was)
             selectPlace(was->first, was->second);
-        else if (model_->rowCount() > 0)
+        if (!table_->currentIndex().isValid() && model_->rowCount() > 0)
             table_->setCurrentIndex(model_->index(0, 0));
+        refreshing_ = false;
     });
     connect(table_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &) { correctCurrent(); });
@@ -190,8 +194,11 @@ void SetOverview::refresh()
     refreshing_ = false;
     if (was)
         selectPlace(was->first, was->second);
-    if (!table_->currentIndex().isValid() && model_->rowCount() > 0)
+    if (!table_->currentIndex().isValid() && model_->rowCount() > 0) {
+        refreshing_ = true;
         table_->setCurrentIndex(model_->index(0, 0));
+        refreshing_ = false;
+    }
 }
 
 void SetOverview::selectPlace(SetModel::Kind kind, int setIndex)
@@ -199,9 +206,9 @@ void SetOverview::selectPlace(SetModel::Kind kind, int setIndex)
     const int row = model_->shownRowOf(kind, setIndex);
     if (row < 0)
         return;
-    refreshing_ = true;
+    const bool wasRefreshing = std::exchange(refreshing_, true);
     table_->setCurrentIndex(model_->index(row, 0));
-    refreshing_ = false;
+    refreshing_ = wasRefreshing;
     table_->scrollTo(model_->index(row, 0));
 }
 

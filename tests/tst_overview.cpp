@@ -68,6 +68,7 @@ private Q_SLOTS:
     void removeSavedQuestion();
     void removeUnsavedQuestion();
     void noToRemoveKeepsAll();
+    void savedRecordsStayInPendingBlock();
     void realKeys();
 
 private:
@@ -365,6 +366,17 @@ void TestOverview::escBringsTypingBack()
     QCOMPARE(form->Label1->text(), QStringLiteral("Stvrta otazka za 3000 SK"));
     QCOMPARE(PendingBlock, plain::records(1, 3));
 
+    // A search that keeps or hides the row is no choice of another one: the correction goes on.
+    choose(overview, 1);
+    overview->correctCurrent();
+    for (const char *search : {"cislo 2", "cislo 3", ""}) {
+        overview->search()->setText(QString::fromLatin1(search));
+        QVERIFY(overview->correcting());
+    }
+    QCOMPARE(form->Edit1->text(), QStringLiteral("Otazka cislo 2?"));
+    overview->cancelCorrection();
+    checkTypingBack();
+
     // Choosing another row gives the correction up too.
     choose(overview, 0);
     overview->correctCurrent();
@@ -438,6 +450,28 @@ void TestOverview::noToRemoveKeepsAll()
     QCOMPARE(form->Richedit1->content(), content);
     QCOMPARE(PendingBlock, plain::records(1, 3));
     QCOMPARE(QuestionNumber, 4);
+}
+
+void TestOverview::savedRecordsStayInPendingBlock()
+{
+    // What a Save has written is the text box's now: PendingBlock keeps it as it was, so that
+    // the next Save's share of it still starts where the last one ended.
+    plain::acceptQuestions(*form, 2);
+    form->Save1Click();
+    plain::acceptQuestions(*form, 1);
+    for (int index : {0, 1}) {
+        QVERIFY(!entryState().replace(index, plain::questionRecord(9)));
+        QVERIFY(!entryState().remove(index));
+    }
+    QVERIFY(!entryState().replace(3, plain::questionRecord(9)));
+    QVERIFY(!entryState().remove(-1));
+    QCOMPARE(PendingBlock, plain::records(1, 3));
+    QCOMPARE(QuestionNumber, 4);
+    QVERIFY(entryState().replace(2, plain::questionRecord(9)));
+    QCOMPARE(PendingBlock, plain::records(1, 2) + plain::questionRecord(9));
+    form->Save1Click();
+    QCOMPARE(readFile(path(kTextFileName)),
+             plain::records(1, 2) + "\r\n" + plain::questionRecord(9) + "\r\n");
 }
 
 void TestOverview::realKeys()
