@@ -117,6 +117,20 @@ void StatusStrip::refresh()
     showWithoutDiacriticsLink();
 }
 
+void StatusStrip::setCorrecting(const QString &note)
+{
+    if (!correcting_) {
+        // Over the numbering line, which the correction leaves as it is.
+        correcting_ = makeLine(status_->parentWidget(), "StripCorrecting", status_->x(), status_->y(),
+                               status_->width());
+        correcting_->setAutoFillBackground(true);
+        setWarningColour(correcting_, true);
+    }
+    correcting_->setText(note);
+    correcting_->setVisible(!note.isEmpty());
+    correcting_->raise();
+}
+
 void StatusStrip::showWithoutDiacriticsLink()
 {
     bool accented = false;

@@ -33,6 +33,10 @@ public:
     // A field or a mark may have changed.
     void refresh();
 
+    // While a question of the set is being corrected, the strip's first line says which, in
+    // place of the numbering; empty: the numbering again.
+    void setCorrecting(const QString &note);
+
 Q_SIGNALS:
     // The operator chose the link that replaces the accented letters of every entry field.
     void withoutDiacriticsAsked();
@@ -62,6 +66,7 @@ private:
     QLabel *warning_;
     QLabel *details_;
     QLabel *withoutDiacritics_ = nullptr;
+    QLabel *correcting_ = nullptr;
 };
 
 } // namespace zbornik

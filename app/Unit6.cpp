@@ -12,6 +12,7 @@
 #include "Import.h"
 #include "Listing.h"
 #include "RecordList.h"
+#include "SetOverview.h"
 #include "StatusStrip.h"
 #include "TextBox.h"
 #include "WithoutDiacritics.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QValidator>
@@ -272,7 +274,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     // a take-back, none of those a Save has put in place.
     entryHeard_ = entryState().listen([this](EntryChange change) {
         if (change == EntryChange::Accepted || change == EntryChange::TakenBack ||
-            change == EntryChange::Saved)
+            change == EntryChange::Saved || change == EntryChange::Replaced ||
+            change == EntryChange::Removed)
             updateRecovery();
     });
 }
@@ -406,6 +409,8 @@ void TForm1::createStatusStrip(QWidget *client)
         connect(mark, &QCheckBox::toggled, strip_, &StatusStrip::refresh);
     for (QRadioButton *mark : correct_)
         connect(mark, &QRadioButton::toggled, strip_, &StatusStrip::refresh);
+    // SET-COUNT-CLICK: once the strip has its clickable set count, this line opens the overview.
+    // connect(strip_, &StatusStrip::setCountClicked, this, &TForm1::showSetOverview);
     connect(strip_, &StatusStrip::withoutDiacriticsAsked, this, [this] {
         for (QLineEdit *field : fields_)
             replaceInField(field);
@@ -446,6 +451,23 @@ void TForm1::createShortcuts()
     addAction(next);
     connect(next, &QAction::triggered, Button1, &QAbstractButton::click);
 
+    auto *overview = new QAction(this);
+    overview->setObjectName(QStringLiteral("SetOverviewKey"));
+    overview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    overview->setShortcutContext(Qt::WindowShortcut);
+    addAction(overview);
+    connect(overview, &QAction::triggered, this, &TForm1::showSetOverview);
+    // Esc gives up a correction of a question of the set and brings back what was being typed.
+    auto *cancel = new QAction(this);
+    cancel->setObjectName(QStringLiteral("CancelCorrectionKey"));
+    cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancel->setShortcutContext(Qt::WindowShortcut);
+    addAction(cancel);
+    connect(cancel, &QAction::triggered, this, [this] {
+        if (overview_)
+            overview_->cancelCorrection();
+    });
+
     addWithoutDiacriticsKey(this, QList<QLineEdit *>(fields_.begin(), fields_.end()), Richedit1);
     // Ctrl+I brings questions in from a spreadsheet (Ctrl+Z right after takes them back), Ctrl+P
     // shows the listing to print.
@@ -471,7 +493,26 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
+    // During a correction the same checks put the record back in its place instead.
+    if (overview_ && overview_->correcting()) {
+        overview_->commitCorrection();
+        return;
+    }
     acceptQuestion(*this);
+}
+
+void TForm1::showSetOverview()
+{
+    if (!overview_) {
+        overview_ =
+            new SetOverview(this, *this, Richedit1, strip_, [this] { return saveRules_.takenUpTo(); });
+        // Beside the main window, as far as the screen has room.
+        const QRect room = screen()->availableGeometry();
+        const int left =
+            std::min(frameGeometry().right() + 8, room.right() - overview_->frameGeometry().width());
+        overview_->move(std::max(room.left(), left), frameGeometry().top());
+    }
+    overview_->showOverview();
 }
 
 void TForm1::updateRecovery()
@@ -566,6 +607,11 @@ bool TForm1::isMarked(Mark mark) const
 void TForm1::clearMark(Mark mark)
 {
     markButton(mark)->setChecked(false);
+}
+
+void TForm1::setMark(Mark mark, bool on)
+{
+    markButton(mark)->setChecked(on);
 }
 
 void TForm1::focusField(Field field)

@@ -23,6 +23,7 @@ class QRadioButton;
 
 namespace zbornik {
 class RecordList;
+class SetOverview;
 class StatusStrip;
 class TextBox;
 } // namespace zbornik
@@ -41,6 +42,7 @@ public:
     QString counterCaption(zbornik::Field field) const override;
     bool isMarked(zbornik::Mark mark) const override;
     void clearMark(zbornik::Mark mark) override;
+    void setMark(zbornik::Mark mark, bool on) override;
     void setPrizeCaption(const QString &caption) override;
     void showMessage(const QString &text) override;
     void focusField(zbornik::Field field) override;
@@ -52,6 +54,8 @@ public:
 
     // What this run has put into the text box, for whatever shows what the next Save writes.
     const zbornik::SaveRules &saveRules() const { return saveRules_; }
+    // "Prehlad sady", made the first time it is asked for; nullptr until then.
+    zbornik::SetOverview *setOverview() const { return overview_; }
 
     QLabel *Label1 = nullptr;
     QLabel *Label4 = nullptr;
@@ -96,6 +100,7 @@ public Q_SLOTS:
     void Save1Click();
     void N1Click();
     void Exit1Click();
+    void showSetOverview();
 
     // The counter handlers, one per field.
     void Button2Click();
@@ -127,6 +132,7 @@ private:
     zbornik::EntryState::Subscription entryHeard_;
     zbornik::StatusStrip *strip_ = nullptr;
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
+    zbornik::SetOverview *overview_ = nullptr;
 
     std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
     std::array<QLabel *, zbornik::kFieldCount> counters_{};

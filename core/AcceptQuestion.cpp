@@ -68,6 +68,8 @@ void appendPadded(QByteArray &record, const EntryForm &form, Field field)
         record += QByteArray(counter.toInt(), ' ');
 }
 
+} // namespace
+
 QByteArray composeRecord(const EntryForm &form)
 {
     QByteArray record;
@@ -98,24 +100,31 @@ void resetEntry(EntryForm &form)
         form.clearMark(static_cast<Mark>(m));
 }
 
-} // namespace
+std::optional<Refusal> checkEntry(const EntryForm &form)
+{
+    if (const std::optional<Field> missing = firstIncomplete(form))
+        return Refusal{kMsgIncomplete, missing};
+    if (!anyMarked(form, Mark::CheckBox1))
+        return Refusal{kMsgMarkAnswer, std::nullopt, Mark::CheckBox1};
+    if (!anyMarked(form, Mark::RadioButton1))
+        return Refusal{kMsgMarkAnswer, std::nullopt, Mark::RadioButton1};
+    return std::nullopt;
+}
+
+void refuse(EntryForm &form, const Refusal &refusal)
+{
+    form.showMessage(refusal.message);
+    if (refusal.field)
+        form.focusField(*refusal.field);
+    else
+        form.focusMark(refusal.mark);
+}
 
 void acceptQuestion(EntryForm &form)
 {
     // A refusal sends the operator to what is missing, once the message is closed.
-    if (const std::optional<Field> missing = firstIncomplete(form)) {
-        form.showMessage(kMsgIncomplete);
-        form.focusField(*missing);
-        return;
-    }
-    if (!anyMarked(form, Mark::CheckBox1)) {
-        form.showMessage(kMsgMarkAnswer);
-        form.focusMark(Mark::CheckBox1);
-        return;
-    }
-    if (!anyMarked(form, Mark::RadioButton1)) {
-        form.showMessage(kMsgMarkAnswer);
-        form.focusMark(Mark::RadioButton1);
+    if (const std::optional<Refusal> refusal = checkEntry(form)) {
+        refuse(form, *refusal);
         return;
     }
 

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace zbornik {
 
 // Label1's caption while question `questionNumber` (1 to 15) of a series is being entered.
@@ -17,6 +19,24 @@ QString seriesMessage(int seriesNumber);
 extern const QString kMsgIncomplete;
 extern const QString kMsgMarkAnswer;
 extern const QString kMsgSetComplete;
+
+// Why an entry cannot be accepted, and what the keyboard goes to once the message is closed.
+struct Refusal
+{
+    QString message;
+    std::optional<Field> field; // else `mark`
+    Mark mark = Mark::CheckBox1;
+};
+
+// The accept's checks, in their order; nothing when the entry can be taken. A correction of a
+// question already in the set runs the same ones.
+std::optional<Refusal> checkEntry(const EntryForm &form);
+// Shows the refusal's message, then puts the keyboard on what it is about.
+void refuse(EntryForm &form, const Refusal &refusal);
+// The record of an entry that passed the checks.
+QByteArray composeRecord(const EntryForm &form);
+// Every field and mark back as the window starts.
+void resetEntry(EntryForm &form);
 
 // The accept-question command: checks the entry, has the entry state take the question's
 // record and advance the numbering, and resets the entry. A refused entry changes nothing but shows why.

@@ -73,6 +73,8 @@ public:
     virtual QString counterCaption(Field field) const = 0;
     virtual bool isMarked(Mark mark) const = 0;
     virtual void clearMark(Mark mark) = 0;
+    // Sets or clears one mark; setting a correct answer clears the other three.
+    virtual void setMark(Mark mark, bool on) = 0;
     virtual void setPrizeCaption(const QString &caption) = 0;
     // Shows a modal message and returns when the operator has closed it.
     virtual void showMessage(const QString &text) = 0;
@@ -96,8 +98,7 @@ public:
     void showMessage(const QString &text) override;
     void focusField(Field field) override;
     void focusMark(Mark mark) override;
-
-    void setMark(Mark mark, bool on);
+    void setMark(Mark mark, bool on) override;
 
     std::array<QByteArray, kFieldCount> fields;
     std::array<QString, kFieldCount> counters;

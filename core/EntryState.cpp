@@ -137,6 +137,42 @@ bool EntryState::takeBack(int count)
     return true;
 }
 
+bool EntryState::replace(int index, const QByteArray &record)
+{
+    if (index < 0 || index >= ends_.size())
+        return false;
+    const qsizetype start = index == 0 ? 0 : ends_[index - 1];
+    if (start < inTextBoxUpTo_)
+        return false;
+    const qsizetype grown = record.size() - (ends_[index] - start);
+    PendingBlock.replace(start, ends_[index] - start, record);
+    for (qsizetype i = index; i < ends_.size(); ++i)
+        ends_[i] += grown;
+    notify(EntryChange::Replaced);
+    return true;
+}
+
+bool EntryState::remove(int index)
+{
+    if (index < 0 || index >= ends_.size())
+        return false;
+    const qsizetype start = index == 0 ? 0 : ends_[index - 1];
+    if (start < inTextBoxUpTo_)
+        return false;
+    const qsizetype length = ends_[index] - start;
+    PendingBlock.remove(start, length);
+    ends_.removeAt(index);
+    for (qsizetype i = index; i < ends_.size(); ++i)
+        ends_[i] -= length;
+    --QuestionNumber;
+    if (QuestionNumber == 0) {
+        QuestionNumber = kQuestionsPerSeries;
+        --SeriesNumber;
+    }
+    notify(EntryChange::Removed);
+    return true;
+}
+
 QList<QByteArray> EntryState::unsavedRecords() const
 {
     QList<QByteArray> records;

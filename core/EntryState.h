@@ -29,6 +29,8 @@ enum class EntryChange {
     Loaded,     // a Load has replaced the text box's content
     Restored,   // PendingBlock and the numbering are those of a recovery copy
     TakenBack,  // the newest records have left PendingBlock, the numbering stands where it did before them
+    Replaced,   // one unsaved record of PendingBlock corrected in place, the numbering as it was
+    Removed,    // one unsaved record taken out of PendingBlock, the numbering back by one
 };
 
 class EntryState
@@ -80,6 +82,12 @@ public:
     bool takeBack(int count);
     // How many of the newest records takeBack can take: those accepted since the last Save.
     int takeBackable() const;
+    // Record `index` (in recordEnds' order) becomes `record`; the records after it move with
+    // its new length. Only a record no Save has put into the text box can change (one that has
+    // is corrected in the text box); false, and nothing changes, for any other.
+    bool replace(int index, const QByteArray &record);
+    // Takes record `index` out, under the same rule, and the numbering back by one question.
+    bool remove(int index);
 
     // Where each record of PendingBlock ends, oldest first.
     const QList<qsizetype> &recordEnds() const { return ends_; }

@@ -25,6 +25,9 @@ public:
     // A Load has replaced the text box's content.
     void loaded();
 
+    // PendingBlock up to here is in the text box; what follows only in PendingBlock.
+    qsizetype takenUpTo() const { return savedUpTo_; }
+
     // Whether what the next Save adds hangs on the text box's content: only once a Load has come
     // after a Save that added a line with records in it, which comes back unless the text holds it.
     bool dependsOnText() const;

@@ -340,6 +340,8 @@ void TestAccept::entryStateTellsWhatHappened()
         case EntryChange::Loaded: return QStringLiteral("loaded");
         case EntryChange::Restored: return QStringLiteral("restored");
         case EntryChange::TakenBack: return QStringLiteral("taken back");
+        case EntryChange::Replaced: return QStringLiteral("replaced");
+        case EntryChange::Removed: return QStringLiteral("removed");
         }
         return QStringLiteral("?");
     };

@@ -512,12 +512,46 @@ def main():
             raise Failure("the keys typed after Ctrl+S in the text box did not land there: %r" % text[-200:])
         check_files(folder, text)
 
+        # "Prehlad sady" from the keyboard: Ctrl+L, Down to question 2, Enter, a new question text,
+        # Ctrl+Return, Save: texty.txt has exactly that record replaced.
+        focus(main_window)
+        click(7 + 280, 40 + 12)
+        key("ctrl+l")
+        overview = wait_for("the set overview", lambda: windows("^Prehlad sady$"))
+        time.sleep(0.3)
+        focus(overview[0])
+        key("Down")
+        key("Return")
+        time.sleep(0.3)
+        screenshot("overview-correcting")
+        focus(main_window)
+        click(7 + 280, 40 + 12)
+        key("ctrl+a")
+        type_text("Otazka 2: ktore mesto je najvacsie?")
+        key("ctrl+Return")
+        time.sleep(0.2)
+        if boxes() != overview:
+            raise Failure("the corrected question was refused")
+        screenshot("overview-corrected")
+        # Esc closes the overview when no correction is under way.
+        focus(overview[0])
+        key("Escape")
+        wait_for("the set overview to close", lambda: not windows("^Prehlad sady$"))
+        focus(main_window)
+        key("ctrl+s")
+        answer_message_by_key("saved-correction")
+        old = record(texts[1]).encode("cp1250")
+        fixed = dict(texts[1], question="Otazka 2: ktore mesto je najvacsie?")
+        if text.count(old) != 1:
+            raise Failure("question 2 is not once in texty.txt before the correction")
+        check_files(folder, text.replace(old, record(fixed).encode("cp1250")))
+
         click_menu(98)  # Exit
         wait_for("the program to end", lambda: app.poll() is not None)
         if app.returncode != 0:
             raise Failure("zbornik ended with status %d" % app.returncode)
         print("e2e: 18 questions typed, the last from the keyboard alone, two refused, three Saves (the last"
-              " with Ctrl+S) and a Load in a real window: files exact")
+              " with Ctrl+S), a Load and a correction from the set overview in a real window: files exact")
         recovery_scenario()
         import_scenario()
         if not os.environ.get("ZBORNIK_E2E_KEEP"):

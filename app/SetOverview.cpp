@@ -1,0 +1,409 @@
+// SPDX-License-Identifier: MIT
+#include "SetOverview.h"
+
+#include "AcceptQuestion.h"
+#include "Cp1250.h"
+#include "Dialogs.h"
+#include "StatusStrip.h"
+#include "TextBox.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include <QAction>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace zbornik {
+
+namespace {
+
+// A hand edit in the text box is read again once the typing rests, so a long text is not read
+// at every key.
+constexpr int kSettleMs = 250;
+
+constexpr int kColumnWidths[SetModel::ColumnCount] = {44, 80, 260, 90, 90, 90, 90, 60, 44, 90, 84, 150};
+
+// Each character's windows-1250 byte, or -1; from the decoder, so that it holds what the text
+// box lets in and nothing more.
+const std::array<std::int16_t, 65536> &byteTable()
+{
+    static const std::array<std::int16_t, 65536> table = [] {
+        std::array<std::int16_t, 65536> t;
+        t.fill(-1);
+        for (int b = 0; b < 256; ++b) {
+            const QString c = fromCp1250(QByteArray(1, char(b)));
+            if (c.size() == 1 && c.front() != QChar::ReplacementCharacter)
+                t[c.front().unicode()] = std::int16_t(b);
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+QByteArray contentOf(const QTextDocument &document, bool *ok)
+{
+    const auto &table = byteTable();
+    QByteArray bytes;
+    bytes.reserve(qsizetype(document.characterCount()) + document.blockCount() + 1);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            bytes += "\r\n";
+        const QString line = block.text();
+        const qsizetype at = bytes.size();
+        bytes.resize(at + line.size());
+        char *out = bytes.data() + at;
+        for (const QChar c : line) {
+            const std::int16_t b = table[c.unicode()];
+            if (b < 0) {
+                *ok = false;
+                return {};
+            }
+            *out++ = char(b);
+        }
+    }
+    // Every line ends in CR LF; an empty last block is the end of the line before it.
+    if (!document.lastBlock().text().isEmpty())
+        bytes += "\r\n";
+    *ok = true;
+    return bytes;
+}
+
+SetOverview::SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox, StatusStrip *strip,
+                         std::function<qsizetype()> pendingFrom)
+    : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow), form_(form), textBox_(textBox), strip_(strip),
+      pendingFrom_(std::move(pendingFrom)), model_(new SetModel(this)), table_(new QTableView(this)),
+      search_(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("SetOverview"));
+    setWindowTitle(QStringLiteral("Prehlad sady"));
+    resize(1180, 480);
+
+    search_->setObjectName(QStringLiteral("SetSearch"));
+    search_->setPlaceholderText(QStringLiteral("Hladat (Ctrl+F)"));
+    search_->setClearButtonEnabled(true);
+    search_->installEventFilter(this);
+
+    table_->setObjectName(QStringLiteral("SetTable"));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->setAlternatingRowColors(true);
+    // Fixed heights and widths: the view never measures the rows, however many the set has.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->verticalHeader()->hide();
+    for (int c = 0; c < SetModel::ColumnCount; ++c)
+        table_->setColumnWidth(c, kColumnWidths[c]);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->installEventFilter(this);
+
+    auto *hint = new QLabel(
+        QStringLiteral("Enter: opravit   Delete: odstranit   Esc: zrusit opravu   Ctrl+F: hladat"), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(search_);
+    layout->addWidget(table_);
+    layout->addWidget(hint);
+
+    auto *find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] {
+        search_->setFocus(Qt::ShortcutFocusReason);
+        search_->selectAll();
+    });
+
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const QModelIndex current = table_->currentIndex();
+        std::optional<std::pair<SetModel::Kind, int>> was;
+        if (current.isValid())
+            was = std::pair{model_->row(current.row()).kind, model_->place(current.row()).setIndex};
+        refreshing_ = true;
+        model_->setFilter(text);
+        refreshing_ = false;
+        // A narrower search is no choice of another row: a correction under way goes on.
+        refreshing_ = true;
+        if (was)
+            selectPlace(was->first, was->second);
+        if (!table_->currentIndex().isValid() && model_->rowCount() > 0)
+            table_->setCurrentIndex(model_->index(0, 0));
+        refreshing_ = false;
+    });
+    connect(table_, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &) { correctCurrent(); });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &) {
+                // Choosing another row gives up the correction.
+                if (refreshing_ || !correction_ || !current.isValid())
+                    return;
+                const SetModel::Place place = model_->place(current.row());
+                if (place.kind != correction_->place.kind || place.setIndex != correction_->place.setIndex)
+                    cancelCorrection();
+            });
+
+    textSettled_.setSingleShot(true);
+    textSettled_.setInterval(kSettleMs);
+    connect(&textSettled_, &QTimer::timeout, this, &SetOverview::refresh);
+    connect(textBox_->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (isVisible())
+            textSettled_.start();
+    });
+    entryHeard_ = entryState().listen([this](EntryChange) {
+        if (isVisible())
+            refresh();
+    });
+}
+
+void SetOverview::showOverview()
+{
+    refresh();
+    show();
+    raise();
+    activateWindow();
+    table_->setFocus(Qt::OtherFocusReason);
+    if (!table_->currentIndex().isValid() && model_->rowCount() > 0)
+        table_->setCurrentIndex(model_->index(0, 0));
+}
+
+void SetOverview::refresh()
+{
+    textSettled_.stop();
+    const QModelIndex current = table_->currentIndex();
+    std::optional<std::pair<SetModel::Kind, int>> was;
+    if (current.isValid() && current.row() < model_->rowCount())
+        was = std::pair{model_->row(current.row()).kind, model_->place(current.row()).setIndex};
+    bool ok = false;
+    QByteArray text = contentOf(*textBox_->document(), &ok);
+    refreshing_ = true;
+    model_->setSet(ok ? std::move(text) : QByteArray(), PendingBlock, entryState().recordEnds(),
+                   pendingFrom_());
+    refreshing_ = false;
+    if (was)
+        selectPlace(was->first, was->second);
+    if (!table_->currentIndex().isValid() && model_->rowCount() > 0) {
+        refreshing_ = true;
+        table_->setCurrentIndex(model_->index(0, 0));
+        refreshing_ = false;
+    }
+}
+
+void SetOverview::selectPlace(SetModel::Kind kind, int setIndex)
+{
+    const int row = model_->shownRowOf(kind, setIndex);
+    if (row < 0)
+        return;
+    const bool wasRefreshing = std::exchange(refreshing_, true);
+    table_->setCurrentIndex(model_->index(row, 0));
+    refreshing_ = wasRefreshing;
+    table_->scrollTo(model_->index(row, 0));
+}
+
+QString SetOverview::nameOf(const SetModel::Place &place) const
+{
+    return SetModel::nameOf(place.setIndex);
+}
+
+void SetOverview::correctCurrent()
+{
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid())
+        return;
+    const SetModel::Place place = model_->place(current.row());
+    if (place.kind == SetModel::Kind::Broken) {
+        Dialogs::instance().beep();
+        return;
+    }
+    const std::optional<EntryStash> entry = entryOfRecord(place.record);
+    if (!entry)
+        return;
+    if (correction_)
+        cancelCorrection();
+    correction_ = Correction{place, EntryStash::take(form_)};
+    entry->putBack(form_);
+    form_.setPrizeCaption(prizeCaption(SetModel::questionInSeries(place.setIndex)));
+    strip_->setCorrecting(QStringLiteral("Oprava otazky %1 (Esc zrusi)").arg(nameOf(place)));
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+    form_.focusField(Field::Edit1);
+}
+
+bool SetOverview::findInTextBox(const SetModel::Place &place, int *position) const
+{
+    const QTextBlock block = textBox_->document()->findBlockByNumber(int(place.line) - 1);
+    if (!block.isValid())
+        return false;
+    const int at = int(place.column) - 1;
+    const QString expected = fromCp1250(place.record);
+    if (block.text().mid(at, expected.size()) != expected)
+        return false;
+    *position = block.position() + at;
+    return true;
+}
+
+bool SetOverview::pendingHolds(const SetModel::Place &place) const
+{
+    const QList<qsizetype> &ends = entryState().recordEnds();
+    if (place.pendingIndex < 0 || place.pendingIndex >= ends.size())
+        return false;
+    const qsizetype start = place.pendingIndex == 0 ? 0 : ends[place.pendingIndex - 1];
+    return start >= pendingFrom_() &&
+           PendingBlock.mid(start, ends[place.pendingIndex] - start) == place.record;
+}
+
+void SetOverview::commitCorrection()
+{
+    if (!correction_)
+        return;
+    if (const std::optional<Refusal> refusal = checkEntry(form_)) {
+        refuse(form_, *refusal);
+        return;
+    }
+    const QByteArray record = composeRecord(form_);
+    const SetModel::Place place = correction_->place;
+    if (place.kind == SetModel::Kind::Saved) {
+        int position = 0;
+        if (!findInTextBox(place, &position)) {
+            // The operator keeps the correction in the fields and can type it again elsewhere.
+            form_.showMessage(
+                QStringLiteral("Otazka %1 sa v textovom poli medzitym zmenila, oprava nebola zapisana")
+                    .arg(nameOf(place)));
+            return;
+        }
+        // One edit of exactly the record's characters: the text box's undo and every listener
+        // see it as any change of the text.
+        QTextCursor cursor(textBox_->document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + int(fromCp1250(place.record).size()), QTextCursor::KeepAnchor);
+        cursor.insertText(fromCp1250(record));
+    } else {
+        if (!pendingHolds(place)) {
+            form_.showMessage(
+                QStringLiteral("Otazka %1 sa medzitym zmenila, oprava nebola zapisana").arg(nameOf(place)));
+            return;
+        }
+        entryState().replace(place.pendingIndex, record);
+    }
+    finishCorrection();
+    refresh();
+    selectPlace(place.kind, place.setIndex);
+}
+
+void SetOverview::cancelCorrection()
+{
+    if (!correction_)
+        return;
+    finishCorrection();
+}
+
+void SetOverview::finishCorrection()
+{
+    const EntryStash typing = correction_->typing;
+    correction_.reset();
+    typing.putBack(form_);
+    form_.setPrizeCaption(prizeCaption(QuestionNumber));
+    strip_->setCorrecting(QString());
+    form_.focusField(Field::Edit1);
+}
+
+void SetOverview::removeCurrent()
+{
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid())
+        return;
+    const SetModel::Place place = model_->place(current.row());
+    if (place.kind == SetModel::Kind::Broken) {
+        Dialogs::instance().beep();
+        return;
+    }
+    const QString question = model_->data(model_->index(current.row(), SetModel::QuestionText)).toString();
+    if (!Dialogs::instance().ask(this,
+                                 QStringLiteral("Odstranit otazku %1 \"%2\"?").arg(nameOf(place), question)))
+        return;
+    cancelCorrection();
+    if (place.kind == SetModel::Kind::Saved) {
+        int position = 0;
+        if (!findInTextBox(place, &position)) {
+            Dialogs::instance().showMessage(
+                this, QStringLiteral("Otazka %1 sa v textovom poli medzitym zmenila, nebola odstranena")
+                          .arg(nameOf(place)));
+            refresh();
+            return;
+        }
+        QTextCursor cursor(textBox_->document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + int(fromCp1250(place.record).size()), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    } else {
+        if (!pendingHolds(place) || !entryState().remove(place.pendingIndex)) {
+            refresh();
+            return;
+        }
+        form_.setPrizeCaption(prizeCaption(QuestionNumber));
+    }
+    const int row = current.row();
+    refresh();
+    if (model_->rowCount() > 0)
+        table_->setCurrentIndex(model_->index(std::min(row, model_->rowCount() - 1), 0));
+    table_->setFocus(Qt::OtherFocusReason);
+}
+
+bool SetOverview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+    if (watched == table_ && plain) {
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: correctCurrent(); return true;
+        case Qt::Key_Delete: removeCurrent(); return true;
+        default: break;
+        }
+    }
+    // Typing in the table searches: the letters go to the search field.
+    if (watched == table_ &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+        !key->text().isEmpty() && key->text().front().isPrint() && !key->text().front().isSpace()) {
+        search_->setFocus(Qt::OtherFocusReason);
+        search_->insert(key->text());
+        return true;
+    }
+    if (watched == search_ && plain) {
+        switch (key->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter: table_->setFocus(Qt::OtherFocusReason); return true;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SetOverview::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (correction_)
+            cancelCorrection();
+        else
+            hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace zbornik

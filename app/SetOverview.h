@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// "Prehlad sady": the whole set in a window of its own beside the main window, where the operator
+// finds a question, brings it back into the entry fields to correct it, or takes it out.
+#pragma once
+
+#include "Correction.h"
+#include "EntryState.h"
+#include "SetModel.h"
+
+#include <functional>
+#include <optional>
+#include <QTimer>
+#include <QWidget>
+
+class QLineEdit;
+class QTableView;
+class QTextDocument;
+
+namespace zbornik {
+
+class EntryForm;
+class StatusStrip;
+class TextBox;
+
+// What TextBox::content gives for the same document, read a line at a time through a table:
+// a 64 MiB text then takes a sixth of the time of a codec over all of it.
+QByteArray contentOf(const QTextDocument &document, bool *ok);
+
+class SetOverview : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `pendingFrom`: where the records of PendingBlock start that the text box does not hold yet.
+    SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox, StatusStrip *strip,
+                std::function<qsizetype()> pendingFrom);
+
+    // Reads the set afresh and shows the window, with the keyboard in its table.
+    void showOverview();
+
+    bool correcting() const { return correction_.has_value(); }
+    // "Dalsia otazka" during a correction: the accept's checks, then the record in place.
+    void commitCorrection();
+    // Brings back what the operator was typing.
+    void cancelCorrection();
+
+    // The commands on the table's current row.
+    void correctCurrent();
+    void removeCurrent();
+
+    SetModel *model() const { return model_; }
+    QTableView *table() const { return table_; }
+    QLineEdit *search() const { return search_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct Correction
+    {
+        SetModel::Place place;
+        EntryStash typing; // what the fields held before
+    };
+
+    void refresh();
+    void finishCorrection();
+    void selectPlace(SetModel::Kind kind, int setIndex);
+    // The text box's characters of a saved question, checked to be the record as read; false
+    // when the text box has changed there since.
+    bool findInTextBox(const SetModel::Place &place, int *position) const;
+    bool pendingHolds(const SetModel::Place &place) const;
+    QString nameOf(const SetModel::Place &place) const;
+
+    QWidget *mainWindow_;
+    EntryForm &form_;
+    TextBox *textBox_;
+    StatusStrip *strip_;
+    std::function<qsizetype()> pendingFrom_;
+    SetModel *model_;
+    QTableView *table_;
+    QLineEdit *search_;
+    QTimer textSettled_;
+    EntryState::Subscription entryHeard_;
+    std::optional<Correction> correction_;
+    bool refreshing_ = false;
+};
+
+} // namespace zbornik

@@ -1,0 +1,545 @@
+// SPDX-License-Identifier: MIT
+// "Prehlad sady": the set as rows, found by a search, corrected and taken out question by question,
+// with the files afterwards as if each question had been typed right the first time.
+#include "FilePair.h"
+#include "QuestionFixture.h"
+#include "SetModel.h"
+#include "SetOverview.h"
+#include "TextBox.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+using namespace zbornik;
+using namespace questions;
+using testfiles::imageFromHex;
+using testfiles::imageOf;
+using testfiles::readFile;
+
+namespace {
+
+// The prizes of the fifteen questions of a series, in SK, as the game pays them.
+const long kPrizes[15] = {500,   1000,   2000,   3000,   5000,    10000,   20000,  35000,
+                          60000, 100000, 200000, 400000, 1000000, 2000000, 5000000};
+
+QByteArray pad(const QByteArray &text, int width)
+{
+    return text + QByteArray(width - text.size(), ' ');
+}
+
+// A record written from the layout: fields padded, the digits, the 50:50 letters, the correct one.
+QByteArray layoutRecord(const QByteArray &question, const QByteArray &a, const QByteArray &digits,
+                        const QByteArray &fifty, char correct)
+{
+    return pad(question, 64) + pad(a, 16) + pad("b)Druha", 16) + pad("c)Tretia", 16) + pad("d)Stvrta", 16) +
+           pad("Volaj mi", 16) + digits + fifty + correct;
+}
+
+QString focusName()
+{
+    QWidget *widget = QApplication::focusWidget();
+    return widget ? widget->objectName() : QStringLiteral("(nothing)");
+}
+
+} // namespace
+
+class TestOverview : public QObject, public WindowFixture<>
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY(setUpWindow()); }
+    void cleanup() { tearDownWindow(); }
+
+    void contentAsTheTextBoxGivesIt_data();
+    void contentAsTheTextBoxGivesIt();
+    void wholeSetWithUnsaved();
+    void brokenPlaceIsARow();
+    void searchIgnoresAccents_data();
+    void searchIgnoresAccents();
+    void correctSavedQuestion();
+    void correctUnsavedQuestion();
+    void refusedCorrectionChangesNothing();
+    void escBringsTypingBack();
+    void removeSavedQuestion();
+    void removeUnsavedQuestion();
+    void noToRemoveKeepsAll();
+    void savedRecordsStayInPendingBlock();
+    void realKeys();
+
+private:
+    SetOverview *open()
+    {
+        form->showSetOverview();
+        return form->setOverview();
+    }
+    QString cell(SetOverview *overview, int row, int column) const
+    {
+        return overview->model()->data(overview->model()->index(row, column)).toString();
+    }
+    void choose(SetOverview *overview, int row)
+    {
+        overview->table()->setCurrentIndex(overview->model()->index(row, 0));
+    }
+    void fillTyping()
+    {
+        form->setFieldText(Field::Edit1, "Rozpisana otazka");
+        form->setFieldText(Field::Edit3, "b)Tu");
+        form->setFieldText(Field::Edit8, "7");
+        form->CheckBox3->setChecked(true);
+        form->RadioButton3->setChecked(true);
+    }
+    void checkTypingBack()
+    {
+        QCOMPARE(form->Edit1->text(), QStringLiteral("Rozpisana otazka"));
+        QCOMPARE(form->Edit2->text(), QStringLiteral("a)"));
+        QCOMPARE(form->Edit3->text(), QStringLiteral("b)Tu"));
+        QCOMPARE(form->Edit6->text(), QString());
+        QCOMPARE(form->Edit7->text(), QString());
+        QCOMPARE(form->Edit8->text(), QStringLiteral("7"));
+        const bool marks[8] = {false, false, true, false, false, false, true, false};
+        for (int m = 0; m < kMarkCount; ++m)
+            QCOMPARE(form->isMarked(Mark(m)), marks[m]);
+        QCOMPARE(form->Label4->text(), QStringLiteral("48"));
+    }
+};
+
+void TestOverview::contentAsTheTextBoxGivesIt_data()
+{
+    QTest::addColumn<QByteArray>("loaded");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("one line, no break") << QByteArray("abc");
+    QTest::newRow("one line") << QByteArray("abc\r\n");
+    QTest::newRow("an empty line between") << QByteArray("abc\r\n\r\ndef\r\n");
+    QTest::newRow("empty lines at the end") << QByteArray("abc\r\n\r\n\r\n");
+    QTest::newRow("LF and CR") << QByteArray("a\nb\rc");
+    QTest::newRow("every byte but the breaks") << [] {
+        QByteArray all;
+        for (int b = 1; b < 256; ++b) {
+            if (b != '\r' && b != '\n')
+                all += char(b);
+        }
+        return all;
+    }();
+}
+
+void TestOverview::contentAsTheTextBoxGivesIt()
+{
+    QFETCH(QByteArray, loaded);
+    if (!form->Richedit1->setContent(loaded))
+        QSKIP("the text box does not take this text");
+    bool ok = false;
+    const QByteArray fast = contentOf(*form->Richedit1->document(), &ok);
+    bool boxOk = false;
+    const QByteArray box = form->Richedit1->content(&boxOk);
+    QCOMPARE(ok, boxOk);
+    QCOMPARE(fast, box);
+}
+
+void TestOverview::wholeSetWithUnsaved()
+{
+    // 210 questions in 14 lines as 14 Saves write them, then three accepted in this run.
+    QByteArray text;
+    for (int line = 0; line < 14; ++line)
+        text += plain::records(line * 15 + 1, 15) + "\r\n";
+    QVERIFY(form->Richedit1->setContent(text));
+    for (int n = 211; n <= 213; ++n)
+        plain::acceptQuestion(*form, n);
+
+    SetOverview *overview = open();
+    QVERIFY(overview->isVisible());
+    QCOMPARE(overview->model()->rowCount(), 213);
+    for (int i = 0; i < 213; ++i) {
+        const QString number = QStringLiteral("%1/%2").arg(i / 15 + 1).arg(i % 15 + 1);
+        QCOMPARE(cell(overview, i, SetModel::Number), number);
+        QCOMPARE(cell(overview, i, SetModel::Prize),
+                 QString::number(kPrizes[i % 15]) + QStringLiteral(" SK"));
+        QCOMPARE(cell(overview, i, SetModel::QuestionText), QStringLiteral("Otazka cislo %1?").arg(i + 1));
+        QCOMPARE(cell(overview, i, SetModel::AnswerA), QStringLiteral("a)Prva"));
+        QCOMPARE(cell(overview, i, SetModel::AnswerB), QStringLiteral("b)Druha"));
+        QCOMPARE(cell(overview, i, SetModel::AnswerC), QStringLiteral("c)Tretia"));
+        QCOMPARE(cell(overview, i, SetModel::AnswerD), QStringLiteral("d)Stvrta"));
+        QCOMPARE(cell(overview, i, SetModel::Friend), QStringLiteral("Volaj mi"));
+        QCOMPARE(cell(overview, i, SetModel::Correct), QStringLiteral("B"));
+        QCOMPARE(cell(overview, i, SetModel::FiftyFifty), QStringLiteral("BD"));
+        QCOMPARE(cell(overview, i, SetModel::Audience), QStringLiteral("10 20 80 50"));
+        // 10 + 20 + 80 + 50: every row says the sum is off; the unsaved ones say so too.
+        const QString warnings = cell(overview, i, SetModel::Warnings);
+        QVERIFY2(warnings.contains(QStringLiteral("160")), qPrintable(warnings));
+        QCOMPARE(warnings.startsWith(QStringLiteral("neulozena")), i >= 210);
+    }
+}
+
+void TestOverview::brokenPlaceIsARow()
+{
+    // Question 2 of 3 has one character too many in its answer A.
+    QByteArray second = plain::questionRecord(2);
+    second.insert(64 + 4, 'x');
+    QVERIFY(
+        form->Richedit1->setContent(plain::questionRecord(1) + second + plain::questionRecord(3) + "\r\n"));
+    SetOverview *overview = open();
+    SetModel *model = overview->model();
+    // The reader finds the third question again after the broken stretch; it is the set's second.
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(cell(overview, 0, SetModel::QuestionText), QStringLiteral("Otazka cislo 1?"));
+    QCOMPARE(model->row(1).kind, SetModel::Kind::Broken);
+    QCOMPARE(cell(overview, 1, SetModel::Number), QStringLiteral("riadok 1"));
+    QVERIFY2(cell(overview, 1, SetModel::QuestionText).startsWith(QStringLiteral("Poskodene, stlpec ")),
+             qPrintable(cell(overview, 1, SetModel::QuestionText)));
+    QCOMPARE(model->row(2).kind, SetModel::Kind::Saved);
+    QCOMPARE(cell(overview, 2, SetModel::QuestionText), QStringLiteral("Otazka cislo 3?"));
+    QCOMPARE(cell(overview, 2, SetModel::Number), QStringLiteral("1/2"));
+
+    // Enter and Delete on the broken row change nothing.
+    const QByteArray content = form->Richedit1->content();
+    choose(overview, 1);
+    overview->correctCurrent();
+    overview->removeCurrent();
+    QVERIFY(!overview->correcting());
+    QVERIFY(dialogs->questions.isEmpty());
+    QCOMPARE(form->Richedit1->content(), content);
+}
+
+void TestOverview::searchIgnoresAccents_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("found");
+    const QStringList kosice{QStringLiteral("Kde je Ko\u0161ice?"), QStringLiteral("Ktore mesto je Kosice?")};
+    QTest::newRow("plain finds accented and plain") << QStringLiteral("Kosice") << kosice;
+    QTest::newRow("accented finds both") << QStringLiteral("Ko\u0161ice") << kosice;
+    QTest::newRow("capitals") << QStringLiteral("KO\u0160ICE") << kosice;
+    QTest::newRow("an answer") << QStringLiteral("zilin")
+                               << QStringList{QStringLiteral("Kde je Ko\u0161ice?")};
+    QTest::newRow("a letter windows-1250 lacks")
+        << QStringLiteral("\u017e\u0115lezo") << QStringList{QStringLiteral("Z coho je klinec?")};
+    QTest::newRow("the number") << QStringLiteral("1/3") << QStringList{QStringLiteral("Z coho je klinec?")};
+    QTest::newRow("nothing") << QStringLiteral("Presov") << QStringList{};
+    QTest::newRow("empty shows all") << QString()
+                                     << QStringList{kosice[0], kosice[1],
+                                                    QStringLiteral("Z coho je klinec?")};
+}
+
+void TestOverview::searchIgnoresAccents()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, found);
+    const QByteArray text = layoutRecord("Kde je Ko\x9a"
+                                         "ice?",
+                                         "a)\x8eilina", "25252525", "AB", 'A') +
+                            layoutRecord("Ktore mesto je Kosice?", "a)Nitra", "25252525", "AB", 'B') +
+                            "\r\n" +
+                            layoutRecord("Z coho je klinec?",
+                                         "a)\x9e"
+                                         "elezo",
+                                         "25252525", "AB", 'A') +
+                            "\r\n";
+    QVERIFY(form->Richedit1->setContent(text));
+    SetOverview *overview = open();
+    overview->search()->setText(search);
+    QStringList shown;
+    for (int row = 0; row < overview->model()->rowCount(); ++row) {
+        shown << cell(overview, row, SetModel::QuestionText);
+        // The game has no code for "š", "Ž" or "ž": each such row says what it shows instead.
+        const QString warnings = cell(overview, row, SetModel::Warnings);
+        QVERIFY2(warnings.contains(QStringLiteral("nema kod")) ==
+                     (shown.last() != QStringLiteral("Ktore mesto je Kosice?")),
+                 qPrintable(warnings));
+    }
+    QCOMPARE(shown, found);
+}
+
+void TestOverview::correctSavedQuestion()
+{
+    plain::acceptQuestions(*form, 5);
+    form->Save1Click();
+    const QByteArray before = readFile(path(kTextFileName));
+    QCOMPARE(before, plain::records(1, 5) + "\r\n");
+    fillTyping();
+
+    SetOverview *overview = open();
+    choose(overview, 1);
+    overview->correctCurrent();
+    QVERIFY(overview->correcting());
+    QCOMPARE(form->Edit1->text(), QStringLiteral("Otazka cislo 2?"));
+    QCOMPARE(form->Edit5->text(), QStringLiteral("d)Stvrta"));
+    QCOMPARE(form->Edit7->text(), QStringLiteral("10"));
+    QCOMPARE(form->Edit10->text(), QStringLiteral("50"));
+    QVERIFY(form->CheckBox2->isChecked() && form->CheckBox4->isChecked() && form->RadioButton2->isChecked());
+    QVERIFY(!form->CheckBox3->isChecked() && !form->RadioButton3->isChecked());
+    QCOMPARE(form->Label1->text(), QStringLiteral("Druha otazka za 1000 SK"));
+    auto *note = form->findChild<QLabel *>(QStringLiteral("StripCorrecting"));
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Oprava otazky 1/2 (Esc zrusi)"));
+
+    form->setFieldText(Field::Edit1, "Z coho je klinec?");
+    form->RadioButton4->setChecked(true);
+    form->Button1->click();
+    QVERIFY(!overview->correcting());
+    QVERIFY(!note->isVisible());
+    checkTypingBack();
+    QCOMPARE(form->Label1->text(), QStringLiteral("Siesta otazka za 10000 SK"));
+    QCOMPARE(QuestionNumber, 6);
+    QCOMPARE(PendingBlock, plain::records(1, 5));
+    QCOMPARE(cell(overview, 1, SetModel::QuestionText), QStringLiteral("Z coho je klinec?"));
+    QCOMPARE(cell(overview, 1, SetModel::Correct), QStringLiteral("D"));
+
+    const QByteArray corrected = pad("Z coho je klinec?", 64) + pad("a)Prva", 16) + pad("b)Druha", 16) +
+                                 pad("c)Tretia", 16) + pad("d)Stvrta", 16) + pad("Volaj mi", 16) +
+                                 "10208050BDD";
+    QByteArray expected = before;
+    expected.replace(155, 155, corrected);
+    form->Save1Click();
+    QCOMPARE(readFile(path(kTextFileName)), expected);
+    QCOMPARE(imageFromHex(readFile(path(kHexFileName))), imageOf(expected));
+}
+
+void TestOverview::correctUnsavedQuestion()
+{
+    plain::acceptQuestions(*form, 3);
+    fillTyping();
+    SetOverview *overview = open();
+    QCOMPARE(overview->model()->rowCount(), 3);
+    choose(overview, 1);
+    overview->correctCurrent();
+    form->setFieldText(Field::Edit2, "a)Jedna");
+    form->setFieldText(Field::Edit9, "5");
+    form->Button1->click();
+    checkTypingBack();
+    QCOMPARE(QuestionNumber, 4);
+    QCOMPARE(form->Label1->text(), QStringLiteral("Stvrta otazka za 3000 SK"));
+    const QByteArray corrected = pad("Otazka cislo 2?", 64) + pad("a)Jedna", 16) + pad("b)Druha", 16) +
+                                 pad("c)Tretia", 16) + pad("d)Stvrta", 16) + pad("Volaj mi", 16) +
+                                 "1020550BDB";
+    QCOMPARE(PendingBlock, plain::questionRecord(1) + corrected + plain::questionRecord(3));
+    QCOMPARE(entryState().recordEnds(), (QList<qsizetype>{155, 309, 464}));
+    QCOMPARE(entryState().unsavedCount(), 3);
+    QVERIFY(form->Richedit1->content().isEmpty());
+    form->Save1Click();
+    QCOMPARE(readFile(path(kTextFileName)), PendingBlock + "\r\n");
+}
+
+void TestOverview::refusedCorrectionChangesNothing()
+{
+    plain::acceptQuestions(*form, 2);
+    form->Save1Click();
+    plain::acceptQuestions(*form, 1);
+    const QByteArray content = form->Richedit1->content();
+    SetOverview *overview = open();
+    for (int row : {0, 2}) {
+        choose(overview, row);
+        overview->correctCurrent();
+        form->setFieldText(Field::Edit1, QByteArray());
+        dialogs->messages.clear();
+        form->Button1->click();
+        QCOMPARE(dialogs->messages, QStringList{kMsgIncomplete});
+        QCOMPARE(form->focusWidget(), form->Edit1);
+        QVERIFY(overview->correcting());
+        QCOMPARE(form->Richedit1->content(), content);
+        QCOMPARE(PendingBlock, plain::records(1, 3));
+        QCOMPARE(QuestionNumber, 4);
+        // Without a 50:50 mark: the accept's other message, and still nothing changes.
+        form->setFieldText(Field::Edit1, "Nova?");
+        for (Mark m : {Mark::CheckBox1, Mark::CheckBox2, Mark::CheckBox3, Mark::CheckBox4})
+            form->clearMark(m);
+        form->Button1->click();
+        QCOMPARE(dialogs->messages.last(), kMsgMarkAnswer);
+        QCOMPARE(form->Richedit1->content(), content);
+        QCOMPARE(PendingBlock, plain::records(1, 3));
+        overview->cancelCorrection();
+    }
+}
+
+void TestOverview::escBringsTypingBack()
+{
+    plain::acceptQuestions(*form, 3);
+    fillTyping();
+    SetOverview *overview = open();
+    choose(overview, 2);
+    overview->correctCurrent();
+    QCOMPARE(form->Label1->text(), QStringLiteral("Tretia otazka za 2000 SK"));
+    overview->cancelCorrection();
+    checkTypingBack();
+    QCOMPARE(form->Label1->text(), QStringLiteral("Stvrta otazka za 3000 SK"));
+    QCOMPARE(PendingBlock, plain::records(1, 3));
+
+    // A search that keeps or hides the row is no choice of another one: the correction goes on.
+    choose(overview, 1);
+    overview->correctCurrent();
+    for (const char *search : {"cislo 2", "cislo 3", ""}) {
+        overview->search()->setText(QString::fromLatin1(search));
+        QVERIFY(overview->correcting());
+    }
+    QCOMPARE(form->Edit1->text(), QStringLiteral("Otazka cislo 2?"));
+    overview->cancelCorrection();
+    checkTypingBack();
+
+    // Choosing another row gives the correction up too.
+    choose(overview, 0);
+    overview->correctCurrent();
+    choose(overview, 1);
+    QVERIFY(!overview->correcting());
+    checkTypingBack();
+}
+
+void TestOverview::removeSavedQuestion()
+{
+    const QByteArray text = plain::records(1, 5) + "\r\n" + plain::records(6, 2) + "\r\n";
+    QVERIFY(form->Richedit1->setContent(text));
+    SetOverview *overview = open();
+    choose(overview, 1);
+    overview->removeCurrent();
+    QCOMPARE(dialogs->questions, QStringList{QStringLiteral("Odstranit otazku 1/2 \"Otazka cislo 2?\"?")});
+    QByteArray expected = text;
+    expected.remove(155, 155);
+    QCOMPARE(form->Richedit1->content(), expected);
+    QCOMPARE(overview->model()->rowCount(), 6);
+    QCOMPARE(cell(overview, 1, SetModel::QuestionText), QStringLiteral("Otazka cislo 3?"));
+    QCOMPARE(cell(overview, 1, SetModel::Number), QStringLiteral("1/2"));
+    QCOMPARE(QuestionNumber, 1);
+    form->Save1Click();
+    QCOMPARE(readFile(path(kTextFileName)), expected + "\r\n");
+    QCOMPARE(imageFromHex(readFile(path(kHexFileName))), imageOf(expected + "\r\n"));
+}
+
+void TestOverview::removeUnsavedQuestion()
+{
+    plain::acceptQuestions(*form, 3);
+    SetOverview *overview = open();
+    choose(overview, 1);
+    overview->removeCurrent();
+    QCOMPARE(dialogs->questions, QStringList{QStringLiteral("Odstranit otazku 1/2 \"Otazka cislo 2?\"?")});
+    QCOMPARE(PendingBlock, plain::questionRecord(1) + plain::questionRecord(3));
+    QCOMPARE(entryState().recordEnds(), (QList<qsizetype>{155, 310}));
+    QCOMPARE(QuestionNumber, 3);
+    QCOMPARE(SeriesNumber, 1);
+    QCOMPARE(form->Label1->text(), QStringLiteral("Tretia otazka za 2000 SK"));
+    auto *status = form->findChild<QLabel *>(QStringLiteral("StripStatus"));
+    QVERIFY(status->text().contains(QStringLiteral("otazka 3")));
+    QCOMPARE(overview->model()->rowCount(), 2);
+    QCOMPARE(cell(overview, 1, SetModel::QuestionText), QStringLiteral("Otazka cislo 3?"));
+    QCOMPARE(cell(overview, 1, SetModel::Number), QStringLiteral("1/2"));
+
+    // Back over a series: the numbering returns to its fifteenth question.
+    plain::acceptQuestions(*form, 13);
+    QCOMPARE(QuestionNumber, 1);
+    QCOMPARE(SeriesNumber, 2);
+    choose(overview, 0);
+    overview->removeCurrent();
+    QCOMPARE(QuestionNumber, 15);
+    QCOMPARE(SeriesNumber, 1);
+    QCOMPARE(form->Label1->text(), QStringLiteral("Patnasta otazka za 5000000 SK"));
+}
+
+void TestOverview::noToRemoveKeepsAll()
+{
+    plain::acceptQuestions(*form, 2);
+    form->Save1Click();
+    plain::acceptQuestions(*form, 1);
+    const QByteArray content = form->Richedit1->content();
+    dialogs->answer = false;
+    SetOverview *overview = open();
+    for (int row : {0, 2}) {
+        choose(overview, row);
+        overview->removeCurrent();
+    }
+    QCOMPARE(dialogs->questions.size(), 2);
+    QCOMPARE(form->Richedit1->content(), content);
+    QCOMPARE(PendingBlock, plain::records(1, 3));
+    QCOMPARE(QuestionNumber, 4);
+}
+
+void TestOverview::savedRecordsStayInPendingBlock()
+{
+    // What a Save has written is the text box's now: PendingBlock keeps it as it was, so that
+    // the next Save's share of it still starts where the last one ended.
+    plain::acceptQuestions(*form, 2);
+    form->Save1Click();
+    plain::acceptQuestions(*form, 1);
+    for (int index : {0, 1}) {
+        QVERIFY(!entryState().replace(index, plain::questionRecord(9)));
+        QVERIFY(!entryState().remove(index));
+    }
+    QVERIFY(!entryState().replace(3, plain::questionRecord(9)));
+    QVERIFY(!entryState().remove(-1));
+    QCOMPARE(PendingBlock, plain::records(1, 3));
+    QCOMPARE(QuestionNumber, 4);
+    QVERIFY(entryState().replace(2, plain::questionRecord(9)));
+    QCOMPARE(PendingBlock, plain::records(1, 2) + plain::questionRecord(9));
+    form->Save1Click();
+    QCOMPARE(readFile(path(kTextFileName)),
+             plain::records(1, 2) + "\r\n" + plain::questionRecord(9) + "\r\n");
+}
+
+void TestOverview::realKeys()
+{
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    plain::acceptQuestions(*form, 4);
+    form->Save1Click();
+    plain::acceptQuestions(*form, 1);
+    QTest::keyClicks(form->Edit1, QStringLiteral("Moja"));
+
+    QTest::keyClick(form->Edit1, Qt::Key_L, Qt::ControlModifier);
+    SetOverview *overview = form->setOverview();
+    QVERIFY(overview && overview->isVisible());
+    QApplication::setActiveWindow(overview);
+    QVERIFY(QTest::qWaitForWindowActive(overview));
+    QCOMPARE(focusName(), QStringLiteral("SetTable"));
+    QTest::keyClick(overview->table(), Qt::Key_Down);
+    QTest::keyClick(overview->table(), Qt::Key_Return);
+    QVERIFY(overview->correcting());
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    QCOMPARE(form->Edit1->text(), QStringLiteral("Otazka cislo 2?"));
+    QTest::keyClick(form->Edit1, Qt::Key_Backspace);
+    QTest::keyClicks(form->Edit1, QStringLiteral("!"));
+    QTest::keyClick(form->Edit1, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!overview->correcting());
+    QCOMPARE(form->Edit1->text(), QStringLiteral("Moja"));
+    QByteArray expected = plain::records(1, 4) + "\r\n";
+    expected.replace(155 + 14, 1, "!");
+    QCOMPARE(form->Richedit1->content(), expected);
+
+    // Esc in the main window gives a correction up.
+    QApplication::setActiveWindow(overview);
+    QVERIFY(QTest::qWaitForWindowActive(overview));
+    QTest::keyClick(overview->table(), Qt::Key_Down);
+    QTest::keyClick(overview->table(), Qt::Key_Enter);
+    QVERIFY(overview->correcting());
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!overview->correcting());
+    QCOMPARE(form->Edit1->text(), QStringLiteral("Moja"));
+
+    // Delete on the unsaved fifth question.
+    QApplication::setActiveWindow(overview);
+    QVERIFY(QTest::qWaitForWindowActive(overview));
+    overview->table()->setFocus();
+    QTest::keyClick(overview->table(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(overview->table(), Qt::Key_Delete);
+    QCOMPARE(dialogs->questions, QStringList{QStringLiteral("Odstranit otazku 1/5 \"Otazka cislo 5?\"?")});
+    QCOMPARE(PendingBlock, plain::records(1, 4));
+    QCOMPARE(QuestionNumber, 5);
+
+    // Typing in the table goes to the search; Ctrl+F goes there too, and the rows follow the typing.
+    QTest::keyClicks(overview->table(), QStringLiteral("cislo"));
+    QCOMPARE(focusName(), QStringLiteral("SetSearch"));
+    QCOMPARE(overview->search()->text(), QStringLiteral("cislo"));
+    QCOMPARE(overview->model()->rowCount(), 4);
+    QTest::keyClick(overview->search(), Qt::Key_Down);
+    QCOMPARE(focusName(), QStringLiteral("SetTable"));
+    QTest::keyClick(overview->table(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(focusName(), QStringLiteral("SetSearch"));
+    QTest::keyClicks(overview->search(), QStringLiteral("Otazka cislo 3"));
+    QCOMPARE(overview->model()->rowCount(), 1);
+    QCOMPARE(cell(overview, 0, SetModel::QuestionText), QStringLiteral("Otazka cislo 3?"));
+}
+
+QTEST_MAIN(TestOverview)
+#include "tst_overview.moc"
