@@ -44,7 +44,9 @@ struct Destination
 
 Destination destinationOf(const QString &path)
 {
-    const std::string absolute = native(QFileInfo(path).absoluteFilePath()).toStdString();
+    // As given, relative or not: the current folder's name need not be UTF-8, and a QString of
+    // it would not name it.
+    const std::string absolute = native(path).toStdString();
     const std::string untrusted = firstUntrustedLink(absolute, ::geteuid());
     if (!untrusted.empty())
         return {{}, QFile::decodeName(QByteArray::fromStdString(untrusted))};
@@ -147,6 +149,35 @@ int writeRecord(const QString &path, const QByteArray &record)
         return error;
     }
     return syncFolder(QFileInfo(path).path());
+}
+
+// The record's bytes: nullopt when there is none. Never through a link, never waiting on a pipe,
+// never more than a record holds; anything else is no whole record.
+std::optional<QByteArray> readRecord(const QString &path)
+{
+    constexpr qsizetype kMaxRecord = 64 * 1024;
+    const int fd =
+        ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::nullopt : std::optional<QByteArray>(QByteArray());
+    QByteArray bytes;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxRecord) {
+        bytes.resize(kMaxRecord + 1);
+        qsizetype got = 0;
+        for (ssize_t n; got < bytes.size(); got += n) {
+            n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR) {
+                n = 0;
+                continue;
+            }
+            if (n <= 0)
+                break;
+        }
+        bytes.resize(got > kMaxRecord ? 0 : got);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 // Whether the file at `path` is the one a record describes, whole.
@@ -283,15 +314,17 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
             return cannotCreate(image.name, error);
         }
     }
-    const QString record = pairIntentPath(QFileInfo(hexPath).absolutePath());
+    const QString record = pairIntentPath(QFileInfo(hexPath).path());
     const auto [hexSum, textSum] = sums.get();
     const PairIntent intent{{image.temp, image.destination.path, old, hex.size(), hexSum},
                             {textSide.temp, textSide.destination.path, {}, text.size(), textSum}};
-    const int recordError = record.isEmpty() ? ENOENT : writeRecord(record, toRecord(intent));
+    // Without a data folder the two renames go on unrecorded, as they did before the record: the
+    // operator was told at start.
+    const int recordError = record.isEmpty() ? 0 : writeRecord(record, toRecord(intent));
     if (recordError) {
         removeTemps();
         removeFile(old);
-        return cannotCreate(record.isEmpty() ? QStringLiteral("zbornik data folder") : record, recordError);
+        return cannotCreate(record, recordError);
     }
     const auto forget = [&] {
         removeTemps();
@@ -331,10 +364,9 @@ QString completeInterruptedSave(const QString &workingFolder, bool *finished)
     bool done = false;
     QString message;
     const QString record = pairIntentPath(workingFolder);
-    QFile file(record);
-    if (!record.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const std::optional<PairIntent> intent = fromRecord(file.read(64 * 1024));
-        file.close();
+    std::optional<QByteArray> bytes = record.isEmpty() ? std::nullopt : readRecord(record);
+    if (bytes) {
+        const std::optional<PairIntent> intent = fromRecord(*bytes);
         if (intent) {
             message = finishRecorded(*intent, record, &done);
         } else {
@@ -343,7 +375,8 @@ QString completeInterruptedSave(const QString &workingFolder, bool *finished)
                 QStringLiteral("Zaznam o prerusenom ukladani je poskodeny: subory su ponechane, ako su.");
         }
     }
-    if (record.isEmpty() || !QFileInfo::exists(record)) {
+    struct stat st;
+    if (record.isEmpty() || ::lstat(native(record).constData(), &st) != 0) {
         removeFile(record + QStringLiteral(".zbornik-new"));
         removeLeftovers(workingFolder);
     }

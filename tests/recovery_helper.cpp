@@ -9,6 +9,7 @@
 // "accepted N" after each. The state is printed after start-up and at the end.
 
 #include "AcceptQuestion.h"
+#include "AppData.h"
 #include "FakeDialogs.h"
 #include "FolderLock.h"
 #include "QuestionFixture.h"
@@ -73,7 +74,7 @@ int main(int argc, char *argv[])
     dialogs.answer = yes;
 
     // The same steps as the program's main().
-    zbornik::FolderLock lock(QDir::currentPath());
+    zbornik::FolderLock lock(zbornik::currentFolder());
     if (!zbornik::takeWorkingFolder(lock))
         return 1;
     TForm1 form;

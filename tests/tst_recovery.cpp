@@ -81,10 +81,11 @@ private:
     void acceptAndKill(int count);
 
     QString recoveryPath() const { return zbornik::RecoveryFile(dir->path()).path(); }
-    QString lockPath() const
+    // Whether this process could take the folder's lock now, the lock released again at once.
+    bool folderFree() const
     {
-        return QDir(zbornik::appDataFolder())
-            .filePath(zbornik::folderKey(dir->path()) + QStringLiteral(".lock"));
+        zbornik::FolderLock lock(QFile::encodeName(dir->path()));
+        return lock.take() == zbornik::FolderLock::Result::Held;
     }
     QStringList setAsideCopies() const
     {
@@ -127,7 +128,6 @@ void TestRecovery::cleanup()
     }
     helpers.clear();
     QFile::remove(recoveryPath());
-    QFile::remove(lockPath()); // left by a run that was killed
     for (const QString &copy : setAsideCopies())
         QFile::remove(QDir(zbornik::appDataFolder()).filePath(copy));
     dir.reset();
@@ -160,7 +160,7 @@ void TestRecovery::acceptAndKill(int count)
     helper->kill();
     QVERIFY(helper->waitForFinished(10000));
     QCOMPARE(helper->exitStatus(), QProcess::CrashExit);
-    QVERIFY(QFileInfo::exists(lockPath())); // the killed run could not take its lock away
+    QVERIFY(folderFree()); // the kernel took the killed run's lock away
 }
 
 void TestRecovery::killedThenYes_data()
@@ -217,7 +217,7 @@ void TestRecovery::killedThenYes()
     QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(expected));
     QVERIFY(!QFileInfo::exists(recoveryPath())); // the Save wrote everything
     QVERIFY(setAsideCopies().isEmpty());
-    QVERIFY(!QFileInfo::exists(lockPath())); // an ordinary end gives the folder back
+    QVERIFY(folderFree()); // an ordinary end gives the folder back
     QVERIFY(!QFileInfo::exists(dir->filePath(QFileInfo(recoveryPath()).fileName())));
 }
 
