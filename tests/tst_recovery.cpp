@@ -364,8 +364,9 @@ void TestRecovery::interruptedSaveAndCopy()
         return zbornik::PairMove{temp, target, QString(), bytes.size(),
                                  QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
     };
-    const zbornik::PairIntent intent{pending(zbornik::newFileBeside(hexPath), hexPath, newHex),
-                                     pending(zbornik::newFileBeside(textPath), textPath, newText)};
+    const zbornik::PairIntent intent{
+        pending(zbornik::newFileBeside(hexPath, "hexTag123456"), hexPath, newHex),
+        pending(zbornik::newFileBeside(textPath, "textTag12345"), textPath, newText)};
     QVERIFY(writeFile(intent.hex.temp, newHex));
     QVERIFY(writeFile(intent.text.temp, textWhole ? newText : newText.left(20)));
     QVERIFY(writeFile(zbornik::pairIntentPath(folder), zbornik::toRecord(intent)));
