@@ -86,15 +86,17 @@ int main(int argc, char *argv[])
     if (end == "forever") {
         for (int n = first;; ++n) {
             questions::acceptQuestion(form, n);
-            if (n == first) // from here on there is always a copy to look at
+            if (n == first && form.recovery()) // from here on there is always a copy to look at
                 form.recovery()->waitForDisk();
             say(QStringLiteral("accepted %1").arg(n - first + 1));
         }
     }
     for (int n = first; n < first + count; ++n)
         questions::acceptQuestion(form, n);
-    // As an operator would, give the copy the moment it takes to reach the disk.
-    form.recovery()->waitForDisk();
+    // As an operator would, give the copy the moment it takes to reach the disk. Without a data
+    // folder there is none.
+    if (form.recovery())
+        form.recovery()->waitForDisk();
     sayState("accepted", form);
     if (end == "save")
         form.Save1Click();
