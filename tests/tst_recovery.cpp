@@ -723,6 +723,12 @@ void TestRecovery::windows1250Folders()
     // What the first run had saved before is another matter, the first Save of a run's own.
     QVERIFY(readFile(QDir(a).filePath(kTextFileName)).endsWith(records(3, 1) + "\r\n"));
     QVERIFY(!QFileInfo::exists(QDir(b).filePath(kTextFileName)));
+    // QTemporaryDir cannot name them to remove them.
+    for (const QByteArray &folder : {first, second}) {
+        for (const char *name : {"/texty.txt", "/temxyzbg.hex"})
+            ::unlink((folder + name).constData());
+        QVERIFY(::rmdir(folder.constData()) == 0);
+    }
 }
 
 void TestRecovery::unusableDataFolder_data()
