@@ -18,6 +18,7 @@
 #include <QProgressDialog>
 
 #include <new>
+#include <optional>
 
 using namespace zbornik;
 
@@ -119,17 +120,26 @@ void TForm1::N1Click()
     if (path.isEmpty())
         return;
 
-    LoadProgress progress(this);
+    // Made at the first piece read, once the file has passed its checks, so a refusal is one box
+    // with nothing over it; and closed before any message, which it would stand over, modal.
+    std::optional<LoadProgress> progress;
+    const auto shown = [&](int half, qint64 done, qint64 total) {
+        if (!progress)
+            progress.emplace(this);
+        return progress->show(half, done, total);
+    };
     const TextFileRead file =
-        readTextFile(path, [&](qint64 done, qint64 total) { return progress.show(0, done, total); });
+        readTextFile(path, [&](qint64 done, qint64 total) { return shown(0, done, total); });
     if (file.cancelled)
         return;
     if (!file.error.isEmpty()) {
+        progress.reset();
         showMessage(file.error);
         return;
     }
-    progress.show(1, 0, 1);
+    shown(1, 0, 1);
     if (!Richedit1->setContent(file.bytes)) {
+        progress.reset();
         showMessage(QStringLiteral("Cannot load file \"%1\". The text box cannot hold its text unchanged; it "
                                    "keeps what it had.")
                         .arg(path));

@@ -2,6 +2,7 @@
 #include "StartUp.h"
 
 #include "AcceptQuestion.h"
+#include "AppData.h"
 #include "Dialogs.h"
 #include "FilePair.h"
 #include "FolderLock.h"
@@ -45,27 +46,28 @@ void restore(TForm1 &form, const UnsavedWork &work)
 
 bool takeWorkingFolder(FolderLock &lock)
 {
-    return workingFolderTaken(lock.take());
-}
-
-bool workingFolderTaken(FolderLock::Result taken)
-{
-    // Without the application data folder there is no lock to take; the recovery copy then says
-    // at the first accept that it cannot be written.
-    if (taken != FolderLock::Result::HeldByAnother)
+    switch (lock.take()) {
+    case FolderLock::Result::Held: return true;
+    case FolderLock::Result::HeldByAnother:
+        Dialogs::instance().showMessage(nullptr, kMsgAlreadyRunning);
+        return false;
+    case FolderLock::Result::Unavailable:
+        // The operator may still work here, knowing that nothing keeps a second window out.
+        Dialogs::instance().showMessage(nullptr, lock.problem());
         return true;
-    Dialogs::instance().showMessage(nullptr, kMsgAlreadyRunning);
-    return false;
+    }
+    return true;
 }
 
 void finishInterruptedSave(TForm1 &form)
 {
     bool finished = false;
-    const QString message = completeInterruptedSave(QDir::currentPath(), &finished);
+    // "." rather than its path: the folder's name need not be UTF-8.
+    const QString message = completeInterruptedSave(QStringLiteral("."), &finished);
     if (!message.isEmpty())
         form.showMessage(message);
     if (finished) {
-        const RecoveryFile file(QDir::currentPath());
+        const RecoveryFile file(currentFolder());
         if (file.read(nullptr, nullptr) == RecoveryFile::Found::Work)
             file.setAside(QDateTime::currentDateTime());
     }
@@ -73,7 +75,12 @@ void finishInterruptedSave(TForm1 &form)
 
 void offerRecovery(TForm1 &form)
 {
-    const RecoveryFile file(QDir::currentPath());
+    // Said once here, and kept in the strip: Save still writes, but a kill loses the run's work.
+    if (const DataFolder data = dataFolder(); data.path.isEmpty()) {
+        form.showMessage(data.problem);
+        return;
+    }
+    const RecoveryFile file(currentFolder());
     auto keeper = std::make_unique<RecoveryKeeper>(file);
     UnsavedWork work;
     QString fault;

@@ -9,10 +9,9 @@ class TForm1;
 namespace zbornik {
 
 // Takes the working folder for this run. False when another Zbornik already runs in it: the
-// operator has been told, and nothing has been touched.
+// operator has been told, and nothing has been touched. A lock that cannot be taken for any other
+// reason is told too, and the run goes on.
 bool takeWorkingFolder(FolderLock &lock);
-// The same for a lock already taken, or not, elsewhere.
-bool workingFolderTaken(FolderLock::Result taken);
 
 // Finishes, or takes back, a Save that a kill cut short between putting its two files in place,
 // and tells the operator which. A finished Save holds every question the recovery copy kept, so
@@ -20,7 +19,8 @@ bool workingFolderTaken(FolderLock::Result taken);
 void finishInterruptedSave(TForm1 &form);
 
 // Offers back what an earlier run in this folder left unsaved, or sets aside a copy that cannot
-// be trusted, and has the window keep its recovery copy from then on.
+// be trusted, and has the window keep its recovery copy from then on. Without a usable data
+// folder it says so, and there is no copy.
 void offerRecovery(TForm1 &form);
 
 } // namespace zbornik

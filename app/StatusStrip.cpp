@@ -2,6 +2,7 @@
 #include "StatusStrip.h"
 
 #include "AcceptQuestion.h"
+#include "AppData.h"
 #include "CodeTable.h"
 #include "HexImage.h"
 #include "PlainLetters.h"
@@ -102,9 +103,12 @@ void StatusStrip::showFolder()
 {
     // Save writes into the current folder, which Load's dialog leaves as it is.
     const QString path = QDir::toNativeSeparators(QDir::currentPath());
-    const int room = folder_->width() - folder_->fontMetrics().horizontalAdvance(folderText(QString()));
-    folder_->setText(folderText(folder_->fontMetrics().elidedText(path, Qt::ElideMiddle, room)));
-    folder_->setToolTip(path);
+    // Without the data folder Save still writes both files, but nothing of the run outlives a kill.
+    const QString problem = dataFolder().problem;
+    const QString off = problem.isEmpty() ? QString() : QStringLiteral("   zaloha vypnuta");
+    const int room = folder_->width() - folder_->fontMetrics().horizontalAdvance(folderText(QString()) + off);
+    folder_->setText(folderText(folder_->fontMetrics().elidedText(path, Qt::ElideMiddle, room)) + off);
+    folder_->setToolTip(problem.isEmpty() ? path : path + QLatin1Char('\n') + problem);
 }
 
 void StatusStrip::refresh()

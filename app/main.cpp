@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "AppData.h"
 #include "CommandLine.h"
 #include "FolderLock.h"
 #include "QtTranslations.h"
@@ -7,9 +8,6 @@
 #include "WindowIcon.h"
 
 #include <QApplication>
-#include <QDir>
-
-#include <future>
 
 int main(int argc, char *argv[])
 {
@@ -24,15 +22,12 @@ int main(int argc, char *argv[])
     // The installed icon, drawn at build time: the same icon when run from the build tree.
     QApplication::setWindowIcon(zbornik::windowIcon());
 
-    // One Zbornik per folder: a second one would overwrite the first one's files and copies.
-    zbornik::FolderLock lock(QDir::currentPath());
-    // Taking it waits for the disk (the lock file is synced): the window is built meanwhile and
-    // shown only once the lock is held.
-    std::future<zbornik::FolderLock::Result> taken =
-        std::async(std::launch::async, [&lock] { return lock.take(); });
-    TForm1 Form1;
-    if (!zbornik::workingFolderTaken(taken.get()))
+    // One Zbornik per folder: a second one would overwrite the first one's files and copies. The
+    // lock is one system call, taken before the window is built.
+    zbornik::FolderLock lock(zbornik::currentFolder());
+    if (!zbornik::takeWorkingFolder(lock))
         return 1;
+    TForm1 Form1;
     zbornik::finishInterruptedSave(Form1);
     zbornik::offerRecovery(Form1);
     Form1.show();

@@ -44,24 +44,19 @@ struct Destination
 
 Destination destinationOf(const QString &path)
 {
-    const std::string absolute = native(QFileInfo(path).absoluteFilePath()).toStdString();
+    // As given, relative or not: the current folder's name need not be UTF-8, and a QString of
+    // it would not name it.
+    const std::string absolute = native(path).toStdString();
     const std::string untrusted = firstUntrustedLink(absolute, ::geteuid());
     if (!untrusted.empty())
         return {{}, QFile::decodeName(QByteArray::fromStdString(untrusted))};
     return {QFile::decodeName(QByteArray::fromStdString(followLinks(absolute))), {}};
 }
 
-// Writes `bytes` to a new file at `path`, synced to disk, with the mode of `like` when given.
-// Never writes through a link or into a file someone left there. Returns 0 or the errno of the
-// call that failed, and then leaves no file behind.
-int writeSynced(const QString &path, QByteArrayView bytes, const struct stat *like)
+// Writes `bytes` into the new file `fd` is open on, synced to disk, with the mode of `like` when
+// given, and closes it. Returns 0 or the errno of the call that failed, and then leaves no file.
+int fillSynced(int fd, const QByteArray &name, QByteArrayView bytes, const struct stat *like)
 {
-    const QByteArray name = native(path);
-    if (::unlink(name.constData()) != 0 && errno != ENOENT)
-        return errno;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno;
     int error = 0;
     if (like && ::fchmod(fd, like->st_mode & 07777) != 0)
         error = errno;
@@ -84,6 +79,44 @@ int writeSynced(const QString &path, QByteArrayView bytes, const struct stat *li
     if (error)
         ::unlink(name.constData());
     return error;
+}
+
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+// Writes `bytes` to a new file at `path` in the data folder, replacing what was there.
+int writeSynced(const QString &path, QByteArrayView bytes, const struct stat *like)
+{
+    const QByteArray name = native(path);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT)
+        return errno;
+    const int fd = ::open(name.constData(), kCreateFlags, 0666);
+    if (fd < 0)
+        return errno;
+    return fillSynced(fd, name, bytes, like);
+}
+
+// Writes `bytes` to a new file beside `target` under a name nobody could guess, so that nothing
+// left in a shared folder is ever in the way; *made is its path.
+int writeBeside(const QString &target, QByteArrayView bytes, const struct stat *like, QString *made)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *made = newFileBeside(target, newTag());
+        const QByteArray name = native(*made);
+        const int fd = ::open(name.constData(), kCreateFlags, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            const int error = errno;
+            made->clear();
+            return error;
+        }
+        const int error = fillSynced(fd, name, bytes, like);
+        if (error)
+            made->clear();
+        return error;
+    }
+    made->clear();
+    return EEXIST;
 }
 
 // A rename is on disk once its folder is synced.
@@ -116,24 +149,41 @@ void removeFile(const QString &path)
         ::unlink(native(path).constData());
 }
 
-// Keeps the target as it is under `old`, to put back should the pair not be completed: a second
-// name for the same file, or a copy where the file system has no such names.
-int keepOld(const QString &target, const QString &old, const struct stat &st)
+// Keeps the target as it is under a new name beside it (*old), to put back should the pair not
+// be completed: a second name for the same file, or a copy where the file system has no such
+// names.
+int keepOld(const QString &target, QString *old, const struct stat &st)
 {
-    if (::unlink(native(old).constData()) != 0 && errno != ENOENT)
-        return errno;
-    if (::link(native(target).constData(), native(old).constData()) == 0)
-        return 0;
-    const int linkError = errno;
-    if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != EMLINK)
+    int linkError = EEXIST;
+    for (int attempt = 0; attempt < 100 && linkError == EEXIST; ++attempt) {
+        *old = oldFileBeside(target, newTag());
+        if (::link(native(target).constData(), native(*old).constData()) == 0)
+            return 0;
+        linkError = errno;
+    }
+    if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != EMLINK) {
+        old->clear();
         return linkError;
+    }
     QFile file(target);
-    if (!file.open(QIODevice::ReadOnly))
-        return linkError;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return EIO;
-    return writeSynced(old, bytes, &st);
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly) || (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
+        old->clear();
+        return file.isOpen() ? EIO : linkError;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *old = oldFileBeside(target, newTag());
+        const QByteArray name = native(*old);
+        const int fd = ::open(name.constData(), kCreateFlags, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        const int error = fd < 0 ? errno : fillSynced(fd, name, bytes, &st);
+        if (error)
+            old->clear();
+        return error;
+    }
+    old->clear();
+    return EEXIST;
 }
 
 // Writes the record of the renames to come, whole or not at all.
@@ -149,11 +199,42 @@ int writeRecord(const QString &path, const QByteArray &record)
     return syncFolder(QFileInfo(path).path());
 }
 
+// The record's bytes: nullopt when there is none. Never through a link, never waiting on a pipe,
+// never more than a record holds; anything else is no whole record.
+std::optional<QByteArray> readRecord(const QString &path)
+{
+    constexpr qsizetype kMaxRecord = 64 * 1024;
+    const int fd =
+        ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::nullopt : std::optional<QByteArray>(QByteArray());
+    QByteArray bytes;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxRecord) {
+        bytes.resize(kMaxRecord + 1);
+        qsizetype got = 0;
+        for (ssize_t n; got < bytes.size(); got += n) {
+            n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR) {
+                n = 0;
+                continue;
+            }
+            if (n <= 0)
+                break;
+        }
+        bytes.resize(got > kMaxRecord ? 0 : got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
 // Whether the file at `path` is the one a record describes, whole.
 bool holdsNew(const QString &path, const PairMove &move)
 {
     struct stat st;
-    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != move.size)
+    // Only a file of the user's own: in a shared folder another user may have left one.
+    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != move.size ||
+        st.st_uid != ::geteuid())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -167,14 +248,22 @@ bool holdsNew(const QString &path, const PairMove &move)
 void removeLeftovers(const QString &workingFolder)
 {
     const QDir folder(workingFolder);
-    for (const QString &name : {kHexFileName, kTextFileName}) {
-        for (const QString &path :
-             {newFileBeside(folder.filePath(name)), oldFileBeside(folder.filePath(name))}) {
-            struct stat st;
-            if (::lstat(native(path).constData(), &st) == 0 && st.st_uid == ::geteuid())
-                removeFile(path);
-        }
+    const QStringList names = folder.entryList(QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString &name : names) {
+        if (!isLeftoverOf(name, kHexFileName) && !isLeftoverOf(name, kTextFileName))
+            continue;
+        const QString path = folder.filePath(name);
+        struct stat st;
+        if (::lstat(native(path).constData(), &st) == 0 && st.st_uid == ::geteuid())
+            removeFile(path);
     }
+}
+
+// Where a Save into `workingFolder` puts the file `name`, as the Save itself works it out.
+QString targetIn(const QString &workingFolder, const QString &name)
+{
+    const Destination destination = destinationOf(QDir(workingFolder).filePath(name));
+    return destination.path.isEmpty() ? QDir(workingFolder).filePath(name) : destination.path;
 }
 
 QString finishRecorded(const PairIntent &intent, const QString &record, bool *finished)
@@ -256,7 +345,6 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         // A folder in the way would fail only at its rename, after the other file is in place.
         if (side.hadOld && S_ISDIR(side.old.st_mode))
             return cannotCreate(side.name, EISDIR);
-        side.temp = newFileBeside(side.destination.path);
     }
 
     // The record names each new file by its hash. Working the two out takes about as long as a
@@ -269,7 +357,8 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         removeFile(textSide.temp);
     };
     for (Side &side : sides) {
-        if (const int error = writeSynced(side.temp, side.bytes, side.hadOld ? &side.old : nullptr)) {
+        if (const int error = writeBeside(side.destination.path, side.bytes,
+                                          side.hadOld ? &side.old : nullptr, &side.temp)) {
             removeTemps();
             return cannotCreate(side.name, error);
         }
@@ -277,21 +366,22 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
 
     QString old;
     if (image.hadOld) {
-        old = oldFileBeside(image.destination.path);
-        if (const int error = keepOld(image.destination.path, old, image.old)) {
+        if (const int error = keepOld(image.destination.path, &old, image.old)) {
             removeTemps();
             return cannotCreate(image.name, error);
         }
     }
-    const QString record = pairIntentPath(QFileInfo(hexPath).absolutePath());
+    const QString record = pairIntentPath(QFileInfo(hexPath).path());
     const auto [hexSum, textSum] = sums.get();
     const PairIntent intent{{image.temp, image.destination.path, old, hex.size(), hexSum},
                             {textSide.temp, textSide.destination.path, {}, text.size(), textSum}};
-    const int recordError = record.isEmpty() ? ENOENT : writeRecord(record, toRecord(intent));
+    // Without a data folder the two renames go on unrecorded, as they did before the record: the
+    // operator was told at start.
+    const int recordError = record.isEmpty() ? 0 : writeRecord(record, toRecord(intent));
     if (recordError) {
         removeTemps();
         removeFile(old);
-        return cannotCreate(record.isEmpty() ? QStringLiteral("zbornik data folder") : record, recordError);
+        return cannotCreate(record, recordError);
     }
     const auto forget = [&] {
         removeTemps();
@@ -331,10 +421,10 @@ QString completeInterruptedSave(const QString &workingFolder, bool *finished)
     bool done = false;
     QString message;
     const QString record = pairIntentPath(workingFolder);
-    QFile file(record);
-    if (!record.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const std::optional<PairIntent> intent = fromRecord(file.read(64 * 1024));
-        file.close();
+    std::optional<QByteArray> bytes = record.isEmpty() ? std::nullopt : readRecord(record);
+    if (bytes) {
+        const std::optional<PairIntent> intent =
+            fromRecord(*bytes, targetIn(workingFolder, kHexFileName), targetIn(workingFolder, kTextFileName));
         if (intent) {
             message = finishRecorded(*intent, record, &done);
         } else {
@@ -343,7 +433,8 @@ QString completeInterruptedSave(const QString &workingFolder, bool *finished)
                 QStringLiteral("Zaznam o prerusenom ukladani je poskodeny: subory su ponechane, ako su.");
         }
     }
-    if (record.isEmpty() || !QFileInfo::exists(record)) {
+    struct stat st;
+    if (record.isEmpty() || ::lstat(native(record).constData(), &st) != 0) {
         removeFile(record + QStringLiteral(".zbornik-new"));
         removeLeftovers(workingFolder);
     }

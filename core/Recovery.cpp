@@ -2,45 +2,124 @@
 #include "Recovery.h"
 
 #include "AppData.h"
+#include "SystemError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zbornik {
 
-RecoveryFile::RecoveryFile(const QString &workingFolder) : folder_(canonicalFolder(workingFolder))
+namespace {
+
+const QString kSuffix = QStringLiteral(".recovery");
+
+QString checkRecords(const UnsavedWork &work)
 {
+    if (work.seriesNumber > kMaxSeriesNumber)
+        return QStringLiteral("ma nemozne cislo serie %1").arg(work.seriesNumber);
+    for (qsizetype i = 0; i < work.records.size(); ++i) {
+        const QByteArray &record = work.records.at(i);
+        if (record.size() < kMinRecordBytes || record.size() > kMaxRecordBytes)
+            return QStringLiteral("ma otazku %1 s dlzkou %2 bajtov").arg(i + 1).arg(record.size());
+        if (record.contains('\r') || record.contains('\n'))
+            return QStringLiteral("ma otazku %1 so zalomenim riadku").arg(i + 1);
+    }
+    return {};
+}
+
+} // namespace
+
+RecoveryFile::RecoveryFile(const QString &workingFolder) : RecoveryFile(QFile::encodeName(workingFolder)) {}
+
+RecoveryFile::RecoveryFile(const QByteArray &workingFolder)
+{
+    const QByteArray canonical = canonicalFolder(workingFolder);
+    folder_ = QFile::decodeName(canonical);
     const QString data = appDataFolder();
-    if (!data.isEmpty())
-        path_ = QDir(data).filePath(folderKey(folder_) + QStringLiteral(".recovery"));
+    if (data.isEmpty())
+        return;
+    const QString key = folderKey(canonical);
+    struct stat st;
+    if (::stat(canonical.constData(), &st) != 0) {
+        path_ = QDir(data).filePath(key + kSuffix);
+        return;
+    }
+    const QString inode = QStringLiteral("%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    const QString name = key + QLatin1Char('.') + inode + kSuffix;
+    path_ = QDir(data).filePath(name);
+    if (QFileInfo::exists(path_) || QFileInfo(path_).isSymLink())
+        return;
+    // Not under this path and inode: a copy of this folder under an older path, or one of this
+    // path written before the device was numbered anew. Taken over under the name of today.
+    const QDir dir(data);
+    for (const QString &pattern :
+         {QStringLiteral("*.") + inode + kSuffix, key + QStringLiteral(".*") + kSuffix, key + kSuffix}) {
+        const QStringList found =
+            dir.entryList({pattern}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+        if (found.isEmpty())
+            continue;
+        sameInode_ = pattern.startsWith(QLatin1Char('*'));
+        if (!QFile::rename(dir.filePath(found.first()), path_)) {
+            path_ = dir.filePath(found.first());
+        }
+        return;
+    }
 }
 
 RecoveryFile::Found RecoveryFile::read(UnsavedWork *work, QString *fault) const
 {
     if (path_.isEmpty())
         return Found::Nothing;
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists())
-            return Found::Nothing;
+    const auto damaged = [fault](const QString &why) {
         if (fault)
-            *fault = QStringLiteral("sa neda citat (%1)").arg(file.errorString());
+            *fault = why;
         return Found::Damaged;
+    };
+    // Never through a link, never waiting on a pipe, never more than a copy can hold.
+    const int fd = ::open(QFile::encodeName(path_).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return Found::Nothing;
+        if (errno == ELOOP)
+            return damaged(QStringLiteral("je odkaz"));
+        return damaged(QStringLiteral("sa neda citat (%1)").arg(reason(errno)));
     }
-    std::optional<UnsavedWork> decoded = decodeRecovery(file.readAll(), fault);
+    QFile file;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return damaged(QStringLiteral("nie je obycajny subor"));
+    }
+    if (st.st_size > kMaxRecoveryBytes) {
+        ::close(fd);
+        return damaged(
+            QStringLiteral("ma %L1 bajtov, viac nez %L2").arg(qint64(st.st_size)).arg(kMaxRecoveryBytes));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return damaged(QStringLiteral("sa neda citat (%1)").arg(file.errorString()));
+    }
+    std::optional<UnsavedWork> decoded = decodeRecovery(file.read(kMaxRecoveryBytes), fault);
     if (!decoded)
         return Found::Damaged;
-    if (decoded->folder != folder_) {
-        if (fault)
-            *fault = QStringLiteral("patri inemu priecinku (%1)").arg(decoded->folder);
-        return Found::Damaged;
-    }
+    if (decoded->folder != folder_ && !sameInode_)
+        return damaged(QStringLiteral("patri inemu priecinku (%1)").arg(decoded->folder));
+    if (const QString why = checkRecords(*decoded); !why.isEmpty())
+        return damaged(why);
     if (decoded->records.isEmpty())
         return Found::Nothing;
-    if (work)
+    if (work) {
         *work = std::move(*decoded);
+        work->folder = folder_;
+    }
     return Found::Work;
 }
 

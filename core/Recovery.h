@@ -16,6 +16,10 @@ namespace zbornik {
 class RecoveryFile
 {
 public:
+    // The copy's name holds the folder's path key and its device and inode: a folder renamed
+    // since the copy was written finds it by the second, one whose device number changed (after
+    // a restart) by the first.
+    explicit RecoveryFile(const QByteArray &workingFolder);
     explicit RecoveryFile(const QString &workingFolder);
 
     QString folder() const { return folder_; }
@@ -24,7 +28,8 @@ public:
 
     enum class Found { Nothing, Work, Damaged };
     // Nothing: no copy, or one with no question in it. Damaged: `fault` says why, including a
-    // copy that belongs to another folder.
+    // copy that belongs to another folder, one that is not a regular file or is too big, and one
+    // with a record or a counter no accept can give.
     Found read(UnsavedWork *work, QString *fault) const;
 
     // Replaces the copy as a whole: a kill at any moment leaves the old copy or the new one.
@@ -42,7 +47,15 @@ public:
 private:
     QString folder_;
     QString path_;
+    bool sameInode_ = false; // the copy was found by the folder's inode, under its path of then
 };
+
+// The largest copy a start reads.
+inline constexpr qint64 kMaxRecoveryBytes = qint64(64) * 1024 * 1024;
+// The bounds of one record as an accept writes it, and of the series counter.
+inline constexpr qsizetype kMinRecordBytes = 147;
+inline constexpr qsizetype kMaxRecordBytes = 157;
+inline constexpr int kMaxSeriesNumber = 100000;
 
 // The message that asks whether to bring `work` back.
 QString recoveryQuestion(const UnsavedWork &work);

@@ -9,6 +9,7 @@
 // "accepted N" after each. The state is printed after start-up and at the end.
 
 #include "AcceptQuestion.h"
+#include "AppData.h"
 #include "FakeDialogs.h"
 #include "FolderLock.h"
 #include "QuestionFixture.h"
@@ -73,7 +74,7 @@ int main(int argc, char *argv[])
     dialogs.answer = yes;
 
     // The same steps as the program's main().
-    zbornik::FolderLock lock(QDir::currentPath());
+    zbornik::FolderLock lock(zbornik::currentFolder());
     if (!zbornik::takeWorkingFolder(lock))
         return 1;
     TForm1 form;
@@ -85,15 +86,17 @@ int main(int argc, char *argv[])
     if (end == "forever") {
         for (int n = first;; ++n) {
             questions::acceptQuestion(form, n);
-            if (n == first) // from here on there is always a copy to look at
+            if (n == first && form.recovery()) // from here on there is always a copy to look at
                 form.recovery()->waitForDisk();
             say(QStringLiteral("accepted %1").arg(n - first + 1));
         }
     }
     for (int n = first; n < first + count; ++n)
         questions::acceptQuestion(form, n);
-    // As an operator would, give the copy the moment it takes to reach the disk.
-    form.recovery()->waitForDisk();
+    // As an operator would, give the copy the moment it takes to reach the disk. Without a data
+    // folder there is none.
+    if (form.recovery())
+        form.recovery()->waitForDisk();
     sayState("accepted", form);
     if (end == "save")
         form.Save1Click();

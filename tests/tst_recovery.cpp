@@ -19,12 +19,20 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace testfiles;
 using questions::records;
@@ -72,25 +80,41 @@ private Q_SLOTS:
     void killWhileWriting();
     void secondInstanceRefused();
     void staleLockTakenOver();
+    void secondWindow_data();
+    void secondWindow();
+    void copyFoundAfterRename();
+    void windows1250Folders();
+    void unusableDataFolder_data();
+    void unusableDataFolder();
+    void notRegularAtDataPaths_data();
+    void notRegularAtDataPaths();
+    void forgedPairRecord();
+    void plantedNewFileInStickyFolder();
+    void relativeXdgDataHomeIgnored();
 
 private:
     QProcess *start(const QStringList &arguments);
+    // The next start() runs there, with that environment, as that user (root only), once.
+    QString nextFolder;
+    std::optional<QProcessEnvironment> nextEnvironment;
+    std::optional<uid_t> nextUser;
     Run finish(QProcess *helper);
     Run run(const QStringList &arguments) { return finish(start(arguments)); }
     // Starts a helper that accepts `count` questions and waits, then kills it with SIGKILL.
     void acceptAndKill(int count);
 
     QString recoveryPath() const { return zbornik::RecoveryFile(dir->path()).path(); }
-    QString lockPath() const
+    // Whether this process could take the folder's lock now, the lock released again at once.
+    bool folderFree() const
     {
-        return QDir(zbornik::appDataFolder())
-            .filePath(zbornik::folderKey(dir->path()) + QStringLiteral(".lock"));
+        zbornik::FolderLock lock(QFile::encodeName(dir->path()));
+        return lock.take() == zbornik::FolderLock::Result::Held;
     }
     QStringList setAsideCopies() const
     {
         const QString name = QFileInfo(recoveryPath()).fileName();
         return QDir(zbornik::appDataFolder())
-            .entryList({name + QStringLiteral(".*")}, QDir::Files, QDir::Name);
+            .entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::System, QDir::Name);
     }
     std::optional<zbornik::UnsavedWork> readCopy(const QString &path) const
     {
@@ -127,7 +151,6 @@ void TestRecovery::cleanup()
     }
     helpers.clear();
     QFile::remove(recoveryPath());
-    QFile::remove(lockPath()); // left by a run that was killed
     for (const QString &copy : setAsideCopies())
         QFile::remove(QDir(zbornik::appDataFolder()).filePath(copy));
     dir.reset();
@@ -136,7 +159,15 @@ void TestRecovery::cleanup()
 QProcess *TestRecovery::start(const QStringList &arguments)
 {
     auto helper = std::make_unique<QProcess>();
-    helper->setWorkingDirectory(dir->path());
+    helper->setWorkingDirectory(nextFolder.isEmpty() ? dir->path() : std::exchange(nextFolder, QString()));
+    if (nextEnvironment)
+        helper->setProcessEnvironment(*std::exchange(nextEnvironment, std::nullopt));
+    if (const std::optional<uid_t> user = std::exchange(nextUser, std::nullopt)) {
+        helper->setChildProcessModifier([uid = *user] {
+            if (::setgid(uid) != 0 || ::setuid(uid) != 0)
+                ::_exit(3);
+        });
+    }
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     helper->start(QStringLiteral(RECOVERY_HELPER_PATH), arguments);
     helper->waitForStarted();
@@ -160,7 +191,7 @@ void TestRecovery::acceptAndKill(int count)
     helper->kill();
     QVERIFY(helper->waitForFinished(10000));
     QCOMPARE(helper->exitStatus(), QProcess::CrashExit);
-    QVERIFY(QFileInfo::exists(lockPath())); // the killed run could not take its lock away
+    QVERIFY(folderFree()); // the kernel took the killed run's lock away
 }
 
 void TestRecovery::killedThenYes_data()
@@ -217,7 +248,7 @@ void TestRecovery::killedThenYes()
     QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(expected));
     QVERIFY(!QFileInfo::exists(recoveryPath())); // the Save wrote everything
     QVERIFY(setAsideCopies().isEmpty());
-    QVERIFY(!QFileInfo::exists(lockPath())); // an ordinary end gives the folder back
+    QVERIFY(folderFree()); // an ordinary end gives the folder back
     QVERIFY(!QFileInfo::exists(dir->filePath(QFileInfo(recoveryPath()).fileName())));
 }
 
@@ -286,6 +317,15 @@ void TestRecovery::untrustedCopy_data()
         << QStringLiteral("foreign") << QStringLiteral("patri inemu priecinku (/niekde/inde)");
     QTest::newRow("not a recovery copy") << QStringLiteral("text") << QStringLiteral("nie je subor Zbornika");
     QTest::newRow("empty") << QStringLiteral("empty") << QStringLiteral("nie je subor Zbornika");
+    // Whole copies, checksum and all, with what no accept writes: each would land in texty.txt.
+    QTest::newRow("a record holding CR LF")
+        << QStringLiteral("crlf") << QStringLiteral("ma otazku 2 so zalomenim riadku");
+    QTest::newRow("a record of 1 MB")
+        << QStringLiteral("huge") << QStringLiteral("ma otazku 2 s dlzkou 1048576 bajtov");
+    QTest::newRow("a record too short")
+        << QStringLiteral("short") << QStringLiteral("ma otazku 2 s dlzkou 146 bajtov");
+    QTest::newRow("series 2147483647")
+        << QStringLiteral("series") << QStringLiteral("ma nemozne cislo serie 2147483647");
 }
 
 void TestRecovery::untrustedCopy()
@@ -299,6 +339,14 @@ void TestRecovery::untrustedCopy()
     written.seriesNumber = 1;
     written.written = QDateTime::currentDateTimeUtc();
     written.records = {records(1, 1), records(2, 1)};
+    if (damage == QLatin1String("crlf"))
+        written.records[1].replace(20, 2, "\r\n");
+    else if (damage == QLatin1String("huge"))
+        written.records[1] = QByteArray(1024 * 1024, 'a');
+    else if (damage == QLatin1String("short"))
+        written.records[1] = written.records[1].left(146);
+    else if (damage == QLatin1String("series"))
+        written.seriesNumber = 2147483647;
     QByteArray bytes = zbornik::encodeRecovery(written);
     if (damage == QLatin1String("cut"))
         bytes.truncate(bytes.size() / 2);
@@ -364,8 +412,9 @@ void TestRecovery::interruptedSaveAndCopy()
         return zbornik::PairMove{temp, target, QString(), bytes.size(),
                                  QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
     };
-    const zbornik::PairIntent intent{pending(zbornik::newFileBeside(hexPath), hexPath, newHex),
-                                     pending(zbornik::newFileBeside(textPath), textPath, newText)};
+    const zbornik::PairIntent intent{
+        pending(zbornik::newFileBeside(hexPath, "hexTag123456"), hexPath, newHex),
+        pending(zbornik::newFileBeside(textPath, "textTag12345"), textPath, newText)};
     QVERIFY(writeFile(intent.hex.temp, newHex));
     QVERIFY(writeFile(intent.text.temp, textWhole ? newText : newText.left(20)));
     QVERIFY(writeFile(zbornik::pairIntentPath(folder), zbornik::toRecord(intent)));
@@ -511,6 +560,369 @@ void TestRecovery::staleLockTakenOver()
     QCOMPARE(second.exitCode, 0);
     QCOMPARE(second.linesStarting(QStringLiteral("asked: ")).size(), 1);
     QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 1) + "\r\n");
+}
+
+namespace {
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+constexpr uid_t kNobody = 65534;
+
+QProcessEnvironment environmentWith(const QString &name, const QString &value)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (value.isNull())
+        environment.remove(name);
+    else
+        environment.insert(name, value);
+    return environment;
+}
+
+} // namespace
+
+void TestRecovery::secondWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the folder renamed while the first runs") << QStringLiteral("rename");
+    QTest::newRow("with another XDG_DATA_HOME") << QStringLiteral("xdg");
+    QTest::newRow("a folder where the lock file once was") << QStringLiteral("lock-folder");
+    QTest::newRow("a dangling link where the lock file once was") << QStringLiteral("lock-link");
+    QTest::newRow("as another user") << QStringLiteral("user");
+}
+
+// The lock is the folder's own: however the second start reaches the folder, it is refused.
+void TestRecovery::secondWindow()
+{
+    QFETCH(QString, how);
+    QTemporaryDir other;
+    QString folder = dir->filePath(QStringLiteral("prva"));
+    QVERIFY(QDir().mkdir(folder));
+    if (how == QLatin1String("user")) {
+        if (!runningAsRoot())
+            QSKIP("takes root, to start the second run as another user");
+        // Another user may enter the folder, and has a data folder of its own.
+        QVERIFY(::chmod(QFile::encodeName(dir->path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(other.path()).constData(), 0755) == 0);
+        QVERIFY(::chown(QFile::encodeName(other.path()).constData(), kNobody, kNobody) == 0);
+    }
+    nextFolder = folder;
+    QProcess *first =
+        start({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("wait")});
+    QVERIFY(waitForDone(first));
+
+    if (how == QLatin1String("rename")) {
+        const QString renamed = dir->filePath(QStringLiteral("druha"));
+        QVERIFY(QDir().rename(folder, renamed));
+        folder = renamed;
+    } else if (how == QLatin1String("xdg")) {
+        nextEnvironment = environmentWith(QStringLiteral("XDG_DATA_HOME"), other.path());
+    } else if (how == QLatin1String("lock-folder") || how == QLatin1String("lock-link")) {
+        // Where an earlier build kept its lock file: nothing there counts now.
+        const QString old =
+            QDir(zbornik::appDataFolder()).filePath(zbornik::folderKey(folder) + QStringLiteral(".lock"));
+        QVERIFY(how == QLatin1String("lock-folder")
+                    ? QDir().mkdir(old)
+                    : QFile::link(dir->filePath(QStringLiteral("nikde")), old));
+    } else if (how == QLatin1String("user")) {
+        QProcessEnvironment environment = environmentWith(QStringLiteral("HOME"), other.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), other.path());
+        nextEnvironment = environment;
+        nextUser = kNobody;
+    }
+    nextFolder = folder;
+    const Run second =
+        run({QStringLiteral("yes"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("save")});
+
+    if (how.startsWith(QLatin1String("lock-"))) {
+        const QString old =
+            QDir(zbornik::appDataFolder()).filePath(zbornik::folderKey(folder) + QStringLiteral(".lock"));
+        QVERIFY(QDir().rmdir(old) || QFile::remove(old));
+    }
+    QCOMPARE(second.exitCode, 1);
+    QCOMPARE(second.linesStarting(QString()),
+             QStringList{QStringLiteral("message: Zbornik uz v tomto priecinku bezi.")});
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath(kTextFileName)));
+    QCOMPARE(first->state(), QProcess::Running);
+    first->kill();
+    QVERIFY(first->waitForFinished(10000));
+    QFile::remove(zbornik::RecoveryFile(folder).path());
+}
+
+// A run's copy is found again at the next start in its folder under the folder's new name.
+void TestRecovery::copyFoundAfterRename()
+{
+    QString folder = dir->filePath(QStringLiteral("stara"));
+    QVERIFY(QDir().mkdir(folder));
+    nextFolder = folder;
+    QProcess *first =
+        start({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("wait")});
+    QVERIFY(waitForDone(first));
+    const QString renamed = dir->filePath(QStringLiteral("nova"));
+    QVERIFY(QDir().rename(folder, renamed));
+    first->kill();
+    QVERIFY(first->waitForFinished(10000));
+
+    nextFolder = renamed;
+    const Run second =
+        run({QStringLiteral("yes"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("save")});
+
+    QCOMPARE(second.exitCode, 0);
+    QCOMPARE(second.linesStarting(QStringLiteral("asked: ")).size(), 1);
+    QCOMPARE(second.linesStarting(QStringLiteral("message: ")),
+             QStringList{QStringLiteral("Uz to je hotove.")});
+    QCOMPARE(readFile(QDir(renamed).filePath(kTextFileName)), records(1, 3) + "\r\n");
+    QVERIFY(!QFileInfo::exists(zbornik::RecoveryFile(renamed).path()));
+}
+
+// Two folders whose windows-1250 names differ in one letter, neither of them UTF-8: each saves,
+// locks and keeps its copy as any other folder, and neither sees the other's.
+void TestRecovery::windows1250Folders()
+{
+    const QByteArray base = QFile::encodeName(dir->path());
+    const QByteArray first = base + "/ot\xe1zky", second = base + "/ot\xe9zky";
+    QVERIFY(::mkdir(first.constData(), 0700) == 0 && ::mkdir(second.constData(), 0700) == 0);
+    // The helper is started through a link, as the name itself cannot pass through a QString;
+    // it then sees the folder's own name.
+    QVERIFY(::symlink("ot\xe1zky", (base + "/a").constData()) == 0);
+    QVERIFY(::symlink("ot\xe9zky", (base + "/b").constData()) == 0);
+    const QString a = dir->filePath(QStringLiteral("a")), b = dir->filePath(QStringLiteral("b"));
+
+    nextFolder = a;
+    const Run saved =
+        run({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("save")});
+    QCOMPARE(saved.linesStarting(QStringLiteral("message: ")),
+             QStringList{QStringLiteral("Uz to je hotove.")});
+    QCOMPARE(readFile(QDir(a).filePath(kTextFileName)), records(1, 2) + "\r\n");
+
+    nextFolder = a;
+    QProcess *killed =
+        start({QStringLiteral("yes"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("wait")});
+    QVERIFY(waitForDone(killed));
+    // The other folder: neither locked by the first nor offered its question.
+    nextFolder = b;
+    const Run beside =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("exit")});
+    QCOMPARE(beside.exitCode, 0);
+    QCOMPARE(beside.linesStarting(QString()).filter(QStringLiteral("asked")), QStringList());
+    QCOMPARE(beside.linesStarting(QStringLiteral("message: ")), QStringList());
+    nextFolder = a;
+    const Run refused =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("exit")});
+    QCOMPARE(refused.exitCode, 1);
+    killed->kill();
+    QVERIFY(killed->waitForFinished(10000));
+
+    nextFolder = a;
+    const Run back =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("save")});
+    QCOMPARE(back.linesStarting(QStringLiteral("asked: ")).size(), 1);
+    // What the first run had saved before is another matter, the first Save of a run's own.
+    QVERIFY(readFile(QDir(a).filePath(kTextFileName)).endsWith(records(3, 1) + "\r\n"));
+    QVERIFY(!QFileInfo::exists(QDir(b).filePath(kTextFileName)));
+    // QTemporaryDir cannot name them to remove them.
+    for (const QByteArray &folder : {first, second}) {
+        for (const char *name : {"/texty.txt", "/temxyzbg.hex"})
+            ::unlink((folder + name).constData());
+        QVERIFY(::rmdir(folder.constData()) == 0);
+    }
+}
+
+void TestRecovery::unusableDataFolder_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason"); // after the path
+    QTest::newRow("writable by others")
+        << QStringLiteral("0777") << QStringLiteral("mozu don zapisovat aj ini pouzivatelia");
+    QTest::newRow("writable by the group")
+        << QStringLiteral("0770") << QStringLiteral("mozu don zapisovat aj ini pouzivatelia");
+    QTest::newRow("owned by another user")
+        << QStringLiteral("owner") << QStringLiteral("patri inemu pouzivatelovi");
+    QTest::newRow("a link to a folder") << QStringLiteral("link") << QStringLiteral("nie je priecinok");
+    QTest::newRow("a file") << QStringLiteral("file") << QStringLiteral("nie je priecinok");
+    QTest::newRow("no HOME") << QStringLiteral("nohome") << QStringLiteral("nie je nastaveny");
+}
+
+// A data folder that is not the user's own alone is not used: the start says so once, naming it
+// and why, and Save writes both files all the same, leaving nothing in that folder.
+void TestRecovery::unusableDataFolder()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    QTemporaryDir home;
+    const QString data = home.filePath(QStringLiteral("zbornik"));
+    QProcessEnvironment environment = environmentWith(QStringLiteral("XDG_DATA_HOME"), home.path());
+    if (how == QLatin1String("nohome")) {
+        environment.remove(QStringLiteral("HOME"));
+        environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    } else if (how == QLatin1String("link")) {
+        QVERIFY(QDir().mkdir(home.filePath(QStringLiteral("inde"))));
+        QVERIFY(QFile::link(home.filePath(QStringLiteral("inde")), data));
+    } else if (how == QLatin1String("file")) {
+        QVERIFY(writeFile(data, "x"));
+    } else {
+        QVERIFY(QDir().mkdir(data));
+        if (how == QLatin1String("owner")) {
+            if (!runningAsRoot())
+                QSKIP("takes root, to give the folder to another user");
+            QVERIFY(::chown(QFile::encodeName(data).constData(), kNobody, kNobody) == 0);
+        } else {
+            QVERIFY(::chmod(QFile::encodeName(data).constData(), mode_t(how.toUInt(nullptr, 8))) == 0);
+        }
+    }
+    nextEnvironment = environment;
+    const Run saved =
+        run({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("save")});
+
+    QCOMPARE(saved.exitCode, 0);
+    const QString where = how == QLatin1String("nohome") ? QStringLiteral("$HOME") : data;
+    QCOMPARE(
+        saved.linesStarting(QStringLiteral("message: ")),
+        (QStringList{QStringLiteral("Zaloha neulozenych otazok a zaznam o ukladani su vypnute: \"%1\" %2.")
+                         .arg(where, reason),
+                     QStringLiteral("Uz to je hotove.")}));
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 2) + "\r\n");
+    QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(records(1, 2) + "\r\n"));
+    if (QFileInfo(data).isDir())
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    QCOMPARE(
+        QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        (QStringList{kHexFileName, kTextFileName}));
+}
+
+void TestRecovery::notRegularAtDataPaths_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a pipe as the copy") << QStringLiteral("copy") << QStringLiteral("fifo");
+    QTest::newRow("/dev/zero as the copy") << QStringLiteral("copy") << QStringLiteral("zero");
+    QTest::newRow("a pipe as the pair's record") << QStringLiteral("record") << QStringLiteral("fifo");
+    QTest::newRow("/dev/zero as the pair's record") << QStringLiteral("record") << QStringLiteral("zero");
+}
+
+// Nothing at the data folder's paths can hold up or exhaust a start: it goes on at once.
+void TestRecovery::notRegularAtDataPaths()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, what);
+    const QString path =
+        where == QLatin1String("copy") ? recoveryPath() : zbornik::pairIntentPath(dir->path());
+    const QByteArray native = QFile::encodeName(path);
+    QVERIFY(what == QLatin1String("fifo") ? ::mkfifo(native.constData(), 0600) == 0
+                                          : ::symlink("/dev/zero", native.constData()) == 0);
+    QElapsedTimer timer;
+    timer.start();
+    const Run started =
+        run({QStringLiteral("yes"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("save")});
+    QVERIFY2(timer.elapsed() < 20000, "the start waited");
+    QCOMPARE(started.exitCode, 0);
+    const QStringList messages = started.linesStarting(QStringLiteral("message: "));
+    QCOMPARE(messages.size(), 2);
+    if (where == QLatin1String("copy")) {
+        QVERIFY2(messages.first().startsWith(
+                     QStringLiteral("Subor s neulozenymi otazkami sa neda pouzit: %1.")
+                         .arg(what == QLatin1String("fifo") ? QStringLiteral("nie je obycajny subor")
+                                                            : QStringLiteral("je odkaz"))),
+                 qPrintable(messages.first()));
+        QCOMPARE(setAsideCopies().size(), 1);
+        QFile::remove(QDir(zbornik::appDataFolder()).filePath(setAsideCopies().first()));
+    } else {
+        QCOMPARE(messages.first(),
+                 QStringLiteral("Zaznam o prerusenom ukladani je poskodeny: subory su ponechane, ako su."));
+    }
+    QCOMPARE(messages.last(), QStringLiteral("Uz to je hotove."));
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 1) + "\r\n");
+    QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink());
+}
+
+// A record in the old form, naming paths, as someone who could write to the data folder would
+// forge it: it names a file of theirs to take the place of one of the user's. Nothing moves.
+void TestRecovery::forgedPairRecord()
+{
+    const QByteArray planted = "zlo\n";
+    const QString attacker = dir->filePath(QStringLiteral("zlo"));
+    const QString victim = dir->filePath(QStringLiteral(".bashrc"));
+    QVERIFY(writeFile(attacker, planted));
+    QVERIFY(writeFile(victim, "moje\n"));
+    const QByteArray sum = QCryptographicHash::hash(planted, QCryptographicHash::Sha256).toHex();
+    const QByteArray move = QFile::encodeName(attacker) + '\n' + QFile::encodeName(victim) + "\n-\n" +
+                            QByteArray::number(planted.size()) + ' ' + sum + '\n';
+    QVERIFY(writeFile(zbornik::pairIntentPath(dir->path()), "zbornik pair 1\n" + move + move + "end\n"));
+
+    const Run started =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("exit")});
+
+    QCOMPARE(started.linesStarting(QStringLiteral("message: ")),
+             QStringList{
+                 QStringLiteral("Zaznam o prerusenom ukladani je poskodeny: subory su ponechane, ako su.")});
+    QCOMPARE(readFile(victim), QByteArray("moje\n"));
+    QCOMPARE(readFile(attacker), planted);
+}
+
+// Another user leaves files under the names a Save once took for its new files, in a folder
+// everyone may write to: Save writes both files all the same, and leaves theirs alone. The Save
+// runs as another user than root, the one that plants, since root may remove anyone's files.
+void TestRecovery::plantedNewFileInStickyFolder()
+{
+    if (!runningAsRoot())
+        QSKIP("takes root, to plant files as one user and save as another");
+    QTemporaryDir home;
+    QVERIFY(::chmod(QFile::encodeName(home.path()).constData(), 0700) == 0);
+    QVERIFY(::chown(QFile::encodeName(home.path()).constData(), kNobody, kNobody) == 0);
+    QVERIFY(::chmod(QFile::encodeName(dir->path()).constData(), 0755) == 0);
+    const QString shared = dir->filePath(QStringLiteral("spolocny"));
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    const QByteArray fifo =
+        QFile::encodeName(QDir(shared).filePath(QStringLiteral(".texty.txt.zbornik-new")));
+    const QByteArray link =
+        QFile::encodeName(QDir(shared).filePath(QStringLiteral(".temxyzbg.hex.zbornik-new")));
+    QVERIFY(::mkfifo(fifo.constData(), 0666) == 0);
+    QVERIFY(::symlink("/etc/passwd", link.constData()) == 0);
+
+    for (int save = 1; save <= 2; ++save) {
+        QProcessEnvironment environment = environmentWith(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        nextEnvironment = environment;
+        nextUser = kNobody;
+        nextFolder = shared;
+        const Run saved =
+            run({QStringLiteral("yes"), QStringLiteral("1"), QString::number(save), QStringLiteral("save")});
+        QCOMPARE(saved.linesStarting(QStringLiteral("message: ")),
+                 QStringList{QStringLiteral("Uz to je hotove.")});
+        const QByteArray text = readFile(QDir(shared).filePath(kTextFileName));
+        QVERIFY(text.endsWith(records(save, 1) + "\r\n"));
+        QCOMPARE(imageFromHex(readFile(QDir(shared).filePath(kHexFileName))), imageOf(text));
+    }
+    struct stat st;
+    QVERIFY(::lstat(fifo.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    QVERIFY(::lstat(link.constData(), &st) == 0 && S_ISLNK(st.st_mode));
+}
+
+// A relative XDG_DATA_HOME would put the data folder inside the working folder: it is ignored,
+// and the folder under HOME is made, private.
+void TestRecovery::relativeXdgDataHomeIgnored()
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = environmentWith(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("data"));
+    nextEnvironment = environment;
+    QProcess *killed =
+        start({QStringLiteral("yes"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("wait")});
+    QVERIFY(waitForDone(killed));
+    killed->kill();
+    QVERIFY(killed->waitForFinished(10000));
+
+    QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("data"))));
+    const QString data = home.filePath(QStringLiteral(".local/share/zbornik"));
+    struct stat st;
+    QVERIFY(::lstat(QFile::encodeName(data).constData(), &st) == 0 && S_ISDIR(st.st_mode));
+    QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    QCOMPARE(QDir(data).entryList({QStringLiteral("*.recovery")}, QDir::Files).size(), 1);
 }
 
 QTEST_MAIN(TestRecovery)

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void overflowAtSave_data();
     void overflowAtSave();
     void stripCoversNoControl();
+    void withoutDataFolder();
 };
 
 void TestStrip::init()
@@ -534,6 +536,30 @@ void TestStrip::stripCoversNoControl()
                      qPrintable(name + QStringLiteral(" covers ") + control->objectName()));
         }
     }
+}
+
+// With no data folder the strip says, beside the folder Save writes to, that there is no recovery
+// copy, and its tooltip says why.
+void TestStrip::withoutDataFolder()
+{
+    QLabel *folder = form->findChild<QLabel *>(QStringLiteral("StripFolder"));
+    QVERIFY(!folder->text().contains(QStringLiteral("zaloha vypnuta")));
+    tearDownWindow();
+    const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", data);
+    });
+    qunsetenv("HOME");
+    qunsetenv("XDG_DATA_HOME");
+    QVERIFY(setUpWindow());
+    folder = form->findChild<QLabel *>(QStringLiteral("StripFolder"));
+    QVERIFY2(folder->text().endsWith(QStringLiteral("   zaloha vypnuta")), qPrintable(folder->text()));
+    QCOMPARE(
+        folder->toolTip(),
+        QDir::toNativeSeparators(QDir::currentPath()) +
+            QStringLiteral("\nZaloha neulozenych otazok a zaznam o ukladani su vypnute: \"$HOME\" nie je "
+                           "nastaveny."));
 }
 
 QTEST_MAIN(TestStrip)

@@ -610,8 +610,13 @@ void TestSurvives::killedBetweenRenames()
     // Killed, not finished: the pair on disk is still the old one but for the renames before.
     QCOMPARE(readFile(path(kTextFileName)), QByteArray("stary text\r\n"));
     QCOMPARE(readFile(path(kHexFileName)) == hexOf(newText), rename == 3);
-    if (spoilNewText)
-        QVERIFY(QFile::resize(path(QStringLiteral(".texty.txt.zbornik-new")), 3));
+    if (spoilNewText) {
+        const QStringList waiting =
+            QDir(dir->path())
+                .entryList({QStringLiteral(".texty.txt.*.zbornik-new")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(waiting.size(), 1);
+        QVERIFY(QFile::resize(path(waiting.first()), 3));
+    }
 
     QProcess start;
     start.setWorkingDirectory(dir->path());
@@ -670,14 +675,14 @@ void TestSurvives::pairRecord()
     QFETCH(QByteArray, damage);
     QFETCH(bool, whole);
     const QString odd = dir->filePath(QStringLiteral("riadok\nnovy %41 \xe4.txt"));
+    const QString text = path(kTextFileName);
     const zbornik::PairIntent intent{
-        {odd + QStringLiteral(".new"), odd, odd + QStringLiteral(".old"), 92173, QByteArray(32, '\x01')},
-        {dir->filePath(QStringLiteral(".texty.txt.zbornik-new")),
-         path(kTextFileName),
-         {},
-         0,
-         QByteArray(32, '\xff')}};
+        {zbornik::newFileBeside(odd, "a1B2c3D4e5F6"), odd, zbornik::oldFileBeside(odd, "Zz09Zz09Zz09"), 92173,
+         QByteArray(32, '\x01')},
+        {zbornik::newFileBeside(text, "000000000000"), text, {}, 0, QByteArray(32, '\xff')}};
     QByteArray record = zbornik::toRecord(intent);
+    // It names no path, only the random parts: a start works the paths out from its own folder.
+    QVERIFY(!record.contains("riadok") && !record.contains(QFile::encodeName(dir->path())));
     if (damage == "cut")
         record.chop(4);
     else if (damage == "empty")
@@ -685,7 +690,7 @@ void TestSurvives::pairRecord()
     else if (damage == "checksum")
         record.replace(QByteArray(32, '\x01').toHex(), "0101");
 
-    const std::optional<zbornik::PairIntent> back = zbornik::fromRecord(record);
+    const std::optional<zbornik::PairIntent> back = zbornik::fromRecord(record, odd, text);
     QCOMPARE(back.has_value(), whole);
     if (whole) {
         QCOMPARE(back->hex.temp, intent.hex.temp);
@@ -693,6 +698,8 @@ void TestSurvives::pairRecord()
         QCOMPARE(back->hex.old, intent.hex.old);
         QCOMPARE(back->hex.size, 92173);
         QCOMPARE(back->hex.sha256, intent.hex.sha256);
+        QCOMPARE(back->text.temp, intent.text.temp);
+        QCOMPARE(back->text.target, text);
         QCOMPARE(back->text.old, QString());
         QCOMPARE(back->text.sha256, intent.text.sha256);
         return;

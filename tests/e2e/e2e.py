@@ -396,6 +396,46 @@ def import_scenario():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def refused_load_scenario():
+    """Load of a pipe: refused at once, as one box with OK that Return closes. No progress box may
+    come up behind it and stand over it, modal, so that the window looks frozen."""
+    global main_window
+    folder = tempfile.mkdtemp(prefix="zbornik-e2e-fifo-")
+    app = None
+    try:
+        os.mkfifo(os.path.join(folder, "rura.txt"))
+        app, found = start_zbornik(folder, "the window", lambda: windows("^Zbornik$"))
+        main_window = found[0]
+        time.sleep(0.3)
+        click_menu(62)  # Load
+        dialog = wait_for("the file dialog", boxes)
+        time.sleep(0.3)
+        focus(dialog[0])
+        type_text("rura.txt")
+        key("Return")
+        wait_for("the file dialog to close", lambda: dialog[0] not in windows())
+        box = wait_for("the refusal", boxes)
+        # Past the time after which a progress box shows itself.
+        time.sleep(1.0)
+        shot = screenshot("fifo-refused")
+        if len(boxes()) != 1:
+            raise Failure("%d boxes over the window after a refused Load, not one: %s" % (len(boxes()), shot))
+        focus(box[0])
+        key("Return")
+        wait_for("the refusal to close on Return", lambda: not boxes(), 3)
+        time.sleep(0.6)
+        if boxes():
+            raise Failure("a box came up after the refusal was closed: " + screenshot("fifo-after"))
+        click_menu(98)  # Exit
+        wait_for("the program to end", lambda: app.poll() is not None)
+        print("e2e: a Load of a pipe refused with one box, closed by Return")
+    finally:
+        if app and app.poll() is None:
+            app.kill()
+            app.wait(timeout=5)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     os.makedirs(SHOTS, exist_ok=True)
     for old in os.listdir(SHOTS):
@@ -554,6 +594,7 @@ def main():
               " with Ctrl+S), a Load and a correction from the set overview in a real window: files exact")
         recovery_scenario()
         import_scenario()
+        refused_load_scenario()
         if not os.environ.get("ZBORNIK_E2E_KEEP"):
             shutil.rmtree(SHOTS, ignore_errors=True)
         return 0
