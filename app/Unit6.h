@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace zbornik {
 class RecordList;
@@ -118,12 +119,18 @@ private:
     void updateCounter(zbornik::Field field);
     void createStatusStrip(QWidget *client);
     void updateRecovery();
+    // Save's steps around the texty.txt it replaces (SaveLoad.cpp).
+    bool mayReplaceText(QString *keptAside);
+    bool loadFolderText(const zbornik::FolderText &text);
+    bool keepAsideBeforeReplacing(const zbornik::FolderText &text, QString *keptAside);
+    void settleRecovery(const zbornik::TextStamp &written);
     QAbstractButton *markButton(zbornik::Mark mark) const;
 
     zbornik::SaveRules saveRules_;
     zbornik::EntryState::Subscription entryHeard_;
     zbornik::StatusStrip *strip_ = nullptr;
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
+    QTimer *textBoxCopy_ = nullptr;                     // writes the text box into the copy at most every 2 s
 
     std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
     std::array<QLabel *, zbornik::kFieldCount> counters_{};

@@ -104,6 +104,14 @@ void syncFoldersOf(const QString &first, const QString &second)
 
 BetweenRenames betweenRenames = nullptr;
 void *betweenRenamesContext = nullptr;
+SaveStepHook saveStepHook = nullptr;
+void *saveStepContext = nullptr;
+
+void reached(SaveStep step)
+{
+    if (saveStepHook)
+        saveStepHook(step, saveStepContext);
+}
 
 int renameFile(const QString &from, const QString &to)
 {
@@ -225,7 +233,7 @@ QString finishRecorded(const PairIntent &intent, const QString &record, bool *fi
 } // namespace
 
 QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath,
-                      QByteArrayView text)
+                      QByteArrayView text, const std::function<void()> &settled)
 {
     struct Side
     {
@@ -274,6 +282,7 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
             return cannotCreate(side.name, error);
         }
     }
+    reached(SaveStep::NewFilesWritten);
 
     QString old;
     if (image.hadOld) {
@@ -282,6 +291,7 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
             removeTemps();
             return cannotCreate(image.name, error);
         }
+        reached(SaveStep::OldKept);
     }
     const QString record = pairIntentPath(QFileInfo(hexPath).absolutePath());
     const auto [hexSum, textSum] = sums.get();
@@ -293,6 +303,7 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         removeFile(old);
         return cannotCreate(record.isEmpty() ? QStringLiteral("zbornik data folder") : record, recordError);
     }
+    reached(SaveStep::RecordWritten);
     const auto forget = [&] {
         removeTemps();
         removeFile(old);
@@ -304,6 +315,7 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         forget();
         return cannotCreate(image.name, error);
     }
+    reached(SaveStep::ImageInPlace);
     const int injected = betweenRenames ? betweenRenames(betweenRenamesContext) : 0;
     if (const int error = injected ? injected : renameFile(textSide.temp, textSide.destination.path)) {
         const int back = old.isEmpty()
@@ -315,9 +327,20 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         return cannotCreate(textSide.name, error);
     }
     syncFoldersOf(image.destination.path, textSide.destination.path);
+    reached(SaveStep::TextInPlace);
+    if (settled)
+        settled();
+    reached(SaveStep::Settled);
     removeFile(record);
+    reached(SaveStep::RecordRemoved);
     removeFile(old);
     return {};
+}
+
+void setSaveStepHook(SaveStepHook hook, void *context)
+{
+    saveStepHook = hook;
+    saveStepContext = context;
 }
 
 void setBetweenRenames(BetweenRenames hook, void *context)

@@ -23,8 +23,8 @@ public:
     QString path() const { return path_; }
 
     enum class Found { Nothing, Work, Damaged };
-    // Nothing: no copy, or one with no question in it. Damaged: `fault` says why, including a
-    // copy that belongs to another folder.
+    // Nothing: no copy, or one with neither a question nor a text box in it. Damaged: `fault` says why,
+    // including a copy that belongs to another folder.
     Found read(UnsavedWork *work, QString *fault) const;
 
     // Replaces the copy as a whole: a kill at any moment leaves the old copy or the new one.

@@ -12,7 +12,8 @@ namespace zbornik {
 namespace {
 
 constexpr QByteArrayView kMagic = "ZBORNIK RECOVERY\n";
-constexpr quint32 kFormatVersion = 1;
+// 2 adds the texty.txt the run knew and its text box; a copy of 1 is read as one without them.
+constexpr quint32 kFormatVersion = 2;
 constexpr qsizetype kHashSize = 32; // SHA-256
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 
@@ -32,6 +33,7 @@ QByteArray encodeRecovery(const UnsavedWork &work)
             << qint64(work.written.toMSecsSinceEpoch()) << quint32(work.records.size());
         for (const QByteArray &record : work.records)
             out << record;
+        out << work.knownText << bool(work.textBox) << work.textBox.value_or(QByteArray());
     }
     bytes.append(sha256(bytes));
     return bytes;
@@ -56,7 +58,7 @@ std::optional<UnsavedWork> decodeRecovery(const QByteArray &bytes, QString *faul
     in.setVersion(kStreamVersion);
     quint32 version = 0;
     in >> version;
-    if (version != kFormatVersion)
+    if (version != kFormatVersion && version != 1)
         return refuse(QStringLiteral("je z inej verzie Zbornika"));
 
     UnsavedWork work;
@@ -68,6 +70,13 @@ std::optional<UnsavedWork> decodeRecovery(const QByteArray &bytes, QString *faul
         QByteArray record;
         in >> record;
         work.records.append(record);
+    }
+    if (version >= 2) {
+        bool hasTextBox = false;
+        QByteArray textBox;
+        in >> work.knownText >> hasTextBox >> textBox;
+        if (hasTextBox)
+            work.textBox = std::move(textBox);
     }
     if (in.status() != QDataStream::Ok || !in.atEnd() || questionNumber < 1 || questionNumber > 15 ||
         seriesNumber < 1)

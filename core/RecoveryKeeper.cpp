@@ -91,7 +91,8 @@ RecoveryKeeper::RecoveryKeeper(const RecoveryFile &file)
 
 RecoveryKeeper::~RecoveryKeeper() = default;
 
-QString RecoveryKeeper::update(const QList<QByteArray> &unsaved, int questionNumber, int seriesNumber)
+QString RecoveryKeeper::update(const QList<QByteArray> &unsaved, int questionNumber, int seriesNumber,
+                               const QByteArray &knownText, const std::optional<QByteArray> &textBox)
 {
     UnsavedWork work;
     work.folder = file_.folder();
@@ -99,7 +100,9 @@ QString RecoveryKeeper::update(const QList<QByteArray> &unsaved, int questionNum
     work.seriesNumber = seriesNumber;
     work.written = QDateTime::currentDateTimeUtc();
     work.records = unsaved;
-    writer_->hand(work.records.isEmpty() ? QByteArray() : encodeRecovery(work));
+    work.knownText = knownText;
+    work.textBox = textBox;
+    writer_->hand(work.records.isEmpty() && !work.textBox ? QByteArray() : encodeRecovery(work));
 
     const QString error = writer_->lastError();
     const bool wasFailing = failing_;

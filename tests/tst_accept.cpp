@@ -339,6 +339,7 @@ void TestAccept::entryStateTellsWhatHappened()
         case EntryChange::SaveFailed: return QStringLiteral("save failed");
         case EntryChange::Loaded: return QStringLiteral("loaded");
         case EntryChange::Restored: return QStringLiteral("restored");
+        case EntryChange::TextEdited: return QStringLiteral("text edited");
         }
         return QStringLiteral("?");
     };

@@ -216,7 +216,10 @@ void TestSaveLoad::failedWrite()
     QVERIFY(QDir(dir->path()).rmdir(blocked));
     dialogs->messages.clear();
     form->Save1Click();
-    QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    // The old texty.txt is still one this run never wrote: asked about again, and set aside.
+    QCOMPARE(dialogs->threeWayQuestions.size(), blocked == kHexFileName ? 2 : 0);
+    QCOMPARE(dialogs->messages.size(), blocked == kHexFileName ? 2 : 1);
+    QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
     QCOMPARE(readFile(path(kTextFileName)), records(1, 2) + "\r\n");
     QCOMPARE(imageFromHex(readFile(path(kHexFileName))), imageOf(records(1, 2) + "\r\n"));
 }
