@@ -149,8 +149,9 @@ void TForm1::settleRecovery(const TextStamp &written)
     if (!recovery_)
         return;
     // The pair holds every record and the whole text box: nothing is left to keep.
-    if (const QString error = recovery_->update({}, QuestionNumber, SeriesNumber, written.sha256);
-        !error.isEmpty())
+    UnsavedWork run;
+    run.knownText = written.sha256;
+    if (const QString error = recovery_->update({}, QuestionNumber, SeriesNumber, run); !error.isEmpty())
         showMessage(error);
     recovery_->waitForDisk();
 }

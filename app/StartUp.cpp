@@ -53,6 +53,7 @@ void restore(TForm1 &form, const UnsavedWork &work)
     } else if (!known.isNull() && !form.Richedit1->setContent(text.bytes)) {
         known = {};
     }
+    form.resumeSaves(work.savedOnce, textBoxDiffers ? qsizetype(work.recordsInTextBox) : 0);
     entryState().restore(work.records, work.questionNumber, work.seriesNumber, known, textBoxDiffers);
     form.setPrizeCaption(prizeCaption(QuestionNumber));
 }

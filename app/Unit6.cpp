@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
 #include <new>
 #include <optional>
 
@@ -487,19 +488,23 @@ void TForm1::updateRecovery()
     if (!recovery_)
         return;
     // Written before the operator types on, so that a kill from now on costs nothing accepted.
-    std::optional<QByteArray> textBox;
+    UnsavedWork run;
+    run.knownText = entryState().knownText().sha256;
+    run.savedOnce = saveRules_.savedOnce();
     if (entryState().textBoxDiffers()) {
         bool whole = false;
         try {
             QByteArray content = Richedit1->content(&whole);
-            if (whole)
-                textBox = std::move(content);
+            if (whole) {
+                run.textBox = std::move(content);
+                run.recordsInTextBox =
+                    std::max<qsizetype>(0, saveRules_.savedUpTo() - entryState().writtenUpTo());
+            }
         } catch (const std::bad_alloc &) {
             // The records are kept still; the text box's own copy waits for the next change.
         }
     }
-    const QString error = recovery_->update(entryState().unsavedRecords(), QuestionNumber, SeriesNumber,
-                                            entryState().knownText().sha256, textBox);
+    const QString error = recovery_->update(entryState().unsavedRecords(), QuestionNumber, SeriesNumber, run);
     if (!error.isEmpty())
         showMessage(error);
 }

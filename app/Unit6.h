@@ -50,6 +50,11 @@ public:
     // From now on the window keeps a recovery copy of the questions it has not saved.
     void keepRecovery(std::unique_ptr<zbornik::RecoveryKeeper> keeper) { recovery_ = std::move(keeper); }
     zbornik::RecoveryKeeper *recovery() const { return recovery_.get(); }
+    // A recovery Yes: the next Save adds what the stopped run's next Save would have.
+    void resumeSaves(bool savedOnce, qsizetype recordsInTextBox)
+    {
+        saveRules_.resume(savedOnce, recordsInTextBox);
+    }
 
     QLabel *Label1 = nullptr;
     QLabel *Label4 = nullptr;

@@ -33,7 +33,8 @@ QByteArray encodeRecovery(const UnsavedWork &work)
             << qint64(work.written.toMSecsSinceEpoch()) << quint32(work.records.size());
         for (const QByteArray &record : work.records)
             out << record;
-        out << work.knownText << bool(work.textBox) << work.textBox.value_or(QByteArray());
+        out << work.knownText << bool(work.textBox) << work.textBox.value_or(QByteArray()) << work.savedOnce
+            << work.recordsInTextBox;
     }
     bytes.append(sha256(bytes));
     return bytes;
@@ -74,17 +75,21 @@ std::optional<UnsavedWork> decodeRecovery(const QByteArray &bytes, QString *faul
     if (version >= 2) {
         bool hasTextBox = false;
         QByteArray textBox;
-        in >> work.knownText >> hasTextBox >> textBox;
+        in >> work.knownText >> hasTextBox >> textBox >> work.savedOnce >> work.recordsInTextBox;
         if (hasTextBox)
             work.textBox = std::move(textBox);
     }
     if (in.status() != QDataStream::Ok || !in.atEnd() || questionNumber < 1 || questionNumber > 15 ||
-        seriesNumber < 1)
+        seriesNumber < 1 || work.recordsInTextBox < 0)
         return refuse(kDamaged);
+    qint64 recordBytes = 0;
     for (const QByteArray &record : std::as_const(work.records)) {
         if (record.isEmpty())
             return refuse(kDamaged);
+        recordBytes += record.size();
     }
+    if (work.recordsInTextBox > recordBytes)
+        return refuse(kDamaged);
     work.questionNumber = questionNumber;
     work.seriesNumber = seriesNumber;
     work.written = QDateTime::fromMSecsSinceEpoch(written, Qt::UTC);

@@ -20,6 +20,10 @@ struct UnsavedWork
     QList<QByteArray> records;         // one question record each, windows-1250 bytes, oldest first
     QByteArray knownText;              // SHA-256 of the texty.txt the run knew; empty when none
     std::optional<QByteArray> textBox; // the text box, when it held other than that texty.txt
+    // What the run's next Save would add: whether a Save has added its line already, and how
+    // much of `records` the text box holds (a Save whose files failed put them there).
+    bool savedOnce = false;
+    qint64 recordsInTextBox = 0;
 };
 
 // The file's bytes: a header line, the format version, the fields in Qt's data stream form of

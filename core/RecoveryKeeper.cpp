@@ -92,16 +92,14 @@ RecoveryKeeper::RecoveryKeeper(const RecoveryFile &file)
 RecoveryKeeper::~RecoveryKeeper() = default;
 
 QString RecoveryKeeper::update(const QList<QByteArray> &unsaved, int questionNumber, int seriesNumber,
-                               const QByteArray &knownText, const std::optional<QByteArray> &textBox)
+                               const UnsavedWork &run)
 {
-    UnsavedWork work;
+    UnsavedWork work = run;
     work.folder = file_.folder();
     work.questionNumber = questionNumber;
     work.seriesNumber = seriesNumber;
     work.written = QDateTime::currentDateTimeUtc();
     work.records = unsaved;
-    work.knownText = knownText;
-    work.textBox = textBox;
     writer_->hand(work.records.isEmpty() && !work.textBox ? QByteArray() : encodeRecovery(work));
 
     const QString error = writer_->lastError();

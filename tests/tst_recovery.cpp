@@ -596,7 +596,8 @@ void TestRecovery::killedAfterHandEdit()
              qPrintable(asked.first()));
     QVERIFY(second.linesStarting(QStringLiteral("asked3: ")).isEmpty());
     const QByteArray text = readFile(dir->filePath(kTextFileName));
-    QVERIFY2(text.startsWith("Rucna poznamka 1\r\n" + saved), text.left(200).constData());
+    // Exactly what the killed run's next Save would have written: no empty line of a first Save.
+    QCOMPARE(text, "Rucna poznamka 1\r\n" + saved);
     QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(text));
 }
 
