@@ -14,6 +14,7 @@
 #include "RecoveryKeeper.h"
 #include "StartUp.h"
 #include "TestFiles.h"
+#include "TextBox.h"
 #include "ToolRun.h"
 #include "Unit6.h"
 
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void killedAtEveryStepOfSave_data();
     void killedAtEveryStepOfSave();
     void killedAfterHandEdit();
+    void failedSaveThenStopped();
     void secondInstanceRefused();
     void staleLockTakenOver();
 
@@ -599,6 +601,45 @@ void TestRecovery::killedAfterHandEdit()
     // Exactly what the killed run's next Save would have written: no empty line of a first Save.
     QCOMPARE(text, "Rucna poznamka 1\r\n" + saved);
     QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(text));
+}
+
+// A Save whose files fail still puts its line into the text box. The copy keeps that text box and
+// says the line is there, so that the Save after Yes does not add the same records again.
+void TestRecovery::failedSaveThenStopped()
+{
+    {
+        FakeDialogs dialogs;
+        TForm1 form;
+        zbornik::offerRecovery(form);
+        questions::acceptQuestion(form, 1);
+        questions::acceptQuestion(form, 2);
+        QVERIFY(QDir().mkdir(dir->filePath(kHexFileName)));
+        form.Save1Click();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(form.Richedit1->content(), records(1, 2) + "\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const auto work = zbornik::decodeRecovery(readFile(recoveryPath()), nullptr);
+                return work && work->textBox;
+            }(),
+            10000);
+    } // ended as a killed run is: the copy stays
+    QVERIFY(QDir().rmdir(dir->filePath(kHexFileName)));
+
+    FakeDialogs dialogs;
+    dialogs.answer = true;
+    TForm1 form;
+    zbornik::offerRecovery(form);
+    QCOMPARE(dialogs.questions.size(), 1);
+    QVERIFY2(
+        dialogs.questions.first().startsWith(QLatin1String("Nasli sa 2 neulozene otazky a zmeneny text z ")),
+        qPrintable(dialogs.questions.first()));
+    form.Save1Click();
+    form.recovery()->waitForDisk();
+
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 2) + "\r\n");
+    QVERIFY(!QFileInfo::exists(recoveryPath()));
 }
 
 void TestRecovery::secondInstanceRefused()
