@@ -55,6 +55,19 @@ bool Dialogs::ask(QWidget *parent, const QString &text)
     return runCentred(box, parent) == QMessageBox::Yes;
 }
 
+Dialogs::Answer Dialogs::askYesNoCancel(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (runCentred(box, parent)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
 QString Dialogs::chooseTextFile(QWidget *parent)
 {
     QFileDialog dialog(parent, QString(), QDir::currentPath());

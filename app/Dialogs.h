@@ -25,6 +25,11 @@ public:
     // default. True for Yes; closing the box counts as No.
     virtual bool ask(QWidget *parent, const QString &text);
 
+    // A modal box with the text and the buttons Yes, No and Cancel, centred on the screen; Yes
+    // is the default. Closing the box counts as Cancel.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askYesNoCancel(QWidget *parent, const QString &text);
+
     // The open-file dialog for a question text: an existing file's path, or empty when cancelled.
     virtual QString chooseTextFile(QWidget *parent);
 

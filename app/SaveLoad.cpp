@@ -4,21 +4,26 @@
 #include "Unit6.h"
 
 #include "AcceptQuestion.h"
+#include "AppData.h"
 #include "Dialogs.h"
 #include "EntryState.h"
 #include "FilePair.h"
 #include "HexImage.h"
 #include "KeyboardBack.h"
+#include "KnownText.h"
 #include "RecordList.h"
 #include "StripTexts.h"
 #include "TextBox.h"
 #include "TextFile.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QProgressDialog>
 
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace zbornik;
 
@@ -60,20 +65,119 @@ private:
     QProgressDialog box_;
 };
 
+// Whether two paths name one file, as a Load of the folder's own texty.txt by another path does.
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first, second;
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 } // namespace
+
+bool TForm1::loadFolderText(const FolderText &text)
+{
+    if (!Richedit1->setContent(text.bytes)) {
+        showMessage(QStringLiteral("Cannot load file \"%1\". The text box cannot hold its text unchanged; it "
+                                   "keeps what it had.")
+                        .arg(kTextFileName));
+        return false;
+    }
+    saveRules_.loaded();
+    entryState().loaded(text.stamp);
+    return true;
+}
+
+bool TForm1::keepAsideBeforeReplacing(const FolderText &text, QString *keptAside)
+{
+    const QString data = appDataFolder();
+    if (data.isEmpty()) {
+        showMessage(
+            QStringLiteral("texty.txt sa neda odlozit: chyba priecinok pre zalohy. Nic nie je ulozene."));
+        return false;
+    }
+    const QString key = folderKey(QDir::currentPath()) + QLatin1Char('.');
+    const QDateTime now = QDateTime::currentDateTime();
+    QString error;
+    const QString textAside = keepAside(data, key + kTextFileName, text.bytes, now, &error);
+    QString hexAside;
+    if (!textAside.isEmpty()) {
+        const FolderText hex = readFolderText(kHexFileName);
+        error = hex.error;
+        if (hex.exists)
+            hexAside = keepAside(data, key + kHexFileName, hex.bytes, now, &error);
+    }
+    if (!error.isEmpty()) {
+        showMessage(error + QStringLiteral("\nNic nie je ulozene."));
+        return false;
+    }
+    *keptAside =
+        hexAside.isEmpty()
+            ? QStringLiteral("Povodny texty.txt je odlozeny ako \"%1\".").arg(textAside)
+            : QStringLiteral("Povodne subory su odlozene ako \"%1\" a \"%2\".").arg(textAside, hexAside);
+    return true;
+}
+
+bool TForm1::mayReplaceText(QString *keptAside)
+{
+    const FolderText text = readFolderText(kTextFileName);
+    if (!text.error.isEmpty()) {
+        showMessage(text.error + QStringLiteral("\nNic nie je ulozene: texty.txt sa neda precitat, a tak ani "
+                                                "nahradit."));
+        return false;
+    }
+    // A file the run loaded or wrote holds only what the text box holds or dropped on purpose.
+    if (!text.exists || isKnown(entryState().knownText(), text.stamp))
+        return true;
+    const qsizetype questions = questionsIn(text.bytes);
+    if (questions == 0)
+        return true;
+    const QString question =
+        QStringLiteral(
+            "texty.txt v tomto priecinku ma %1 otazok, ktore v okne nie su. Pridat nove otazky za ne?")
+            .arg(questions);
+    switch (Dialogs::instance().askYesNoCancel(this, question)) {
+    case Dialogs::Answer::Yes: return loadFolderText(text);
+    case Dialogs::Answer::No: return keepAsideBeforeReplacing(text, keptAside);
+    case Dialogs::Answer::Cancel: break;
+    }
+    return false;
+}
+
+void TForm1::settleRecovery(const TextStamp &written)
+{
+    if (!recovery_)
+        return;
+    // The pair holds every record and the whole text box: nothing is left to keep.
+    UnsavedWork run;
+    run.knownText = written.sha256;
+    if (const QString error = recovery_->update({}, QuestionNumber, SeriesNumber, run); !error.isEmpty())
+        showMessage(error);
+    recovery_->waitForDisk();
+}
 
 void TForm1::Save1Click()
 {
     // Disabling the window takes the keyboard from the text box or field it was in.
     const KeyboardBack back(this);
     Dialogs::instance().beep();
+    // A texty.txt this run does not know is asked about before anything is written.
+    QString keptAside;
+    if (!mayReplaceText(&keptAside))
+        return;
     setEnabled(false);
+    // The copy holds every accepted question before the files can, so that a kill in the Save
+    // finds each in one of them.
+    if (recovery_)
+        recovery_->waitForDisk();
 
     // Everything between disabling the window and enabling it again: the message for the operator,
     // or empty when both files are written.
     qsizetype written = 0; // the content's length, once it is known
     bool taken = false;    // the text box has this Save's lines
-    const auto save = [this, &written, &taken]() -> QString {
+    TextStamp writtenText; // texty.txt as this Save leaves it
+    const auto save = [this, &written, &taken, &writtenText]() -> QString {
         bool savable = false;
         const QByteArray before = Richedit1->content(&savable);
         if (!savable) {
@@ -90,7 +194,10 @@ void TForm1::Save1Click()
             compileImage(std::string_view(content.constData(), std::size_t(content.size())));
         // Each Save starts the list afresh: one image per file, never a stale one before it.
         RichEdit2->setRecords(QByteArray(hex.data(), qsizetype(hex.size())));
-        return writeFilePair(kHexFileName, RichEdit2->records(), kTextFileName, content);
+        return writeFilePair(kHexFileName, RichEdit2->records(), kTextFileName, content, [&] {
+            writtenText = stampOf(kTextFileName, content);
+            settleRecovery(writtenText);
+        });
     };
     QString error;
     try {
@@ -100,12 +207,14 @@ void TForm1::Save1Click()
     }
     setEnabled(true);
     if (taken)
-        entryState().saved(error.isEmpty());
+        entryState().saved(error.isEmpty(), writtenText);
     if (!error.isEmpty()) {
         // The recovery copy still holds what the files lack.
         showMessage(error);
         return;
     }
+    if (!keptAside.isEmpty())
+        showMessage(keptAside);
     // Both files are whole, but the image holds only its first 32,768 characters: say so first.
     if (const QString overflow = overflowMessage(written); !overflow.isEmpty())
         showMessage(overflow);
@@ -146,5 +255,6 @@ void TForm1::N1Click()
         return;
     }
     saveRules_.loaded();
-    entryState().loaded();
+    // The folder's own texty.txt, loaded, is one the run knows from now on.
+    entryState().loaded(sameFile(path, kTextFileName) ? stampOf(path, file.bytes) : TextStamp());
 }

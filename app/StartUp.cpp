@@ -6,8 +6,10 @@
 #include "Dialogs.h"
 #include "FilePair.h"
 #include "FolderLock.h"
+#include "KnownText.h"
 #include "Recovery.h"
 #include "RecoveryKeeper.h"
+#include "TextBox.h"
 #include "Unit6.h"
 
 #include <memory>
@@ -36,9 +38,24 @@ bool setAside(TForm1 &form, const RecoveryFile &file, const QString &why)
     return true;
 }
 
+// Brings the run back as it stood: its records, and the text box it had, whether that was the
+// folder's texty.txt (when the file is still the one it knew) or a text of its own.
 void restore(TForm1 &form, const UnsavedWork &work)
 {
-    entryState().restore(work.records, work.questionNumber, work.seriesNumber);
+    TextStamp known;
+    const FolderText text = readFolderText(kTextFileName);
+    if (text.exists && !work.knownText.isEmpty() && text.stamp.sha256 == work.knownText)
+        known = text.stamp;
+    bool textBoxDiffers = false;
+    if (work.textBox) {
+        textBoxDiffers = true;
+        if (!form.Richedit1->setContent(*work.textBox))
+            form.showMessage(QStringLiteral("Neulozeny text sa neda obnovit: textove pole ho nepojme."));
+    } else if (!known.isNull() && !form.Richedit1->setContent(text.bytes)) {
+        known = {};
+    }
+    form.resumeSaves(work.savedOnce, textBoxDiffers ? qsizetype(work.recordsInTextBox) : 0);
+    entryState().restore(work.records, work.questionNumber, work.seriesNumber, known, textBoxDiffers);
     form.setPrizeCaption(prizeCaption(QuestionNumber));
 }
 

@@ -34,6 +34,10 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
+#include <new>
+#include <optional>
+
 using namespace zbornik;
 
 namespace {
@@ -271,12 +275,25 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     createStatusStrip(client);
     clientComplete(client);
     // The recovery copy follows what the files lack: one record more after an accept, fewer after
-    // a take-back, none of those a Save has put in place.
+    // a take-back, none of those a Save has put in place, and the text box whenever it holds what
+    // texty.txt does not.
     entryHeard_ = entryState().listen([this](EntryChange change) {
         if (change == EntryChange::Accepted || change == EntryChange::TakenBack ||
             change == EntryChange::Saved || change == EntryChange::Replaced ||
-            change == EntryChange::Removed)
+            change == EntryChange::Removed || change == EntryChange::Loaded ||
+            change == EntryChange::Restored)
             updateRecovery();
+    });
+    // Typing in the text box would rewrite a copy of the whole text at every key: at most one
+    // copy every 2 s while it changes, and the last change is in one 2 s later.
+    textBoxCopy_ = new QTimer(this);
+    textBoxCopy_->setSingleShot(true);
+    textBoxCopy_->setInterval(2000);
+    connect(textBoxCopy_, &QTimer::timeout, this, &TForm1::updateRecovery);
+    connect(Richedit1, &QPlainTextEdit::textChanged, this, [this] {
+        entryState().textBoxChanged();
+        if (recovery_ && !textBoxCopy_->isActive())
+            textBoxCopy_->start();
     });
 }
 
@@ -520,7 +537,23 @@ void TForm1::updateRecovery()
     if (!recovery_)
         return;
     // Written before the operator types on, so that a kill from now on costs nothing accepted.
-    const QString error = recovery_->update(entryState().unsavedRecords(), QuestionNumber, SeriesNumber);
+    UnsavedWork run;
+    run.knownText = entryState().knownText().sha256;
+    run.savedOnce = saveRules_.savedOnce();
+    if (entryState().textBoxDiffers()) {
+        bool whole = false;
+        try {
+            QByteArray content = Richedit1->content(&whole);
+            if (whole) {
+                run.textBox = std::move(content);
+                run.recordsInTextBox =
+                    std::max<qsizetype>(0, saveRules_.savedUpTo() - entryState().writtenUpTo());
+            }
+        } catch (const std::bad_alloc &) {
+            // The records are kept still; the text box's own copy waits for the next change.
+        }
+    }
+    const QString error = recovery_->update(entryState().unsavedRecords(), QuestionNumber, SeriesNumber, run);
     if (!error.isEmpty())
         showMessage(error);
 }

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace zbornik {
 class RecordList;
@@ -51,6 +52,11 @@ public:
     // From now on the window keeps a recovery copy of the questions it has not saved.
     void keepRecovery(std::unique_ptr<zbornik::RecoveryKeeper> keeper) { recovery_ = std::move(keeper); }
     zbornik::RecoveryKeeper *recovery() const { return recovery_.get(); }
+    // A recovery Yes: the next Save adds what the stopped run's next Save would have.
+    void resumeSaves(bool savedOnce, qsizetype recordsInTextBox)
+    {
+        saveRules_.resume(savedOnce, recordsInTextBox);
+    }
 
     // What this run has put into the text box, for whatever shows what the next Save writes.
     const zbornik::SaveRules &saveRules() const { return saveRules_; }
@@ -126,6 +132,11 @@ private:
     void updateCounter(zbornik::Field field);
     void createStatusStrip(QWidget *client);
     void updateRecovery();
+    // Save's steps around the texty.txt it replaces (SaveLoad.cpp).
+    bool mayReplaceText(QString *keptAside);
+    bool loadFolderText(const zbornik::FolderText &text);
+    bool keepAsideBeforeReplacing(const zbornik::FolderText &text, QString *keptAside);
+    void settleRecovery(const zbornik::TextStamp &written);
     QAbstractButton *markButton(zbornik::Mark mark) const;
 
     zbornik::SaveRules saveRules_;
@@ -133,6 +144,7 @@ private:
     zbornik::StatusStrip *strip_ = nullptr;
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
     zbornik::SetOverview *overview_ = nullptr;
+    QTimer *textBoxCopy_ = nullptr;                     // writes the text box into the copy at most every 2 s
 
     std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
     std::array<QLabel *, zbornik::kFieldCount> counters_{};

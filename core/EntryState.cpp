@@ -71,6 +71,8 @@ void EntryState::reset()
     ends_.clear();
     writtenUpTo_ = 0;
     inTextBoxUpTo_ = 0;
+    knownText_ = {};
+    textBoxDiffers_ = false;
     notify(EntryChange::Reset);
 }
 
@@ -86,20 +88,40 @@ void EntryState::accept(const QByteArray &record)
     notify(EntryChange::Accepted);
 }
 
-void EntryState::saved(bool written)
+void EntryState::saved(bool written, const TextStamp &text)
 {
     inTextBoxUpTo_ = PendingBlock.size();
-    if (written)
+    // One change: a listener never sees the records saved and the text box not, or the reverse.
+    if (written) {
         writtenUpTo_ = PendingBlock.size();
+        knownText_ = text;
+        textBoxDiffers_ = false;
+    }
     notify(written ? EntryChange::Saved : EntryChange::SaveFailed);
 }
 
-void EntryState::loaded()
+void EntryState::loaded(const TextStamp &text)
 {
+    if (!text.isNull()) {
+        knownText_ = text;
+        textBoxDiffers_ = false;
+    } else {
+        textBoxDiffers_ = true;
+    }
     notify(EntryChange::Loaded);
 }
 
-void EntryState::restore(const QList<QByteArray> &records, int questionNumber, int seriesNumber)
+void EntryState::textBoxChanged()
+{
+    // Told once, not at every key.
+    if (textBoxDiffers_)
+        return;
+    textBoxDiffers_ = true;
+    notify(EntryChange::TextEdited);
+}
+
+void EntryState::restore(const QList<QByteArray> &records, int questionNumber, int seriesNumber,
+                         const TextStamp &text, bool textBoxDiffers)
 {
     PendingBlock.clear();
     ends_.clear();
@@ -111,6 +133,8 @@ void EntryState::restore(const QList<QByteArray> &records, int questionNumber, i
     SeriesNumber = seriesNumber;
     writtenUpTo_ = 0;
     inTextBoxUpTo_ = 0;
+    knownText_ = text;
+    textBoxDiffers_ = textBoxDiffers;
     notify(EntryChange::Restored);
 }
 

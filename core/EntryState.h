@@ -3,6 +3,8 @@
 // a part of it listens here instead of working it out again.
 #pragma once
 
+#include "KnownText.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -31,6 +33,7 @@ enum class EntryChange {
     TakenBack,  // the newest records have left PendingBlock, the numbering stands where it did before them
     Replaced,   // one unsaved record of PendingBlock corrected in place, the numbering as it was
     Removed,    // one unsaved record taken out of PendingBlock, the numbering back by one
+    TextEdited, // the text box no longer holds the texty.txt the run knows
 };
 
 class EntryState
@@ -66,15 +69,27 @@ public:
     void accept(const QByteArray &record);
 
     // A Save has taken PendingBlock into the text box; `written`: both its files are in place,
-    // so from now on they hold all of it.
-    void saved(bool written);
+    // so from now on they hold all of it, and the text box is the texty.txt of `text`.
+    void saved(bool written, const TextStamp &text = {});
 
-    // A Load has replaced the text box's content; the entry state itself stays.
-    void loaded();
+    // A Load has replaced the text box's content; the entry state itself stays. `text`: the
+    // file was the folder's texty.txt, which the run now knows; null for any other file.
+    void loaded(const TextStamp &text = {});
 
     // The records of a recovery copy become PendingBlock, and the numbering theirs. None of them
-    // is in the files.
-    void restore(const QList<QByteArray> &records, int questionNumber, int seriesNumber);
+    // is in the files. `text`: the folder's texty.txt, when it is the one the copy's run knew;
+    // `textBoxDiffers`: the text box holds the copy's own text instead.
+    void restore(const QList<QByteArray> &records, int questionNumber, int seriesNumber,
+                 const TextStamp &text = {}, bool textBoxDiffers = false);
+
+    // The text box has changed in any way: from now on it may hold what no file does.
+    void textBoxChanged();
+
+    // The folder's texty.txt as this run last loaded or wrote it; null when the run knows none.
+    // A Save replaces it unasked only while the file on disk is still this one.
+    const TextStamp &knownText() const { return knownText_; }
+    // Whether the text box may hold other than knownText() (nothing, when that is null).
+    bool textBoxDiffers() const { return textBoxDiffers_; }
 
     // Takes back the newest `count` records as if they had never been accepted: they leave
     // PendingBlock and the numbering returns to where it stood before them. Only records that no
@@ -104,6 +119,8 @@ private:
     QList<qsizetype> ends_;
     qsizetype writtenUpTo_ = 0;
     qsizetype inTextBoxUpTo_ = 0; // PendingBlock up to here is in the text box since the last Save
+    TextStamp knownText_;
+    bool textBoxDiffers_ = false;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 1;
 };

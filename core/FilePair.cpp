@@ -137,6 +137,14 @@ void syncFoldersOf(const QString &first, const QString &second)
 
 BetweenRenames betweenRenames = nullptr;
 void *betweenRenamesContext = nullptr;
+SaveStepHook saveStepHook = nullptr;
+void *saveStepContext = nullptr;
+
+void reached(SaveStep step)
+{
+    if (saveStepHook)
+        saveStepHook(step, saveStepContext);
+}
 
 int renameFile(const QString &from, const QString &to)
 {
@@ -314,7 +322,7 @@ QString finishRecorded(const PairIntent &intent, const QString &record, bool *fi
 } // namespace
 
 QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath,
-                      QByteArrayView text)
+                      QByteArrayView text, const std::function<void()> &settled)
 {
     struct Side
     {
@@ -363,6 +371,7 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
             return cannotCreate(side.name, error);
         }
     }
+    reached(SaveStep::NewFilesWritten);
 
     QString old;
     if (image.hadOld) {
@@ -370,6 +379,7 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
             removeTemps();
             return cannotCreate(image.name, error);
         }
+        reached(SaveStep::OldKept);
     }
     const QString record = pairIntentPath(QFileInfo(hexPath).path());
     const auto [hexSum, textSum] = sums.get();
@@ -383,6 +393,7 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         removeFile(old);
         return cannotCreate(record, recordError);
     }
+    reached(SaveStep::RecordWritten);
     const auto forget = [&] {
         removeTemps();
         removeFile(old);
@@ -394,6 +405,7 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         forget();
         return cannotCreate(image.name, error);
     }
+    reached(SaveStep::ImageInPlace);
     const int injected = betweenRenames ? betweenRenames(betweenRenamesContext) : 0;
     if (const int error = injected ? injected : renameFile(textSide.temp, textSide.destination.path)) {
         const int back = old.isEmpty()
@@ -405,9 +417,20 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         return cannotCreate(textSide.name, error);
     }
     syncFoldersOf(image.destination.path, textSide.destination.path);
+    reached(SaveStep::TextInPlace);
+    if (settled)
+        settled();
+    reached(SaveStep::Settled);
     removeFile(record);
+    reached(SaveStep::RecordRemoved);
     removeFile(old);
     return {};
+}
+
+void setSaveStepHook(SaveStepHook hook, void *context)
+{
+    saveStepHook = hook;
+    saveStepContext = context;
 }
 
 void setBetweenRenames(BetweenRenames hook, void *context)

@@ -114,7 +114,7 @@ RecoveryFile::Found RecoveryFile::read(UnsavedWork *work, QString *fault) const
         return damaged(QStringLiteral("patri inemu priecinku (%1)").arg(decoded->folder));
     if (const QString why = checkRecords(*decoded); !why.isEmpty())
         return damaged(why);
-    if (decoded->records.isEmpty())
+    if (decoded->records.isEmpty() && !decoded->textBox)
         return Found::Nothing;
     if (work) {
         *work = std::move(*decoded);
@@ -152,11 +152,14 @@ QString recoveryQuestion(const UnsavedWork &work)
 {
     const qsizetype n = work.records.size();
     const QString when = work.written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QString text = work.textBox ? QStringLiteral(" a zmeneny text") : QString();
+    if (n == 0)
+        return QStringLiteral("Nasiel sa neulozeny zmeneny text z %1. Obnovit ho?").arg(when);
     if (n == 1)
-        return QStringLiteral("Nasla sa 1 neulozena otazka z %1. Obnovit ju?").arg(when);
+        return QStringLiteral("Nasla sa 1 neulozena otazka%1 z %2. Obnovit ju?").arg(text, when);
     if (n < 5)
-        return QStringLiteral("Nasli sa %1 neulozene otazky z %2. Obnovit ich?").arg(n).arg(when);
-    return QStringLiteral("Naslo sa %1 neulozenych otazok z %2. Obnovit ich?").arg(n).arg(when);
+        return QStringLiteral("Nasli sa %1 neulozene otazky%2 z %3. Obnovit ich?").arg(n).arg(text, when);
+    return QStringLiteral("Naslo sa %1 neulozenych otazok%2 z %3. Obnovit ich?").arg(n).arg(text, when);
 }
 
 } // namespace zbornik

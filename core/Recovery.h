@@ -27,9 +27,9 @@ public:
     QString path() const { return path_; }
 
     enum class Found { Nothing, Work, Damaged };
-    // Nothing: no copy, or one with no question in it. Damaged: `fault` says why, including a
-    // copy that belongs to another folder, one that is not a regular file or is too big, and one
-    // with a record or a counter no accept can give.
+    // Nothing: no copy, or one with neither a question nor a text box in it. Damaged: `fault` says
+    // why, including a copy that belongs to another folder, one that is not a regular file or is
+    // too big, and one with a record or a counter no accept can give.
     Found read(UnsavedWork *work, QString *fault) const;
 
     // Replaces the copy as a whole: a kill at any moment leaves the old copy or the new one.
@@ -50,8 +50,9 @@ private:
     bool sameInode_ = false; // the copy was found by the folder's inode, under its path of then
 };
 
-// The largest copy a start reads.
-inline constexpr qint64 kMaxRecoveryBytes = qint64(64) * 1024 * 1024;
+// The largest copy a start reads: a text box as large as Load takes, with room for every record
+// of a full set and the copy's own fields beside it.
+inline constexpr qint64 kMaxRecoveryBytes = qint64(65) * 1024 * 1024;
 // The bounds of one record as an accept writes it, and of the series counter.
 inline constexpr qsizetype kMinRecordBytes = 147;
 inline constexpr qsizetype kMaxRecordBytes = 157;

@@ -12,7 +12,8 @@ namespace zbornik {
 namespace {
 
 constexpr QByteArrayView kMagic = "ZBORNIK RECOVERY\n";
-constexpr quint32 kFormatVersion = 1;
+// 2 adds the texty.txt the run knew and its text box; a copy of 1 is read as one without them.
+constexpr quint32 kFormatVersion = 2;
 constexpr qsizetype kHashSize = 32; // SHA-256
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 
@@ -32,6 +33,8 @@ QByteArray encodeRecovery(const UnsavedWork &work)
             << qint64(work.written.toMSecsSinceEpoch()) << quint32(work.records.size());
         for (const QByteArray &record : work.records)
             out << record;
+        out << work.knownText << bool(work.textBox) << work.textBox.value_or(QByteArray()) << work.savedOnce
+            << work.recordsInTextBox;
     }
     bytes.append(sha256(bytes));
     return bytes;
@@ -56,7 +59,7 @@ std::optional<UnsavedWork> decodeRecovery(const QByteArray &bytes, QString *faul
     in.setVersion(kStreamVersion);
     quint32 version = 0;
     in >> version;
-    if (version != kFormatVersion)
+    if (version != kFormatVersion && version != 1)
         return refuse(QStringLiteral("je z inej verzie Zbornika"));
 
     UnsavedWork work;
@@ -69,13 +72,24 @@ std::optional<UnsavedWork> decodeRecovery(const QByteArray &bytes, QString *faul
         in >> record;
         work.records.append(record);
     }
+    if (version >= 2) {
+        bool hasTextBox = false;
+        QByteArray textBox;
+        in >> work.knownText >> hasTextBox >> textBox >> work.savedOnce >> work.recordsInTextBox;
+        if (hasTextBox)
+            work.textBox = std::move(textBox);
+    }
     if (in.status() != QDataStream::Ok || !in.atEnd() || questionNumber < 1 || questionNumber > 15 ||
-        seriesNumber < 1)
+        seriesNumber < 1 || work.recordsInTextBox < 0)
         return refuse(kDamaged);
+    qint64 recordBytes = 0;
     for (const QByteArray &record : std::as_const(work.records)) {
         if (record.isEmpty())
             return refuse(kDamaged);
+        recordBytes += record.size();
     }
+    if (work.recordsInTextBox > recordBytes)
+        return refuse(kDamaged);
     work.questionNumber = questionNumber;
     work.seriesNumber = seriesNumber;
     work.written = QDateTime::fromMSecsSinceEpoch(written, Qt::UTC);

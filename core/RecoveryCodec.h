@@ -16,8 +16,14 @@ struct UnsavedWork
     QString folder;         // canonical path of the working folder the questions belong to
     int questionNumber = 1; // the entry state after the last of them
     int seriesNumber = 1;
-    QDateTime written;         // when the copy was written
-    QList<QByteArray> records; // one question record each, windows-1250 bytes, oldest first
+    QDateTime written;                 // when the copy was written
+    QList<QByteArray> records;         // one question record each, windows-1250 bytes, oldest first
+    QByteArray knownText;              // SHA-256 of the texty.txt the run knew; empty when none
+    std::optional<QByteArray> textBox; // the text box, when it held other than that texty.txt
+    // What the run's next Save would add: whether a Save has added its line already, and how
+    // much of `records` the text box holds (a Save whose files failed put them there).
+    bool savedOnce = false;
+    qint64 recordsInTextBox = 0;
 };
 
 // The file's bytes: a header line, the format version, the fields in Qt's data stream form of

@@ -91,15 +91,16 @@ RecoveryKeeper::RecoveryKeeper(const RecoveryFile &file)
 
 RecoveryKeeper::~RecoveryKeeper() = default;
 
-QString RecoveryKeeper::update(const QList<QByteArray> &unsaved, int questionNumber, int seriesNumber)
+QString RecoveryKeeper::update(const QList<QByteArray> &unsaved, int questionNumber, int seriesNumber,
+                               const UnsavedWork &run)
 {
-    UnsavedWork work;
+    UnsavedWork work = run;
     work.folder = file_.folder();
     work.questionNumber = questionNumber;
     work.seriesNumber = seriesNumber;
     work.written = QDateTime::currentDateTimeUtc();
     work.records = unsaved;
-    writer_->hand(work.records.isEmpty() ? QByteArray() : encodeRecovery(work));
+    writer_->hand(work.records.isEmpty() && !work.textBox ? QByteArray() : encodeRecovery(work));
 
     const QString error = writer_->lastError();
     const bool wasFailing = failing_;

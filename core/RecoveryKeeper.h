@@ -5,6 +5,7 @@
 #include "Recovery.h"
 
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -27,9 +28,12 @@ public:
     const RecoveryFile &file() const { return file_; }
 
     // Has the copy hold `unsaved`, the records the files on disk lack, with the numbering after
-    // them, or removed when there is none. Returns the message for the operator when an earlier
-    // copy could not be written, once until one can be again.
-    QString update(const QList<QByteArray> &unsaved, int questionNumber, int seriesNumber);
+    // them, and the rest of `run` (the texty.txt the run knows, the text box when it holds other
+    // than that, what the next Save adds); removed when there are neither records nor a text
+    // box. Returns the message for the operator when an earlier copy could not be written, once
+    // until one can be again.
+    QString update(const QList<QByteArray> &unsaved, int questionNumber, int seriesNumber,
+                   const UnsavedWork &run = {});
 
     // Waits until every copy handed over so far is on disk (or has failed).
     void waitForDisk();

@@ -58,6 +58,12 @@ void SaveRules::loaded()
         loadedSinceAdded_ = true;
 }
 
+void SaveRules::resume(bool savedOnce, qsizetype savedUpTo)
+{
+    saved_ = savedOnce;
+    savedUpTo_ = savedUpTo;
+}
+
 bool SaveRules::dependsOnText() const
 {
     return loadedSinceAdded_ && std::any_of(added_.cbegin(), added_.cend(),

@@ -27,6 +27,12 @@ public:
 
     // PendingBlock up to here is in the text box; what follows only in PendingBlock.
     qsizetype takenUpTo() const { return savedUpTo_; }
+    // What a run's next Save adds, as a recovery copy carries it: whether a Save has added its
+    // line, and how much of PendingBlock the text box holds beyond what the files do.
+    bool savedOnce() const { return saved_; }
+    qsizetype savedUpTo() const { return savedUpTo_; }
+    // Goes on from there in a new run, whose PendingBlock holds only what the files lack.
+    void resume(bool savedOnce, qsizetype savedUpTo);
 
     // Whether what the next Save adds hangs on the text box's content: only once a Load has come
     // after a Save that added a line with records in it, which comes back unless the text holds it.

@@ -27,6 +27,11 @@ public:
         questions.append(text);
         return answer;
     }
+    Answer askYesNoCancel(QWidget *, const QString &text) override
+    {
+        threeWayQuestions.append(text);
+        return threeWayAnswer;
+    }
     QString chooseTextFile(QWidget *) override
     {
         ++fileDialogs;
@@ -51,10 +56,14 @@ public:
     }
 
     QStringList messages;
-    QStringList events;    // beeps and messages, in the order they came
-    QStringList questions; // every yes/no question asked
-    bool answer = true;    // what the operator answers to each
-    QString chosenFile;    // empty: the operator cancels
+    QStringList events;            // beeps and messages, in the order they came
+    QStringList questions;         // every yes/no question asked
+    bool answer = true;            // what the operator answers to each
+    QStringList threeWayQuestions; // every Yes/No/Cancel question asked
+    // What the operator answers to each. No replaces a texty.txt the run does not know, as every
+    // Save did before it asked, and sets the old files aside where no test of the folder sees them.
+    Answer threeWayAnswer = Answer::No;
+    QString chosenFile; // empty: the operator cancels
     int fileDialogs = 0;
     QString chosenCsv; // empty: the operator cancels the CSV dialog
     int csvDialogs = 0;

@@ -4,19 +4,27 @@
 // shown is printed at once, so that what a killed run saw is not lost with it.
 //
 //   recovery_helper yes|no COUNT FIRST wait|exit|save|forever
+//   recovery_helper yes|no COUNT FIRST savewait|killat|edit MORE
 //
 // COUNT questions numbered from FIRST are accepted; "forever" accepts until killed and prints
-// "accepted N" after each. The state is printed after start-up and at the end.
+// "accepted N" after each. The state is printed after start-up and at the end. The answer also
+// answers the question before a texty.txt this run does not know is replaced (yes or no).
+// With MORE: the COUNT are saved, and then "savewait" accepts MORE more and waits; "killat"
+// accepts COUNT more and kills itself at step MORE of the next Save (7: right after it);
+// "edit" types MORE lines at the start of the text box and waits.
 
 #include "AcceptQuestion.h"
 #include "AppData.h"
 #include "FakeDialogs.h"
+#include "FilePair.h"
 #include "FolderLock.h"
 #include "QuestionFixture.h"
 #include "RecoveryKeeper.h"
 #include "StartUp.h"
+#include "TextBox.h"
 #include "Unit6.h"
 
+#include <csignal>
 #include <cstdio>
 #include <QApplication>
 #include <QDir>
@@ -44,7 +52,20 @@ public:
         say(QStringLiteral("asked: ") + text);
         return FakeDialogs::ask(parent, text);
     }
+    Answer askYesNoCancel(QWidget *parent, const QString &text) override
+    {
+        say(QStringLiteral("asked3: ") + text);
+        return FakeDialogs::askYesNoCancel(parent, text);
+    }
 };
+
+int killAt = -1;
+
+void killAtStep(zbornik::SaveStep step, void *)
+{
+    if (int(step) == killAt)
+        std::raise(SIGKILL);
+}
 
 void sayState(const char *when, const TForm1 &form)
 {
@@ -63,7 +84,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // The folder the real program keeps its recovery copies and locks in.
     QCoreApplication::setApplicationName(QStringLiteral("zbornik"));
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
         return 2;
     const bool yes = qstrcmp(argv[1], "yes") == 0;
     const int count = QByteArray(argv[2]).toInt();
@@ -72,6 +93,7 @@ int main(int argc, char *argv[])
 
     PrintingDialogs dialogs;
     dialogs.answer = yes;
+    dialogs.threeWayAnswer = yes ? FakeDialogs::Answer::Yes : FakeDialogs::Answer::No;
 
     // The same steps as the program's main().
     zbornik::FolderLock lock(zbornik::currentFolder());
@@ -98,6 +120,31 @@ int main(int argc, char *argv[])
     if (form.recovery())
         form.recovery()->waitForDisk();
     sayState("accepted", form);
+    if (argc == 6) {
+        const int more = QByteArray(argv[5]).toInt();
+        form.Save1Click();
+        if (end == "savewait") {
+            for (int n = first + count; n < first + count + more; ++n)
+                questions::acceptQuestion(form, n);
+        } else if (end == "killat") {
+            for (int n = first + count; n < first + 2 * count; ++n)
+                questions::acceptQuestion(form, n);
+            killAt = more;
+            zbornik::setSaveStepHook(killAtStep, nullptr);
+            form.Save1Click();
+            if (killAt == 7)
+                std::raise(SIGKILL);
+        } else if (end == "edit") {
+            QTextCursor cursor = form.Richedit1->textCursor();
+            cursor.movePosition(QTextCursor::Start);
+            form.Richedit1->setTextCursor(cursor);
+            for (int n = 0; n < more; ++n)
+                form.Richedit1->insertPlainText(QStringLiteral("Rucna poznamka %1\n").arg(n + 1));
+        }
+        form.recovery()->waitForDisk();
+        say(QStringLiteral("done"));
+        return app.exec();
+    }
     if (end == "save")
         form.Save1Click();
     say(QStringLiteral("done"));

@@ -342,6 +342,7 @@ void TestAccept::entryStateTellsWhatHappened()
         case EntryChange::TakenBack: return QStringLiteral("taken back");
         case EntryChange::Replaced: return QStringLiteral("replaced");
         case EntryChange::Removed: return QStringLiteral("removed");
+        case EntryChange::TextEdited: return QStringLiteral("text edited");
         }
         return QStringLiteral("?");
     };

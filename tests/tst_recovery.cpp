@@ -14,6 +14,7 @@
 #include "RecoveryKeeper.h"
 #include "StartUp.h"
 #include "TestFiles.h"
+#include "TextBox.h"
 #include "ToolRun.h"
 #include "Unit6.h"
 
@@ -78,6 +79,11 @@ private Q_SLOTS:
     void interruptedSaveAndCopy_data();
     void interruptedSaveAndCopy();
     void killWhileWriting();
+    void savedThenUnsavedThenKilled();
+    void killedAtEveryStepOfSave_data();
+    void killedAtEveryStepOfSave();
+    void killedAfterHandEdit();
+    void failedSaveThenStopped();
     void secondInstanceRefused();
     void staleLockTakenOver();
     void secondWindow_data();
@@ -530,6 +536,159 @@ void TestRecovery::killWhileWriting()
             qPrintable(QStringLiteral("round %1: %2 records, %3 announced").arg(round).arg(held).arg(last)));
         QCOMPARE(work->records.join(), records(1, held));
     }
+}
+
+// Three saved and two not: the start brings back both texty.txt in the text box and the two, so
+// that the Save after it writes what the killed run's next Save would have.
+void TestRecovery::savedThenUnsavedThenKilled()
+{
+    QProcess *first = start({QStringLiteral("yes"), QStringLiteral("3"), QStringLiteral("1"),
+                             QStringLiteral("savewait"), QStringLiteral("2")});
+    QVERIFY(waitForDone(first));
+    first->kill();
+    QVERIFY(first->waitForFinished(10000));
+    const QByteArray saved = records(1, 3) + "\r\n";
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), saved);
+
+    const Run second =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("6"), QStringLiteral("save")});
+
+    QCOMPARE(second.exitCode, 0);
+    const QStringList asked = second.linesStarting(QStringLiteral("asked: "));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().startsWith(QLatin1String("Nasli sa 2 neulozene otazky z ")),
+             qPrintable(asked.first()));
+    QVERIFY(second.linesStarting(QStringLiteral("asked3: ")).isEmpty()); // texty.txt is the one it knew
+    const QByteArray expected = saved + records(4, 2) + "\r\n";
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), expected);
+    QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(expected));
+    QVERIFY(!QFileInfo::exists(recoveryPath()));
+}
+
+void TestRecovery::killedAtEveryStepOfSave_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("new files written") << int(zbornik::SaveStep::NewFilesWritten);
+    QTest::newRow("old image kept") << int(zbornik::SaveStep::OldKept);
+    QTest::newRow("record written") << int(zbornik::SaveStep::RecordWritten);
+    QTest::newRow("image in place") << int(zbornik::SaveStep::ImageInPlace);
+    QTest::newRow("text in place") << int(zbornik::SaveStep::TextInPlace);
+    QTest::newRow("copy settled") << int(zbornik::SaveStep::Settled);
+    QTest::newRow("record removed") << int(zbornik::SaveStep::RecordRemoved);
+    QTest::newRow("Save returned") << 7;
+}
+
+// Two saved, two more, and a kill in the Save of those: at the next start each of the two is in
+// texty.txt or offered, never both and never neither, and after Yes and a Save each of the four
+// is in texty.txt once.
+void TestRecovery::killedAtEveryStepOfSave()
+{
+    QFETCH(int, step);
+    QProcess *first = start({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"),
+                             QStringLiteral("killat"), QString::number(step)});
+    QVERIFY(first->waitForFinished(60000));
+    QCOMPARE(first->exitStatus(), QProcess::CrashExit);
+    const QByteArray before = records(1, 2) + "\r\n";
+    const QByteArray after = before + records(3, 2) + "\r\n";
+
+    const Run second =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("save")});
+
+    QCOMPARE(second.exitCode, 0);
+    const QStringList asked = second.linesStarting(QStringLiteral("asked: "));
+    const QStringList asked3 = second.linesStarting(QStringLiteral("asked3: "));
+    const QByteArray text = readFile(dir->filePath(kTextFileName));
+    if (asked.isEmpty()) {
+        // The start found the Save done, or finished it: texty.txt holds all four, and this run,
+        // which never wrote it, asks before its Save and adds its own empty line after them.
+        QCOMPARE(asked3, QStringList{QStringLiteral(
+                             "texty.txt v tomto priecinku ma 4 otazok, ktore v okne nie su. Pridat nove "
+                             "otazky za ne?")});
+        QCOMPARE(text, after + "\r\n");
+    } else {
+        // The Save was taken back: the two are offered, and the Save after Yes is the killed one's.
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().startsWith(QLatin1String("Nasli sa 2 neulozene otazky z ")),
+                 qPrintable(asked.first()));
+        QVERIFY(asked3.isEmpty());
+        QCOMPARE(text, after);
+    }
+    for (int n = 1; n <= 4; ++n)
+        QCOMPARE(text.count(questions::questionRecord(n)), 1);
+    QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(text));
+    QVERIFY(!QFileInfo::exists(recoveryPath()));
+}
+
+// A line typed into the text box after the last Save is in the copy within 2 s, and back after
+// Yes, so the next Save writes it.
+void TestRecovery::killedAfterHandEdit()
+{
+    QProcess *first = start({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"),
+                             QStringLiteral("edit"), QStringLiteral("1")});
+    QVERIFY(waitForDone(first));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const auto work = zbornik::decodeRecovery(readFile(recoveryPath()), nullptr);
+            return work && work->textBox;
+        },
+        10000));
+    first->kill();
+    QVERIFY(first->waitForFinished(10000));
+    const QByteArray saved = records(1, 2) + "\r\n";
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), saved);
+
+    const Run second =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("save")});
+
+    QCOMPARE(second.exitCode, 0);
+    const QStringList asked = second.linesStarting(QStringLiteral("asked: "));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().startsWith(QLatin1String("Nasiel sa neulozeny zmeneny text z ")),
+             qPrintable(asked.first()));
+    QVERIFY(second.linesStarting(QStringLiteral("asked3: ")).isEmpty());
+    const QByteArray text = readFile(dir->filePath(kTextFileName));
+    // Exactly what the killed run's next Save would have written: no empty line of a first Save.
+    QCOMPARE(text, "Rucna poznamka 1\r\n" + saved);
+    QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(text));
+}
+
+// A Save whose files fail still puts its line into the text box. The copy keeps that text box and
+// says the line is there, so that the Save after Yes does not add the same records again.
+void TestRecovery::failedSaveThenStopped()
+{
+    {
+        FakeDialogs dialogs;
+        TForm1 form;
+        zbornik::offerRecovery(form);
+        questions::acceptQuestion(form, 1);
+        questions::acceptQuestion(form, 2);
+        QVERIFY(QDir().mkdir(dir->filePath(kHexFileName)));
+        form.Save1Click();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(form.Richedit1->content(), records(1, 2) + "\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const auto work = zbornik::decodeRecovery(readFile(recoveryPath()), nullptr);
+                return work && work->textBox;
+            }(),
+            10000);
+    } // ended as a killed run is: the copy stays
+    QVERIFY(QDir().rmdir(dir->filePath(kHexFileName)));
+
+    FakeDialogs dialogs;
+    dialogs.answer = true;
+    TForm1 form;
+    zbornik::offerRecovery(form);
+    QCOMPARE(dialogs.questions.size(), 1);
+    QVERIFY2(
+        dialogs.questions.first().startsWith(QLatin1String("Nasli sa 2 neulozene otazky a zmeneny text z ")),
+        qPrintable(dialogs.questions.first()));
+    form.Save1Click();
+    form.recovery()->waitForDisk();
+
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 2) + "\r\n");
+    QVERIFY(!QFileInfo::exists(recoveryPath()));
 }
 
 void TestRecovery::secondInstanceRefused()

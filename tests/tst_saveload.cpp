@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Save and Load through the real window, offscreen, in a scratch current directory.
 
+#include "AppData.h"
 #include "FilePair.h"
 #include "HexImage.h"
 #include "KeyTyping.h"
@@ -55,7 +56,32 @@ private Q_SLOTS:
     void loadFailures();
     void realFileDialog();
     void realMessageBoxShowsPlainText();
+    void unknownTextAsked_data();
+    void unknownTextAsked();
+    void knownTextNotAsked();
 };
+
+namespace {
+
+QString replaceQuestion(int questions)
+{
+    return QStringLiteral(
+               "texty.txt v tomto priecinku ma %1 otazok, ktore v okne nie su. Pridat nove otazky za ne?")
+        .arg(questions);
+}
+
+// The files a Save in the current folder set aside in the data folder, by what they were.
+QStringList keptAside(const QString &name)
+{
+    const QDir data(appDataFolder());
+    const QString pattern = folderKey(QDir::currentPath()) + QLatin1Char('.') + name + QStringLiteral(".*");
+    QStringList paths;
+    for (const QString &file : data.entryList({pattern}, QDir::Files))
+        paths << data.filePath(file);
+    return paths;
+}
+
+} // namespace
 
 void TestSaveLoad::init()
 {
@@ -216,7 +242,10 @@ void TestSaveLoad::failedWrite()
     QVERIFY(QDir(dir->path()).rmdir(blocked));
     dialogs->messages.clear();
     form->Save1Click();
-    QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    // The old texty.txt is still one this run never wrote: asked about again, and set aside.
+    QCOMPARE(dialogs->threeWayQuestions.size(), blocked == kHexFileName ? 2 : 0);
+    QCOMPARE(dialogs->messages.size(), blocked == kHexFileName ? 2 : 1);
+    QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
     QCOMPARE(readFile(path(kTextFileName)), records(1, 2) + "\r\n");
     QCOMPARE(imageFromHex(readFile(path(kHexFileName))), imageOf(records(1, 2) + "\r\n"));
 }
@@ -404,3 +433,112 @@ void TestSaveLoad::realMessageBoxShowsPlainText()
 
 QTEST_MAIN(TestSaveLoad)
 #include "tst_saveload.moc"
+
+void TestSaveLoad::unknownTextAsked_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("answer"); // Dialogs::Answer
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray twenty = records(1, 20) + "\r\n";
+    const QByteArray typed = records(21, 2) + "\r\n";
+    QTest::newRow("20 questions, Yes: the two typed come after them")
+        << twenty << 20 << int(Dialogs::Answer::Yes) << twenty + typed;
+    QTest::newRow("20 questions, No: the two alone, the 20 set aside")
+        << twenty << 20 << int(Dialogs::Answer::No) << typed;
+    QTest::newRow("20 questions, Cancel: both files untouched")
+        << twenty << 20 << int(Dialogs::Answer::Cancel) << twenty;
+    const QByteArray lines = "Stara sada\r\n\r\nDruhy riadok\r\n";
+    QTest::newRow("no question in it: its lines are counted, Yes")
+        << lines << 2 << int(Dialogs::Answer::Yes) << lines + typed;
+    QTest::newRow("no question in it, No") << lines << 2 << int(Dialogs::Answer::No) << typed;
+}
+
+// A new run in a folder whose texty.txt it never loaded nor wrote asks before its first Save.
+void TestSaveLoad::unknownTextAsked()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(int, questions);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, expected);
+    const QByteArray oldHex = "stary obraz\r\n";
+    QVERIFY(writeFile(path(kTextFileName), old));
+    QVERIFY(writeFile(path(kHexFileName), oldHex));
+    dialogs->threeWayAnswer = Dialogs::Answer(answer);
+    acceptQuestion(*form, 21);
+    acceptQuestion(*form, 22);
+
+    form->Save1Click();
+
+    QCOMPARE(dialogs->threeWayQuestions, QStringList{replaceQuestion(questions)});
+    QCOMPARE(readFile(path(kTextFileName)), expected);
+    const QStringList textAside = keptAside(kTextFileName);
+    const QStringList hexAside = keptAside(kHexFileName);
+    const auto removeAside = qScopeGuard([&] {
+        for (const QString &file : textAside + hexAside)
+            QFile::remove(file);
+    });
+    if (Dialogs::Answer(answer) == Dialogs::Answer::Cancel) {
+        QCOMPARE(readFile(path(kHexFileName)), oldHex);
+        QVERIFY(dialogs->messages.isEmpty());
+        QCOMPARE(PendingBlock, records(21, 2));
+        QVERIFY(form->Richedit1->content().isEmpty());
+        QVERIFY(form->isEnabled());
+    } else {
+        QCOMPARE(imageFromHex(readFile(path(kHexFileName))), imageOf(expected));
+        QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
+    }
+    if (Dialogs::Answer(answer) == Dialogs::Answer::No) {
+        // Set aside byte for byte, and named in the message after the Save.
+        QCOMPARE(textAside.size(), 1);
+        QCOMPARE(hexAside.size(), 1);
+        QCOMPARE(readFile(textAside.first()), old);
+        QCOMPARE(readFile(hexAside.first()), oldHex);
+        QCOMPARE(dialogs->messages.size(), 2);
+        QVERIFY2(dialogs->messages.first().contains(textAside.first()) &&
+                     dialogs->messages.first().contains(hexAside.first()),
+                 qPrintable(dialogs->messages.first()));
+    } else {
+        QVERIFY(textAside.isEmpty());
+        QVERIFY(hexAside.isEmpty());
+    }
+
+    // A Save after one that wrote asks nothing more; after Cancel it asks again.
+    dialogs->messages.clear();
+    dialogs->threeWayAnswer = Dialogs::Answer::Cancel;
+    form->Save1Click();
+    const bool cancelled = Dialogs::Answer(answer) == Dialogs::Answer::Cancel;
+    QCOMPARE(dialogs->threeWayQuestions.size(), cancelled ? 2 : 1);
+    QCOMPARE(readFile(path(kTextFileName)), expected);
+    QCOMPARE(dialogs->messages, cancelled ? QStringList() : QStringList{QStringLiteral("Uz to je hotove.")});
+}
+
+// A texty.txt the run loaded, or wrote, is replaced unasked, as long as nobody changes it on disk.
+void TestSaveLoad::knownTextNotAsked()
+{
+    const QByteArray twenty = records(1, 20) + "\r\n";
+    QVERIFY(writeFile(path(kTextFileName), twenty));
+    dialogs->chosenFile = path(kTextFileName);
+    dialogs->threeWayAnswer = Dialogs::Answer::Cancel;
+
+    form->N1Click();
+    acceptQuestion(*form, 21);
+    form->Save1Click();
+    QVERIFY(dialogs->threeWayQuestions.isEmpty());
+    const QByteArray once = twenty + records(21, 1) + "\r\n";
+    QCOMPARE(readFile(path(kTextFileName)), once);
+
+    acceptQuestion(*form, 22);
+    form->Save1Click();
+    QVERIFY(dialogs->threeWayQuestions.isEmpty());
+    const QByteArray twice = once + records(22, 1) + "\r\n";
+    QCOMPARE(readFile(path(kTextFileName)), twice);
+
+    // Another program adds a question to the file: it is no longer the one the run wrote.
+    QVERIFY(writeFile(path(kTextFileName), twice + records(30, 1) + "\r\n"));
+    acceptQuestion(*form, 23);
+    form->Save1Click();
+    QCOMPARE(dialogs->threeWayQuestions, QStringList{replaceQuestion(23)});
+    QCOMPARE(readFile(path(kTextFileName)), twice + records(30, 1) + "\r\n");
+}

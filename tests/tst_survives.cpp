@@ -442,7 +442,8 @@ void TestSurvives::memoryRunsOut()
     QCOMPARE(out.last(), "text box: " + QByteArray::number(textBoxBytes) + " bytes");
     if (loadMegabytes < saveMegabytes) {
         QVERIFY2(out.first().contains("in.txt"), out.first().constData());
-        QCOMPARE(out.at(1), QByteArray("message: Uz to je hotove."));
+        // After the message that the old texty.txt, which this run never loaded, is set aside.
+        QCOMPARE(out.at(out.size() - 2), QByteArray("message: Uz to je hotove."));
     } else {
         QCOMPARE(readFile(path(kTextFileName)), QByteArray("stary text\r\n"));
     }
@@ -762,7 +763,10 @@ void TestSurvives::plantedLink()
     const QByteArray newText = "novy text\r\n\r\n";
     const QByteArray written = name == kTextFileName ? newText : hexOf(newText);
     if (followed) {
-        QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Uz to je hotove.")});
+        // A texty.txt at the link's end is one this run never wrote: asked about, and set aside.
+        QCOMPARE(dialogs->threeWayQuestions.size(), name == kTextFileName && !dangling ? 1 : 0);
+        QCOMPARE(dialogs->messages.size(), dialogs->threeWayQuestions.size() + 1);
+        QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
         QCOMPARE(readFile(victim), written);
         QVERIFY(QFileInfo(link).isSymLink());
     } else {
