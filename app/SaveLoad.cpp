@@ -10,6 +10,7 @@
 #include "HexImage.h"
 #include "KeyboardBack.h"
 #include "RecordList.h"
+#include "SetNumbering.h"
 #include "StripTexts.h"
 #include "TextBox.h"
 #include "TextFile.h"
@@ -137,4 +138,17 @@ void TForm1::N1Click()
     }
     saveRules_.loaded();
     entryState().loaded();
+    offerNumberingAfter(file.bytes);
+}
+
+void TForm1::offerNumberingAfter(const QByteArray &loaded)
+{
+    // Once this run has questions of its own, their numbering stands.
+    if (!entryState().recordEnds().isEmpty())
+        return;
+    const int questions = loadedSetQuestions(loaded);
+    if (questions < 1 || !Dialogs::instance().ask(this, continueNumberingQuestion(questions)))
+        return;
+    entryState().continueAfter(questions);
+    setPrizeCaption(prizeCaption(QuestionNumber));
 }

@@ -265,11 +265,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     createShortcuts();
     FormCreate();
     createStatusStrip(client);
-    clientComplete(client);
+    clientComplete(client, kWindowOuterSize);
     // The recovery copy follows what the files lack: one record more after an accept, none of
-    // those a Save has put in place.
+    // those a Save has put in place, and the numbering it goes on with.
     entryHeard_ = entryState().listen([this](EntryChange change) {
-        if (change == EntryChange::Accepted || change == EntryChange::Saved)
+        if (change == EntryChange::Accepted || change == EntryChange::Saved ||
+            change == EntryChange::Renumbered)
             updateRecovery();
     });
 }

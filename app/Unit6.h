@@ -118,6 +118,8 @@ private:
     void updateCounter(zbornik::Field field);
     void createStatusStrip(QWidget *client);
     void updateRecovery();
+    // After a Load: asks whether the numbering goes on after the loaded set's questions.
+    void offerNumberingAfter(const QByteArray &loaded);
     QAbstractButton *markButton(zbornik::Mark mark) const;
 
     zbornik::SaveRules saveRules_;

@@ -97,6 +97,13 @@ void EntryState::loaded()
     notify(EntryChange::Loaded);
 }
 
+void EntryState::continueAfter(int setQuestions)
+{
+    QuestionNumber = setQuestions % kQuestionsPerSeries + 1;
+    SeriesNumber = setQuestions / kQuestionsPerSeries + 1;
+    notify(EntryChange::Renumbered);
+}
+
 void EntryState::restore(const QList<QByteArray> &records, int questionNumber, int seriesNumber)
 {
     PendingBlock.clear();

@@ -3,6 +3,8 @@
 // a part of it listens here instead of working it out again.
 #pragma once
 
+#include "SetReader.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -17,8 +19,8 @@ extern QByteArray PendingBlock; // every question record accepted in this run, b
 
 namespace zbornik {
 
-inline constexpr int kQuestionsPerSeries = 15;
-inline constexpr int kSeriesInSet = 14;
+// A series and a set count as the reader of a text counts them.
+inline constexpr int kSeriesInSet = kSeriesPerSet;
 
 // What happened to the entry state, as its listeners hear it.
 enum class EntryChange {
@@ -28,6 +30,7 @@ enum class EntryChange {
     SaveFailed, // a Save has put its lines into the text box, but its files are as they were
     Loaded,     // a Load has replaced the text box's content
     Restored,   // PendingBlock and the numbering are those of a recovery copy
+    Renumbered, // the numbering goes on after the questions of a loaded set
 };
 
 class EntryState
@@ -68,6 +71,10 @@ public:
 
     // A Load has replaced the text box's content; the entry state itself stays.
     void loaded();
+
+    // The next question is the one after `setQuestions` questions of a loaded set, 15 a series:
+    // the series and end messages then come where that set's count says. PendingBlock stays.
+    void continueAfter(int setQuestions);
 
     // The records of a recovery copy become PendingBlock, and the numbering theirs. None of them
     // is in the files.

@@ -68,39 +68,61 @@ QString fieldWarningText(const FieldWarning &warning)
            QStringLiteral(" nema kod");
 }
 
+QString fieldWarningsLine(const QList<FieldWarning> &warnings)
+{
+    if (warnings.isEmpty())
+        return {};
+    QStringList names;
+    for (const FieldWarning &warning : warnings)
+        names << QLatin1String(kFieldNames[int(warning.field)]);
+    // Enough of the first field to tell which word the game mangles.
+    constexpr qsizetype kShownWords = 12;
+    QByteArray shown = warnings.first().game.shown;
+    if (shown.size() > kShownWords + 4) {
+        const qsizetype space = shown.lastIndexOf(' ', kShownWords);
+        shown = shown.left(space > 0 ? space : kShownWords) + " ...";
+    }
+    return QStringLiteral("Bez kodu: ") + names.join(QStringLiteral(", ")) + QStringLiteral("; hra ukaze ") +
+           quotedBytes(shown);
+}
+
+QStringList lifelineWarningTexts(const LifelineWarnings &warnings)
+{
+    QStringList texts;
+    if (warnings.correctRemoved)
+        texts << QStringLiteral("Spravna odpoved %1 po 50:50 nezostane")
+                     .arg(QChar(u'A' + *warnings.correctRemoved));
+    if (warnings.leftAfterFiftyFifty)
+        texts << QStringLiteral("50:50 necha ") +
+                     counted(*warnings.leftAfterFiftyFifty, "odpoved", "odpovede", "odpovedi") +
+                     QStringLiteral(", nie 2");
+    if (warnings.percentageSum)
+        texts << QStringLiteral("Percenta daju spolu %1, nie 100").arg(*warnings.percentageSum);
+    return texts;
+}
+
 QStringList lifelineWarnings(const EntryForm &form)
 {
-    QStringList warnings;
-    int kept = 0;
-    bool correctKept = false;
-    int correct = -1;
+    Lifelines lifelines;
     for (int i = 0; i < 4; ++i) {
-        const bool keeps = form.isMarked(static_cast<Mark>(int(Mark::CheckBox1) + i));
-        kept += keeps ? 1 : 0;
-        if (form.isMarked(static_cast<Mark>(int(Mark::RadioButton1) + i))) {
-            correct = i;
-            correctKept = keeps;
-        }
+        if (form.isMarked(static_cast<Mark>(int(Mark::CheckBox1) + i)))
+            lifelines.fiftyFifty = static_cast<std::uint8_t>(lifelines.fiftyFifty | 1u << i);
+        if (lifelines.correct < 0 && form.isMarked(static_cast<Mark>(int(Mark::RadioButton1) + i)))
+            lifelines.correct = i;
     }
-    // With no 50:50 mark yet the entry is simply unfinished; "Dalsia otazka" says so itself.
-    if (kept > 0 && correct >= 0 && !correctKept)
-        warnings << QStringLiteral("Spravna odpoved %1 po 50:50 nezostane").arg(QChar(u'A' + correct));
-    if (kept > 0 && kept != 2)
-        warnings << QStringLiteral("50:50 necha ") + counted(kept, "odpoved", "odpovede", "odpovedi") +
-                        QStringLiteral(", nie 2");
-
-    int sum = 0;
+    // Only four typed percentages add up to anything.
+    std::array<int, 4> percentages{};
+    bool all = true;
+    int i = 0;
     for (Field percentage : {Field::Edit7, Field::Edit8, Field::Edit9, Field::Edit10}) {
         const QByteArray text = form.fieldText(percentage);
         bool ok = false;
-        const int value = text.toInt(&ok);
-        if (text.isEmpty() || !ok)
-            return warnings;
-        sum += value;
+        percentages[std::size_t(i++)] = text.toInt(&ok);
+        all = all && !text.isEmpty() && ok;
     }
-    if (sum != 100)
-        warnings << QStringLiteral("Percenta daju spolu %1, nie 100").arg(sum);
-    return warnings;
+    if (all)
+        lifelines.percentages = percentages;
+    return lifelineWarningTexts(zbornik::lifelineWarnings(lifelines));
 }
 
 } // namespace zbornik
