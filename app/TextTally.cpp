@@ -233,15 +233,29 @@ TextTally::SetCounts TextTally::setCounts() const
 std::vector<TextTally::WarnedLine> TextTally::warnedLines(std::size_t most) const
 {
     std::vector<QTextBlock> blocks;
-    blocks.reserve(std::size_t(counts_->warned.size()));
-    for (const BlockCount *count : std::as_const(counts_->warned))
-        blocks.push_back(count->block);
-    std::sort(blocks.begin(), blocks.end(),
-              [](const QTextBlock &a, const QTextBlock &b) { return a.position() < b.position(); });
+    const auto warned = [](const QTextBlock &block) {
+        const auto *count = static_cast<const BlockCount *>(block.userData());
+        return count && count->set.broken + count->set.ambiguous + count->set.lifelines > 0;
+    };
+    // Few warned lines are put in order; many are found from the top, where the first of them
+    // then stand close together.
+    constexpr qsizetype kSortedAtMost = 256;
+    if (counts_->warned.size() <= kSortedAtMost) {
+        for (const BlockCount *count : std::as_const(counts_->warned))
+            blocks.push_back(count->block);
+        std::sort(blocks.begin(), blocks.end(),
+                  [](const QTextBlock &a, const QTextBlock &b) { return a.position() < b.position(); });
+        if (blocks.size() > most)
+            blocks.resize(most);
+    } else if (document_) {
+        for (QTextBlock block = document_->begin(); block.isValid() && blocks.size() < most;
+             block = block.next()) {
+            if (warned(block))
+                blocks.push_back(block);
+        }
+    }
     std::vector<WarnedLine> lines;
     for (const QTextBlock &block : blocks) {
-        if (lines.size() == most)
-            break;
         WarnedLine line;
         line.line = block.blockNumber() + 1;
         line.reading = readBlock(block.text(), line.bytes);
