@@ -111,6 +111,7 @@ private Q_SLOTS:
     void loadAsksToNumberOn_data();
     void loadAsksToNumberOn();
     void brokenRecordAfterAnInsert();
+    void loadOfABrokenSetAsksNothing();
     void warningsByHarm_data();
     void warningsByHarm();
     void setCountIsClickable();
@@ -582,6 +583,18 @@ void TestStrip::brokenRecordAfterAnInsert()
     cursor.deleteChar();
     QCOMPARE(stripText(*form, "StripSet"), QStringLiteral("Sada: 20 otazok"));
     QVERIFY(!stripText(*form, "StripDetails").contains(QStringLiteral("poskodena")));
+}
+
+// A broken record may be one question or two: the count is in doubt, so nothing is offered, and
+// the band says where the record broke.
+void TestStrip::loadOfABrokenSetAsksNothing()
+{
+    QVERIFY(writeFile(path(QStringLiteral("sada.txt")), records(1, 20).insert(4 * 155 + 3, 'x') + "\r\n"));
+    dialogs->chosenFile = path(QStringLiteral("sada.txt"));
+    form->N1->trigger();
+    QCOMPARE(dialogs->questions, QStringList());
+    QCOMPARE(form->Label1->text(), QStringLiteral("Prva otazka za 500 SK"));
+    QCOMPARE(stripText(*form, "StripWarning"), QStringLiteral("Riadok 1: otazka 5 je poskodena, stlpec 685"));
 }
 
 void TestStrip::warningsByHarm_data()
