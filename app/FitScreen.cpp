@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FitScreen.h"
 
+#include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -19,6 +20,18 @@ QRect fittedFrame(const QRect &designed, const QRect &available)
 }
 
 namespace {
+
+// The client area the window was laid out for: its outer size without the frame and the menu
+// bar. The content is exactly that, so that it scrolls only when the screen is smaller.
+void fitClient(QWidget *window, QSize outer, QSize frame)
+{
+    auto *main = qobject_cast<QMainWindow *>(window);
+    auto *area = main ? qobject_cast<QScrollArea *>(main->centralWidget()) : nullptr;
+    if (!area || !area->widget())
+        return;
+    const int menu = main->menuWidget() ? main->menuWidget()->sizeHint().height() : 0;
+    area->widget()->setMinimumSize((outer - frame - QSize(0, menu)).expandedTo({0, 0}));
+}
 
 class Placer : public QObject
 {
@@ -49,6 +62,7 @@ private:
     void place()
     {
         placedWith_ = frame();
+        fitClient(window_, designed_.size(), placedWith_);
         QRect outer = designed_;
         if (const QScreen *screen = window_->screen())
             outer = fittedFrame(outer, screen->availableGeometry());
@@ -85,11 +99,10 @@ QScrollArea *scrollingClient(QWidget *client)
     return area;
 }
 
-void clientComplete(QWidget *client)
+void clientComplete(QWidget *client, const QSize &outerSize)
 {
-    // Every control within reach, the status band's last line included; hidden ones take no room.
-    const QRect controls = client->childrenRect();
-    client->setMinimumSize(controls.right() + 1, controls.bottom() + 1);
+    // Until the window manager's frame is known, the window has none.
+    fitClient(client->window(), outerSize, QSize());
 }
 
 } // namespace zbornik

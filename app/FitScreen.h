@@ -15,16 +15,19 @@ namespace zbornik {
 // otherwise as much of it as fits, moved only as far as needed to stand wholly on the screen.
 QRect fittedFrame(const QRect &designed, const QRect &available);
 
-// A scroll area holding `client` that shows scroll bars only when it is smaller than every
-// control of the client; larger, the client fills it as a central widget would.
+// A scroll area holding `client` that shows scroll bars only when it is smaller than the client
+// area the window was laid out for; larger, the client fills it as a central widget would.
 QScrollArea *scrollingClient(QWidget *client);
 
 // Gives `window` the frame `designed` (outer size included), fitted to its screen, now and again
 // once the window manager has put its frame around it: the frame's size is only known once the
-// window is mapped, and a window manager may add it after Qt's first look.
+// window is mapped, and a window manager may add it after Qt's first look. A main window's
+// scrolled client then takes the client area of `designed` inside that frame.
 void placeOnScreen(QWidget *window, const QRect &designed);
 
-// The client's controls are all in place: the scroll area then knows how far it must reach.
-void clientComplete(QWidget *client);
+// The client, in its window's scroll area and under its menu bar, is as large as the window of
+// `outerSize` leaves it: the scroll area then knows how far it must reach. A control beyond that
+// (the status band's lower lines) is cut off there, as it was before the window scrolled.
+void clientComplete(QWidget *client, const QSize &outerSize);
 
 } // namespace zbornik

@@ -12,6 +12,7 @@
 #include "KeyboardBack.h"
 #include "KnownText.h"
 #include "RecordList.h"
+#include "SetNumbering.h"
 #include "StripTexts.h"
 #include "TextBox.h"
 #include "TextFile.h"
@@ -257,4 +258,19 @@ void TForm1::N1Click()
     saveRules_.loaded();
     // The folder's own texty.txt, loaded, is one the run knows from now on.
     entryState().loaded(sameFile(path, kTextFileName) ? stampOf(path, file.bytes) : TextStamp());
+    // The question is a box of its own: nothing may stand over it.
+    progress.reset();
+    offerNumberingAfter(file.bytes);
+}
+
+void TForm1::offerNumberingAfter(const QByteArray &loaded)
+{
+    // Once this run has questions of its own, their numbering stands.
+    if (!entryState().recordEnds().isEmpty())
+        return;
+    const int questions = loadedSetQuestions(loaded);
+    if (questions < 1 || !Dialogs::instance().ask(this, continueNumberingQuestion(questions)))
+        return;
+    entryState().continueAfter(questions);
+    setPrizeCaption(prizeCaption(QuestionNumber));
 }

@@ -4,7 +4,9 @@
 #include "AcceptQuestion.h"
 #include "AppData.h"
 #include "CodeTable.h"
+#include "Dialogs.h"
 #include "HexImage.h"
+#include "KeyboardBack.h"
 #include "PlainLetters.h"
 #include "SaveRules.h"
 #include "TextBox.h"
@@ -12,7 +14,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace zbornik {
 
@@ -23,6 +27,9 @@ constexpr int kLine = 14;
 // The tail of the window, under the audience row; a window manager's frame may leave only its
 // first line in view, so everything also stands in the lines above.
 constexpr int kBandTop = 494;
+constexpr int kBandLines = 4;
+// The warned lines of the text box read again for their places; past them the band counts.
+constexpr std::size_t kPlacedLines = 20;
 // How long the text box must rest before the strip reads all of it again (only while what Save
 // adds hangs on the content).
 constexpr int kSettleMs = 300;
@@ -54,7 +61,16 @@ StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, const SaveRules
     fill_ = makeLine(client, "StripFill", 344, 338, 287);
     folder_ = makeLine(client, "StripFolder", 364, 468, 267);
     warning_ = makeLine(client, "StripWarning", 364, 482, 267);
-    details_ = makeLine(client, "StripDetails", 8, kBandTop, 623, 4 * kLine);
+    details_ = makeLine(client, "StripDetails", 8, kBandTop, 623, kBandLines * kLine);
+    // Right of the question's counter, where the numbering starts.
+    set_ = makeLine(client, "StripSet", 472, 10, 159);
+    set_->setCursor(Qt::PointingHandCursor);
+    set_->installEventFilter(this);
+    details_->installEventFilter(this);
+    warning_->installEventFilter(this);
+    // The band shows as many lines as the client has room for.
+    client_ = client;
+    client->installEventFilter(this);
     setWarningColour(warning_, true);
     setWarningColour(details_, true);
     showWhereKeysGo(client);
@@ -73,7 +89,9 @@ StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, const SaveRules
     textSettled_.setInterval(kSettleMs);
     connect(&textSettled_, &QTimer::timeout, this, [this] {
         updateSaveAdds();
+        showSet();
         showFill();
+        showWarnings();
     });
     connect(tally_, &TextTally::changed, this, &StatusStrip::textChanged);
     entryHeard_ = entryState().listen([this](EntryChange) { entryChanged(); });
@@ -111,11 +129,36 @@ void StatusStrip::showFolder()
     folder_->setToolTip(problem.isEmpty() ? path : path + QLatin1Char('\n') + problem);
 }
 
+bool StatusStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == client_) {
+        if (event->type() == QEvent::Resize)
+            showWarnings();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == set_)
+            Q_EMIT setCountClicked();
+        else if (!warnings_.isEmpty())
+            showAllWarnings();
+    }
+    return false;
+}
+
+void StatusStrip::showAllWarnings()
+{
+    QWidget *window = client_->window();
+    const KeyboardBack back(window);
+    Dialogs::instance().showMessage(window, warnings_.join(QLatin1Char('\n')));
+}
+
 void StatusStrip::refresh()
 {
     status_->setText(numberingText(SeriesNumber, QuestionNumber) + QStringLiteral("   ") +
                      unsavedText(entryState().unsavedCount()));
 
+    showSet();
     showFill();
     showWarnings();
     showWithoutDiacriticsLink();
@@ -150,8 +193,17 @@ void StatusStrip::textChanged()
 {
     if (rules_.dependsOnText())
         textSettled_.start();
+    showSet();
     showFill();
     showWarnings();
+}
+
+void StatusStrip::showSet()
+{
+    const qsizetype questions = tally_->setCounts().questions + saveAddsQuestions_;
+    const QString text = setText(questions, entryState().unsavedCount());
+    set_->setText(set_->fontMetrics().elidedText(text, Qt::ElideRight, set_->width()));
+    set_->setToolTip(text);
 }
 
 void StatusStrip::updateSaveAdds()
@@ -164,7 +216,12 @@ void StatusStrip::updateSaveAdds()
         if (!ok)
             content.clear();
     }
-    saveAdds_ = addedSize(rules_.linesToAdd(content, PendingBlock));
+    const QList<QByteArray> lines = rules_.linesToAdd(content, PendingBlock);
+    saveAdds_ = addedSize(lines);
+    saveAddsQuestions_ = 0;
+    for (const QByteArray &line : lines)
+        saveAddsQuestions_ += qsizetype(
+            readText(std::string_view(line.constData(), std::size_t(line.size()))).questions.size());
 }
 
 void StatusStrip::showFill()
@@ -174,27 +231,94 @@ void StatusStrip::showFill()
     setWarningColour(fill_, characters > qsizetype(kImageSize));
 }
 
+void StatusStrip::textBoxSetWarnings(QStringList &breaks, QStringList &lifelines) const
+{
+    const TextTally::SetCounts counts = tally_->setCounts();
+    if (counts.broken + counts.ambiguous + counts.lifelines == 0)
+        return;
+    qsizetype brokenPlaced = 0, ambiguousPlaced = 0, lifelinesPlaced = 0;
+    QStringList ambiguous;
+    for (const TextTally::WarnedLine &line : tally_->warnedLines(kPlacedLines)) {
+        const TextReading &reading = line.reading;
+        // A record's place in its line counts the broken stretches before it too.
+        const auto inLine = [&reading](std::uint64_t offset) {
+            std::size_t before = 1;
+            for (const Question &q : reading.questions)
+                before += q.offset < offset ? 1 : 0;
+            for (const Broken &b : reading.broken)
+                before += b.offset < offset ? 1 : 0;
+            return int(before);
+        };
+        for (const Broken &broken : reading.broken)
+            breaks << brokenText(line.line, inLine(broken.offset), int(broken.at));
+        brokenPlaced += qsizetype(reading.broken.size());
+        for (const Ambiguity &ambiguity : reading.ambiguities) {
+            const Question &q = reading.questions[ambiguity.question];
+            ambiguous << ambiguousText(line.line, inLine(q.offset), int(q.column));
+        }
+        ambiguousPlaced += qsizetype(reading.ambiguities.size());
+        for (const Question &q : reading.questions) {
+            const QStringList texts = lifelineWarningTexts(lifelineWarnings(lifelinesOf(line.bytes, q)));
+            for (const QString &text : texts)
+                lifelines << savedQuestionText(line.line, inLine(q.offset), text);
+            lifelinesPlaced += texts.isEmpty() ? 0 : 1;
+        }
+    }
+    if (counts.broken > brokenPlaced)
+        breaks << moreInTextText(counts.broken - brokenPlaced, "poskodene otazky");
+    breaks << ambiguous;
+    if (counts.ambiguous > ambiguousPlaced)
+        breaks << moreInTextText(counts.ambiguous - ambiguousPlaced, "nejednoznacne otazky");
+    if (counts.lifelines > lifelinesPlaced)
+        lifelines << moreInTextText(counts.lifelines - lifelinesPlaced, "otazky s varovanim zolika");
+}
+
 void StatusStrip::showWarnings()
 {
+    // Worst first: what Save would lose or break, then the lifelines, then what the game shows.
     QStringList warnings;
+    const qsizetype characters = tally_->contentSize() + saveAdds_;
+    if (characters > qsizetype(kImageSize))
+        warnings << overflowWarningText(characters);
+    QStringList savedLifelines;
+    textBoxSetWarnings(warnings, savedLifelines);
+    warnings << lifelineWarnings(form_) << savedLifelines;
+
     const unsigned char carried = PendingBlock.isEmpty()
                                       ? kFillByte
                                       : imageByte(static_cast<unsigned char>(PendingBlock.back()), kFillByte);
-    for (const FieldWarning &warning : fieldWarnings(form_, carried))
-        warnings << fieldWarningText(warning);
+    const QList<FieldWarning> fields = fieldWarnings(form_, carried);
+    // The band names the fields in one line; a click spells each out.
+    QStringList all = warnings;
+    if (!fields.isEmpty())
+        warnings << fieldWarningsLine(fields);
+    for (const FieldWarning &warning : fields)
+        all << fieldWarningText(warning);
     if (tally_->missingCount() > 0) {
-        if (const auto first = tally_->firstMissing())
-            warnings << textBoxWarningText(tally_->missingCount(), first->character, first->line,
-                                           first->column);
+        if (const auto first = tally_->firstMissing()) {
+            const QString text =
+                textBoxWarningText(tally_->missingCount(), first->character, first->line, first->column);
+            warnings << text;
+            all << text;
+        }
     }
-    warnings << lifelineWarnings(form_);
+    warnings_ = all;
 
-    const QString all = warnings.join(QLatin1Char('\n'));
+    // The lines the client has room for, the last of them counting the rest when not all fit.
+    const int room = std::clamp((client_->height() - kBandTop) / kLine, 1, kBandLines);
+    QStringList band = warnings;
+    if (band.size() > room) {
+        band = warnings.mid(0, room - 1);
+        band << moreText(warnings.size() - (room - 1));
+    }
+    for (QString &line : band)
+        line = details_->fontMetrics().elidedText(line, Qt::ElideRight, details_->width());
     const QString first = warnings.isEmpty() ? QString() : warnings.first();
+    const QString tip = all.join(QLatin1Char('\n'));
     warning_->setText(warning_->fontMetrics().elidedText(first, Qt::ElideRight, warning_->width()));
-    warning_->setToolTip(all);
-    details_->setText(all);
-    details_->setToolTip(all);
+    warning_->setToolTip(tip);
+    details_->setText(band.join(QLatin1Char('\n')));
+    details_->setToolTip(tip);
 }
 
 } // namespace zbornik

@@ -36,10 +36,17 @@ public:
     // While a question of the set is being corrected, the strip's first line says which, in
     // place of the numbering; empty: the numbering again.
     void setCorrecting(const QString &note);
+    // Every warning of the band, worst first, as a click on it shows them.
+    QStringList allWarnings() const { return warnings_; }
 
 Q_SIGNALS:
     // The operator chose the link that replaces the accented letters of every entry field.
     void withoutDiacriticsAsked();
+    // The operator clicked the set's count "Sada: N otazok".
+    void setCountClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The entry state has changed: what the next Save adds may differ too.
@@ -49,6 +56,11 @@ private:
     void showFolder();
     void showFill();
     void showWarnings();
+    void showSet();
+    void showAllWarnings();
+    // The warnings about the text box's questions, in order of harm: the broken and ambiguous
+    // ones, then the saved questions' lifelines.
+    void textBoxSetWarnings(QStringList &breaks, QStringList &lifelines) const;
     void showWhereKeysGo(QWidget *client);
     void showWithoutDiacriticsLink();
 
@@ -56,7 +68,9 @@ private:
     const SaveRules &rules_;
     TextBox *textBox_;
     TextTally *tally_;
-    qsizetype saveAdds_ = 0; // characters the next Save adds
+    qsizetype saveAdds_ = 0;          // characters the next Save adds
+    qsizetype saveAddsQuestions_ = 0; // and the questions among them
+    QStringList warnings_;            // every warning, worst first; a collapsed line spelled out
     QTimer textSettled_;
     EntryState::Subscription entryHeard_;
 
@@ -65,6 +79,8 @@ private:
     QLabel *folder_;
     QLabel *warning_;
     QLabel *details_;
+    QLabel *set_;
+    QWidget *client_;
     QLabel *withoutDiacritics_ = nullptr;
     QLabel *correcting_ = nullptr;
 };

@@ -2,14 +2,27 @@
 #include "TextTally.h"
 
 #include "GameText.h"
+#include "Lifelines.h"
 
+#include <QSet>
+#include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace zbornik {
+
+namespace {
+class BlockCount;
+}
 
 struct TallyCounts
 {
+    TextTally::SetCounts set;
+    // The blocks whose line has a set warning: few, so the first of them is found without
+    // walking the document.
+    QSet<BlockCount *> warned;
     qsizetype missing = 0;
     // Document position of the first character without an entry, -1 for none; true while `known`.
     int first = -1;
@@ -28,14 +41,65 @@ bool lacksEntry(QChar c)
 class BlockCount : public QTextBlockUserData
 {
 public:
-    explicit BlockCount(std::shared_ptr<TallyCounts> counts) : counts_(std::move(counts)) {}
-    ~BlockCount() override { counts_->missing -= missing; }
+    BlockCount(std::shared_ptr<TallyCounts> counts, const QTextBlock &block)
+        : block(block), counts_(std::move(counts))
+    {}
+    ~BlockCount() override
+    {
+        counts_->missing -= missing;
+        take(TextTally::SetCounts{});
+    }
+
+    // This line's set counts become `now`, and the totals with them.
+    void take(const TextTally::SetCounts &now)
+    {
+        TextTally::SetCounts &total = counts_->set;
+        total.questions += now.questions - set.questions;
+        total.broken += now.broken - set.broken;
+        total.ambiguous += now.ambiguous - set.ambiguous;
+        total.lifelines += now.lifelines - set.lifelines;
+        set = now;
+        if (now.broken + now.ambiguous + now.lifelines > 0)
+            counts_->warned.insert(this);
+        else
+            counts_->warned.remove(this);
+    }
 
     qsizetype missing = 0;
+    TextTally::SetCounts set;
+    QTextBlock block;
 
 private:
     std::shared_ptr<TallyCounts> counts_;
 };
+
+std::string lineBytes(const QString &text)
+{
+    // A character without a byte reads as "?", which no record field needs to be whole.
+    QStringEncoder encoder("windows-1250");
+    const QByteArray bytes = encoder.encode(text);
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+TextReading readBlock(const QString &text, std::string &bytes)
+{
+    bytes = lineBytes(text);
+    TextReading reading;
+    // What the game shows hangs on the lines above; whether a line reads as whole records does not.
+    readLine(bytes, 1, 0, kFillByte, reading);
+    return reading;
+}
+
+TextTally::SetCounts countsOf(const std::string &bytes, const TextReading &reading)
+{
+    TextTally::SetCounts counts;
+    counts.questions = qsizetype(reading.questions.size());
+    counts.broken = qsizetype(reading.broken.size());
+    counts.ambiguous = qsizetype(reading.ambiguities.size());
+    for (const Question &q : reading.questions)
+        counts.lifelines += lifelineWarnings(lifelinesOf(bytes, q)).any() ? 1 : 0;
+    return counts;
+}
 
 qsizetype blockMissing(const QTextBlock &block)
 {
@@ -108,10 +172,13 @@ void TextTally::contentsChange(int position, int removed, int added)
     for (;; block = block.next()) {
         auto *count = static_cast<BlockCount *>(block.userData());
         if (!count) {
-            count = new BlockCount(counts_);
+            count = new BlockCount(counts_, block);
             block.setUserData(count);
         }
         const QString text = block.text();
+        std::string bytes;
+        const TextReading reading = readBlock(text, bytes);
+        count->take(countsOf(bytes, reading));
         qsizetype missing = 0;
         for (int i = 0; i < text.size(); ++i) {
             if (lacksEntry(text[i])) {
@@ -156,6 +223,45 @@ int TextTally::firstMissingPosition() const
         counts.known = true;
     }
     return counts.first;
+}
+
+TextTally::SetCounts TextTally::setCounts() const
+{
+    return counts_->set;
+}
+
+std::vector<TextTally::WarnedLine> TextTally::warnedLines(std::size_t most) const
+{
+    std::vector<QTextBlock> blocks;
+    const auto warned = [](const QTextBlock &block) {
+        const auto *count = static_cast<const BlockCount *>(block.userData());
+        return count && count->set.broken + count->set.ambiguous + count->set.lifelines > 0;
+    };
+    // Few warned lines are put in order; many are found from the top, where the first of them
+    // then stand close together.
+    constexpr qsizetype kSortedAtMost = 256;
+    if (counts_->warned.size() <= kSortedAtMost) {
+        for (const BlockCount *count : std::as_const(counts_->warned))
+            blocks.push_back(count->block);
+        std::sort(blocks.begin(), blocks.end(),
+                  [](const QTextBlock &a, const QTextBlock &b) { return a.position() < b.position(); });
+        if (blocks.size() > most)
+            blocks.resize(most);
+    } else if (document_) {
+        for (QTextBlock block = document_->begin(); block.isValid() && blocks.size() < most;
+             block = block.next()) {
+            if (warned(block))
+                blocks.push_back(block);
+        }
+    }
+    std::vector<WarnedLine> lines;
+    for (const QTextBlock &block : blocks) {
+        WarnedLine line;
+        line.line = block.blockNumber() + 1;
+        line.reading = readBlock(block.text(), line.bytes);
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 std::optional<TextTally::Place> TextTally::firstMissing() const

@@ -3,10 +3,13 @@
 // that a keystroke costs the same in a 50 MB text as in an empty one.
 #pragma once
 
+#include "SetReader.h"
+
 #include <memory>
 #include <optional>
 #include <QObject>
 #include <QPointer>
+#include <vector>
 
 class QTextDocument;
 
@@ -38,6 +41,26 @@ public:
         int column = 0; // from 1
     };
     std::optional<Place> firstMissing() const;
+
+    // The questions the content reads as, line by line, and its lines that hold a broken record,
+    // an ambiguous question or a question with a lifeline warning.
+    struct SetCounts
+    {
+        qsizetype questions = 0;
+        qsizetype broken = 0;
+        qsizetype ambiguous = 0;
+        qsizetype lifelines = 0; // questions with at least one lifeline warning
+    };
+    SetCounts setCounts() const;
+
+    // The first `most` lines with any of those, top down, each read again with its bytes.
+    struct WarnedLine
+    {
+        int line = 0; // from 1
+        std::string bytes;
+        TextReading reading;
+    };
+    std::vector<WarnedLine> warnedLines(std::size_t most) const;
 
 Q_SIGNALS:
     void changed();

@@ -273,15 +273,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     createShortcuts();
     FormCreate();
     createStatusStrip(client);
-    clientComplete(client);
+    clientComplete(client, kWindowOuterSize);
     // The recovery copy follows what the files lack: one record more after an accept, fewer after
-    // a take-back, none of those a Save has put in place, and the text box whenever it holds what
-    // texty.txt does not.
+    // a take-back, none of those a Save has put in place, the numbering it goes on with, and the
+    // text box whenever it holds what texty.txt does not.
     entryHeard_ = entryState().listen([this](EntryChange change) {
         if (change == EntryChange::Accepted || change == EntryChange::TakenBack ||
             change == EntryChange::Saved || change == EntryChange::Replaced ||
             change == EntryChange::Removed || change == EntryChange::Loaded ||
-            change == EntryChange::Restored)
+            change == EntryChange::Restored || change == EntryChange::Renumbered)
             updateRecovery();
     });
     // Typing in the text box would rewrite a copy of the whole text at every key: at most one
@@ -426,8 +426,8 @@ void TForm1::createStatusStrip(QWidget *client)
         connect(mark, &QCheckBox::toggled, strip_, &StatusStrip::refresh);
     for (QRadioButton *mark : correct_)
         connect(mark, &QRadioButton::toggled, strip_, &StatusStrip::refresh);
-    // SET-COUNT-CLICK: once the strip has its clickable set count, this line opens the overview.
-    // connect(strip_, &StatusStrip::setCountClicked, this, &TForm1::showSetOverview);
+    // The strip's "Sada: N otazok" opens the overview, as Ctrl+L does.
+    connect(strip_, &StatusStrip::setCountClicked, this, &TForm1::showSetOverview);
     connect(strip_, &StatusStrip::withoutDiacriticsAsked, this, [this] {
         for (QLineEdit *field : fields_)
             replaceInField(field);

@@ -137,6 +137,8 @@ private:
     bool loadFolderText(const zbornik::FolderText &text);
     bool keepAsideBeforeReplacing(const zbornik::FolderText &text, QString *keptAside);
     void settleRecovery(const zbornik::TextStamp &written);
+    // After a Load: asks whether the numbering goes on after the loaded set's questions.
+    void offerNumberingAfter(const QByteArray &loaded);
     QAbstractButton *markButton(zbornik::Mark mark) const;
 
     zbornik::SaveRules saveRules_;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A keystroke in a 50 MB text box, with the status strip following it and without.
+// A keystroke in a 50 MB text box, with the status strip following it and without: the strip
+// counts the characters without a code and reads the changed line again as questions.
 
 #include "TextBox.h"
 #include "timing.h"
@@ -24,9 +25,13 @@ namespace {
 // strip has a warning to keep current all along.
 QByteArray fiftyMegabytes()
 {
-    const QByteArray question =
-        "Ktore mesto je hlavnym mestom Slovenska?" + QByteArray(24, ' ') +
-        "a)Bratislava    b)Kosice       c)Zilina       d)Nitra        Asi A           " + "40302010ABA";
+    // Every field padded to its slot, so that each line reads as three whole questions.
+    const auto pad = [](const QByteArray &text, int width) {
+        return text + QByteArray(width - text.size(), ' ');
+    };
+    const QByteArray question = pad("Ktore mesto je hlavnym mestom Slovenska?", 64) +
+                                pad("a)Bratislava", 16) + pad("b)Kosice", 16) + pad("c)Zilina", 16) +
+                                pad("d)Nitra", 16) + pad("Asi A", 16) + "40302010ABA";
     QByteArray text = "Zbierka \xe8\xed"
                       "slo 1\r\n"; // "čí": no entries in the code table
     text.reserve(50 * 1024 * 1024 + 1024);
@@ -108,6 +113,22 @@ int main(int argc, char *argv[])
     const Costs accented = keystrokes(bare, *form.Richedit1, QStringLiteral("\u0148"));
     const QString fill = form.findChild<QLabel *>(QStringLiteral("StripFill"))->text();
     const QString warning = form.findChild<QLabel *>(QStringLiteral("StripDetails"))->text();
+    const auto set = [&form] { return form.findChild<QLabel *>(QStringLiteral("StripSet"))->text(); };
+    const QString whole = set();
+    // The letter typed in the middle lands in a question and breaks its record until Backspace.
+    {
+        QTextCursor cursor(form.Richedit1->document());
+        cursor.setPosition(form.Richedit1->document()->characterCount() / 2);
+        form.Richedit1->setTextCursor(cursor);
+    }
+    key(form.Richedit1, QStringLiteral("x"));
+    QString broken;
+    for (const QString &line :
+         form.findChild<QLabel *>(QStringLiteral("StripWarning"))->toolTip().split(QLatin1Char('\n')))
+        if (broken.isEmpty() && line.startsWith(QStringLiteral("Riadok")))
+            broken = line;
+    const QString setBroken = set();
+    key(form.Richedit1, QString(), Qt::Key_Backspace);
 
     std::printf(
         "Keystroke in the middle of a %.1f MB text box, median of 41 x 40 in turns (letter, Backspace)\n",
@@ -118,7 +139,10 @@ int main(int argc, char *argv[])
     std::printf("  %-28s %9.1f us %9.1f us %9.1f us   (goal: at most 1000)\n", "letter with no code",
                 accented.without, accented.with, accented.difference);
     std::printf("  %-28s %9.1f ms\n", "loading it into the window", load);
-    std::printf("  strip: %s | %s\n", qPrintable(fill), qPrintable(warning.section(QLatin1Char('\n'), 0, 0)));
+    std::printf("  strip: %s | %s | %s\n", qPrintable(fill), qPrintable(whole),
+                qPrintable(warning.section(QLatin1Char('\n'), 0, 0)));
+    std::printf("  with the letter in: %s | %s\n", qPrintable(setBroken), qPrintable(broken));
+    std::printf("  after Backspace:    %s\n", qPrintable(set()));
     const bool ok = plain.difference <= 1000 && accented.difference <= 1000;
     return ok ? 0 : 1;
 }

@@ -120,6 +120,13 @@ void EntryState::textBoxChanged()
     notify(EntryChange::TextEdited);
 }
 
+void EntryState::continueAfter(int setQuestions)
+{
+    QuestionNumber = setQuestions % kQuestionsPerSeries + 1;
+    SeriesNumber = setQuestions / kQuestionsPerSeries + 1;
+    notify(EntryChange::Renumbered);
+}
+
 void EntryState::restore(const QList<QByteArray> &records, int questionNumber, int seriesNumber,
                          const TextStamp &text, bool textBoxDiffers)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KnownText.h"
+#include "SetReader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,8 +20,8 @@ extern QByteArray PendingBlock; // every question record accepted in this run, b
 
 namespace zbornik {
 
-inline constexpr int kQuestionsPerSeries = 15;
-inline constexpr int kSeriesInSet = 14;
+// A series and a set count as the reader of a text counts them.
+inline constexpr int kSeriesInSet = kSeriesPerSet;
 
 // What happened to the entry state, as its listeners hear it.
 enum class EntryChange {
@@ -34,6 +35,7 @@ enum class EntryChange {
     Replaced,   // one unsaved record of PendingBlock corrected in place, the numbering as it was
     Removed,    // one unsaved record taken out of PendingBlock, the numbering back by one
     TextEdited, // the text box no longer holds the texty.txt the run knows
+    Renumbered, // the numbering goes on after the questions of a loaded set
 };
 
 class EntryState
@@ -75,6 +77,10 @@ public:
     // A Load has replaced the text box's content; the entry state itself stays. `text`: the
     // file was the folder's texty.txt, which the run now knows; null for any other file.
     void loaded(const TextStamp &text = {});
+
+    // The next question is the one after `setQuestions` questions of a loaded set, 15 a series:
+    // the series and end messages then come where that set's count says. PendingBlock stays.
+    void continueAfter(int setQuestions);
 
     // The records of a recovery copy become PendingBlock, and the numbering theirs. None of them
     // is in the files. `text`: the folder's texty.txt, when it is the one the copy's run knew;

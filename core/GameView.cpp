@@ -68,25 +68,22 @@ QString fieldWarningText(const FieldWarning &warning)
            QStringLiteral(" nema kod");
 }
 
-QStringList lifelineWarnings(const EntryForm &form)
+QString fieldWarningsLine(const QList<FieldWarning> &warnings)
 {
-    Lifelines lifelines;
-    std::array<int, 4> percentages{};
-    bool allFour = true;
-    for (int i = 0; i < 4; ++i) {
-        if (form.isMarked(static_cast<Mark>(int(Mark::CheckBox1) + i)))
-            lifelines.fiftyFifty = static_cast<std::uint8_t>(lifelines.fiftyFifty | 1u << i);
-        if (form.isMarked(static_cast<Mark>(int(Mark::RadioButton1) + i)))
-            lifelines.correct = i;
-        const QByteArray text = form.fieldText(static_cast<Field>(int(Field::Edit7) + i));
-        bool ok = false;
-        percentages[std::size_t(i)] = text.toInt(&ok);
-        allFour = allFour && !text.isEmpty() && ok;
+    if (warnings.isEmpty())
+        return {};
+    QStringList names;
+    for (const FieldWarning &warning : warnings)
+        names << QLatin1String(kFieldNames[int(warning.field)]);
+    // Enough of the first field to tell which word the game mangles.
+    constexpr qsizetype kShownWords = 12;
+    QByteArray shown = warnings.first().game.shown;
+    if (shown.size() > kShownWords + 4) {
+        const qsizetype space = shown.lastIndexOf(' ', kShownWords);
+        shown = shown.left(space > 0 ? space : kShownWords) + " ...";
     }
-    if (allFour)
-        lifelines.percentages = percentages;
-    // With no 50:50 mark yet the entry is simply unfinished; "Dalsia otazka" says so itself.
-    return lifelineWarningTexts(zbornik::lifelineWarnings(lifelines));
+    return QStringLiteral("Bez kodu: ") + names.join(QStringLiteral(", ")) + QStringLiteral("; hra ukaze ") +
+           quotedBytes(shown);
 }
 
 QStringList lifelineWarningTexts(const LifelineWarnings &warnings)
@@ -102,6 +99,30 @@ QStringList lifelineWarningTexts(const LifelineWarnings &warnings)
     if (warnings.percentageSum)
         texts << QStringLiteral("Percenta daju spolu %1, nie 100").arg(*warnings.percentageSum);
     return texts;
+}
+
+QStringList lifelineWarnings(const EntryForm &form)
+{
+    Lifelines lifelines;
+    for (int i = 0; i < 4; ++i) {
+        if (form.isMarked(static_cast<Mark>(int(Mark::CheckBox1) + i)))
+            lifelines.fiftyFifty = static_cast<std::uint8_t>(lifelines.fiftyFifty | 1u << i);
+        if (lifelines.correct < 0 && form.isMarked(static_cast<Mark>(int(Mark::RadioButton1) + i)))
+            lifelines.correct = i;
+    }
+    // Only four typed percentages add up to anything.
+    std::array<int, 4> percentages{};
+    bool all = true;
+    int i = 0;
+    for (Field percentage : {Field::Edit7, Field::Edit8, Field::Edit9, Field::Edit10}) {
+        const QByteArray text = form.fieldText(percentage);
+        bool ok = false;
+        percentages[std::size_t(i++)] = text.toInt(&ok);
+        all = all && !text.isEmpty() && ok;
+    }
+    if (all)
+        lifelines.percentages = percentages;
+    return lifelineWarningTexts(zbornik::lifelineWarnings(lifelines));
 }
 
 } // namespace zbornik

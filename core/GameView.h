@@ -41,10 +41,14 @@ QList<FieldWarning> fieldWarnings(const EntryForm &form, unsigned char carriedBe
 // The short Slovak line the strip shows for a field warning.
 QString fieldWarningText(const FieldWarning &warning);
 
+// Every field warning in one line: the fields by name, then what the game shows of the first
+// ("Bez kodu: Otazka, Odpoved B; hra ukaze "Ktorr mesto ...""). Empty for none.
+QString fieldWarningsLine(const QList<FieldWarning> &warnings);
+
+// The lifeline warnings in the window's words, in the rule's order.
+QStringList lifelineWarningTexts(const LifelineWarnings &warnings);
+
 // The lifelines as marked: warnings only, never a reason to refuse the question.
 QStringList lifelineWarnings(const EntryForm &form);
-
-// The same warnings' Slovak lines for any question, typed or read back from a text.
-QStringList lifelineWarningTexts(const LifelineWarnings &warnings);
 
 } // namespace zbornik

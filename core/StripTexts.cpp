@@ -50,6 +50,53 @@ QString folderText(const QString &elidedPath)
     return QStringLiteral("Priecinok: ") + elidedPath;
 }
 
+QString setText(qsizetype questions, int unsaved)
+{
+    QString text = QStringLiteral("Sada: ") + counted(questions, "otazka", "otazky", "otazok");
+    if (unsaved > 0)
+        text += QStringLiteral(", ") + counted(unsaved, "neulozena", "neulozene", "neulozenych");
+    return text;
+}
+
+QString brokenText(int line, int inLine, int column)
+{
+    return QStringLiteral("Riadok %1: otazka %2 je poskodena, stlpec %3").arg(line).arg(inLine).arg(column);
+}
+
+QString ambiguousText(int line, int inLine, int column)
+{
+    return QStringLiteral("Riadok %1: otazka %2 je nejednoznacna, stlpec %3")
+        .arg(line)
+        .arg(inLine)
+        .arg(column);
+}
+
+QString savedQuestionText(int line, int inLine, const QString &warning)
+{
+    return QStringLiteral("Riadok %1, otazka %2: %3").arg(line).arg(inLine).arg(warning);
+}
+
+QString moreInTextText(qsizetype count, const char *what)
+{
+    return QStringLiteral("Dalsie %1 v texte: %2").arg(QLatin1String(what)).arg(count);
+}
+
+QString moreText(qsizetype count)
+{
+    return QStringLiteral("+%1 dalsie").arg(count);
+}
+
+QString overflowWarningText(qsizetype contentSize)
+{
+    const qsizetype over = contentSize - qsizetype(kImageSize);
+    if (over <= 0)
+        return {};
+    const char *verb = over >= 2 && over <= 4 ? "nevojdu" : "nevojde";
+    return QStringLiteral("Do temxyzbg.hex sa %1 %2 (asi %3)")
+        .arg(QLatin1String(verb), counted(over, "znak", "znaky", "znakov"),
+             counted((over + 154) / 155, "otazka", "otazky", "otazok"));
+}
+
 qsizetype addedSize(const QList<QByteArray> &lines)
 {
     qsizetype size = 0;

@@ -24,6 +24,21 @@ QString unsavedText(int unsaved);
 QString fillText(qsizetype characters);
 QString folderText(const QString &elidedPath);
 
+// The set the text box and the next Save hold: "Sada: 23 otazok", with how many the files lack.
+QString setText(qsizetype questions, int unsaved);
+
+// The band's lines about the text box's questions; `inLine` counts the records of its line from 1.
+QString brokenText(int line, int inLine, int column);
+QString ambiguousText(int line, int inLine, int column);
+QString savedQuestionText(int line, int inLine, const QString &warning);
+// Past the places the band lists: "Dalsie poskodene otazky v texte: 7".
+QString moreInTextText(qsizetype count, const char *what);
+// The band's last line when not every warning fits.
+QString moreText(qsizetype count);
+
+// Before a Save whose content is longer than the image: what it would not hold.
+QString overflowWarningText(qsizetype contentSize);
+
 // The characters a Save adds to the content: each line and its CR LF.
 qsizetype addedSize(const QList<QByteArray> &lines);
 

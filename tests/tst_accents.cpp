@@ -122,6 +122,12 @@ QString stripText(const TForm1 &form, const char *name)
     return form.findChild<QLabel *>(QLatin1String(name))->text();
 }
 
+// Every warning spelled out, as the band's tooltip and a click on it show them.
+QString stripTip(const TForm1 &form)
+{
+    return form.findChild<QLabel *>(QStringLiteral("StripDetails"))->toolTip();
+}
+
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget *widget = QApplication::focusWidget();
@@ -218,7 +224,7 @@ void TestAccents::eachLetter()
     const QString mended = QStringLiteral("Kto") + plain + QStringLiteral("re ") + plain + QLatin1Char('?');
     typeInto(form->Edit1, typed);
     QCOMPARE(form->Edit1->text(), typed);
-    QVERIFY(stripText(*form, "StripWarning").startsWith(QStringLiteral("Otazka")));
+    QVERIFY(stripText(*form, "StripWarning").startsWith(QStringLiteral("Bez kodu: Otazka")));
     QCOMPARE(form->Edit1->cursorPosition(), 9);
     press(Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(form->Edit1->text(), mended);
@@ -227,7 +233,7 @@ void TestAccents::eachLetter()
     QCOMPARE(stripText(*form, "StripWarning"), QString());
     press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(form->Edit1->text(), typed);
-    QVERIFY(stripText(*form, "StripWarning").startsWith(QStringLiteral("Otazka")));
+    QVERIFY(stripText(*form, "StripWarning").startsWith(QStringLiteral("Bez kodu: Otazka")));
 
     // In the text box: two lines, the question answered Yes, the whole text mended in one step.
     form->Edit1->clear();
@@ -310,7 +316,8 @@ void TestAccents::signsStayAndKeepTheirWarning()
     typeInto(form->Edit1, typed);
     press(Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(form->Edit1->text(), QStringLiteral("@a~\u00DF\u00B5\u02C7\u00A7{"));
-    QVERIFY(stripText(*form, "StripWarning").contains(QStringLiteral("\"@\"")));
+    QVERIFY(stripText(*form, "StripWarning").startsWith(QStringLiteral("Bez kodu: Otazka")));
+    QVERIFY(stripTip(*form).contains(QStringLiteral("\"@\" nema kod")));
 }
 
 void TestAccents::textBoxOnlyAfterYes()
@@ -362,7 +369,7 @@ void TestAccents::stripLinkMendsEveryField()
     QCOMPARE(form->Richedit1->content(), QByteArray("\xC8ierny\r\n"));
     QVERIFY(dialogs->questions.isEmpty());
     // The "@" keeps its warning.
-    QVERIFY(stripText(*form, "StripDetails").contains(QStringLiteral("\"@\" nema kod")));
+    QVERIFY(stripTip(*form).contains(QStringLiteral("\"@\" nema kod")));
 }
 
 QTEST_MAIN(TestAccents)

@@ -102,6 +102,8 @@ private Q_SLOTS:
     void endOfSetKeepsLastQuestion();
     void afterTheSetIsFull();
     void entryStateTellsWhatHappened();
+    void numberingAfterALoadedSet_data();
+    void numberingAfterALoadedSet();
 };
 
 void TestAccept::exampleRecord()
@@ -343,6 +345,7 @@ void TestAccept::entryStateTellsWhatHappened()
         case EntryChange::Replaced: return QStringLiteral("replaced");
         case EntryChange::Removed: return QStringLiteral("removed");
         case EntryChange::TextEdited: return QStringLiteral("text edited");
+        case EntryChange::Renumbered: return QStringLiteral("renumbered");
         }
         return QStringLiteral("?");
     };
@@ -369,6 +372,7 @@ void TestAccept::entryStateTellsWhatHappened()
     acceptQuestion(form);
     QCOMPARE(entryState().unsavedRecords(), QList<QByteArray>{kExampleRecord});
     entryState().loaded();
+    entryState().continueAfter(23);
     entryState().restore({"Q1", "Q22", "Q333"}, 4, 2);
     QCOMPARE(PendingBlock, QByteArray("Q1Q22Q333"));
     QCOMPARE(entryState().recordEnds(), (QList<qsizetype>{2, 5, 9}));
@@ -382,6 +386,7 @@ void TestAccept::entryStateTellsWhatHappened()
                         QStringLiteral("saved 1/3 unsaved 0"),
                         QStringLiteral("accepted 1/4 unsaved 1"),
                         QStringLiteral("loaded 1/4 unsaved 1"),
+                        QStringLiteral("renumbered 2/9 unsaved 1"),
                         QStringLiteral("restored 2/4 unsaved 3"),
                         QStringLiteral("reset 1/1 unsaved 0"),
                     }));
@@ -389,7 +394,47 @@ void TestAccept::entryStateTellsWhatHappened()
     // A subscription that ends hears nothing more.
     subscription = {};
     entryState().accept("Q");
-    QCOMPARE(heard.size(), 8);
+    QCOMPARE(heard.size(), 9);
+}
+
+// A loaded set of N questions, 15 a series: the next is the (N+1)th, and the accepts after it
+// meet the series and end messages where that count says, PendingBlock untouched.
+void TestAccept::numberingAfterALoadedSet_data()
+{
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<int>("series");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("acceptsToMessage"); // accepts until the first message
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("one question: the second of series 1")
+        << 1 << 1 << 2 << 14 << QStringLiteral("Uz je 2 seria zlatovky");
+    QTest::newRow("23: the 9th of series 2") << 23 << 2 << 9 << 7 << QStringLiteral("Uz je 3 seria zlatovky");
+    QTest::newRow("a whole series: the first of series 2")
+        << 15 << 2 << 1 << 15 << QStringLiteral("Uz je 3 seria zlatovky");
+    QTest::newRow("209: the last of the set") << 209 << 14 << 15 << 1 << kMsgSetComplete;
+    QTest::newRow("210, full: past the set")
+        << 210 << 15 << 1 << 15 << QStringLiteral("Uz je 16 seria zlatovky");
+}
+
+void TestAccept::numberingAfterALoadedSet()
+{
+    QFETCH(int, loaded);
+    QFETCH(int, series);
+    QFETCH(int, question);
+    QFETCH(int, acceptsToMessage);
+    QFETCH(QString, message);
+
+    entryState().continueAfter(loaded);
+    QCOMPARE(SeriesNumber, series);
+    QCOMPARE(QuestionNumber, question);
+    QVERIFY(PendingBlock.isEmpty());
+
+    EntryRecord form;
+    acceptExamples(form, acceptsToMessage - 1);
+    QVERIFY(form.messages.isEmpty());
+    acceptExamples(form, 1);
+    QCOMPARE(form.messages, QStringList{message});
 }
 
 QTEST_GUILESS_MAIN(TestAccept)

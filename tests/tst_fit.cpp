@@ -8,14 +8,19 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace zbornik;
 
@@ -58,11 +63,15 @@ void TestFit::windowFitsTheScreen()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY(setUpWindow());
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    // Four warnings fill the band.
+    // More warnings than the band has lines: three of the lifelines and one of the game.
     form->setFieldText(Field::Edit1, "Ktor\xE9 mesto?");
     form->setFieldText(Field::Edit2, "a)Vied\xF2");
     form->setFieldText(Field::Edit3, "b)Budape\x9A\x9D");
     form->setFieldText(Field::Edit4, "c)Ko\x9Aice");
+    form->CheckBox4->setChecked(true);
+    form->RadioButton1->setChecked(true);
+    for (Field percentage : {Field::Edit7, Field::Edit8, Field::Edit9, Field::Edit10})
+        form->setFieldText(percentage, "30");
 
     const QRect available = form->screen()->availableGeometry();
     const QSize wanted = QSize(639, 556).boundedTo(available.size());
@@ -80,11 +89,29 @@ void TestFit::windowFitsTheScreen()
     QCOMPARE(form->Button9->pos(), QPoint(408, 432));
     QCOMPARE(form->Edit1->geometry(), QRect(7, 40, 561, 24));
 
-    auto *band = form->findChild<QLabel *>(QStringLiteral("StripDetails"));
-    QCOMPARE(band->text().count(QLatin1Char('\n')), 3);
-    const QRect lastLine(band->x(), band->y() + 3 * 14, band->width(), 14);
+    // The client is the window's own client area, whatever the screen: its content ends there.
     auto *area = form->findChild<QScrollArea *>(QStringLiteral("ClientScroll"));
     QVERIFY(area);
+    const QSize frame = form->frameGeometry().size() - form->geometry().size();
+    const QSize designedClient = QSize(639, 556) - frame - QSize(0, form->menuBar()->height());
+    QTRY_COMPARE(client->minimumSize(), designedClient);
+    const bool smallScreen = available.height() < 556 || available.width() < 639;
+    if (!smallScreen) {
+        // At the window's own size nothing scrolls.
+        QTRY_COMPARE(client->size(), designedClient);
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+    }
+
+    // The band shows the lines the client has room for, its last one counting the rest; that last
+    // line ends within the client.
+    auto *band = form->findChild<QLabel *>(QStringLiteral("StripDetails"));
+    const int lines = int(band->text().count(QLatin1Char('\n'))) + 1;
+    QCOMPARE(lines, std::clamp((designedClient.height() - band->y()) / 14, 1, 4));
+    QVERIFY2(band->text().section(QLatin1Char('\n'), -1).endsWith(QStringLiteral(" dalsie")),
+             qPrintable(band->text()));
+    const QRect lastLine(band->x(), band->y() + (lines - 1) * 14, band->width(), 14);
+    QVERIFY(lastLine.bottom() < designedClient.height());
     const auto inView = [&] {
         const QRect shown(client->mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
         // Top to bottom, from where its text begins: a line wider than the window scrolls sideways.
@@ -94,7 +121,7 @@ void TestFit::windowFitsTheScreen()
     if (QTest::currentTestFailed())
         return;
     // At scale 2 the window is shorter than its content: the last line is out of view at first.
-    if (form->screen()->devicePixelRatio() > 1.5)
+    if (smallScreen)
         QVERIFY(!inView());
 
     // As the operator drags the scroll bars to the band.

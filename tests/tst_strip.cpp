@@ -9,6 +9,7 @@
 #include "QuestionFixture.h"
 #include "Recovery.h"
 #include "StartUp.h"
+#include "StatusStrip.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "TextTally.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -107,6 +109,13 @@ private Q_SLOTS:
     void afterRecoveryYes_data();
     void afterRecoveryYes();
     void loadOfTwentyQuestions();
+    void loadAsksToNumberOn_data();
+    void loadAsksToNumberOn();
+    void brokenRecordAfterAnInsert();
+    void loadOfABrokenSetAsksNothing();
+    void warningsByHarm_data();
+    void warningsByHarm();
+    void setCountIsClickable();
     void overflowAtSave_data();
     void overflowAtSave();
     void stripCoversNoControl();
@@ -196,11 +205,20 @@ void TestStrip::gameShows()
     edit->selectAll();
     typeInto(edit, typed);
 
-    QCOMPARE(stripText(*form, "StripDetails"), warning);
+    // The band names the field in its one line of game warnings; the tooltip and a click spell
+    // it out.
+    const QString band = stripText(*form, "StripDetails");
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("StripDetails"))->toolTip(), warning);
+    if (warning.isEmpty()) {
+        QCOMPARE(band, QString());
+    } else {
+        const QString name = warning.section(QLatin1Char(':'), 0, 0);
+        QVERIFY2(band.startsWith(QStringLiteral("Bez kodu: ") + name + QStringLiteral("; hra ukaze \"")),
+                 qPrintable(band));
+        QCOMPARE(stripText(*form, "StripWarning").left(20), band.left(20));
+    }
     // The typed text itself is kept as typed: the strip only tells.
     QCOMPARE(edit->text(), typed);
-    if (!warning.isEmpty())
-        QVERIFY(stripText(*form, "StripWarning").startsWith(warning.left(10)));
 }
 
 void TestStrip::textBoxWarning()
@@ -455,12 +473,239 @@ void TestStrip::loadOfTwentyQuestions()
     QCOMPARE(file.size(), qsizetype(3102));
     QVERIFY(writeFile(path(QStringLiteral("dvadsat.txt")), file));
     dialogs->chosenFile = path(QStringLiteral("dvadsat.txt"));
+    dialogs->answer = false;
     form->N1->trigger();
+    QCOMPARE(dialogs->questions.size(), 1);
 
-    // Loading numbers nothing and accepts nothing.
+    // Loading, with No to numbering on, numbers nothing and accepts nothing.
     QCOMPARE(stripText(*form, "StripStatus"), QStringLiteral("Seria 1, otazka 1   Neulozene otazky: 0"));
     QCOMPARE(stripText(*form, "StripFill"), QStringLiteral("Obraz: 3104 / 32768"));
-    QCOMPARE(stripText(*form, "StripDetails"), QString());
+    QCOMPARE(stripText(*form, "StripSet"), QStringLiteral("Sada: 20 otazok"));
+    // Each saved question's percentages, 10, 20, 80 and 50, add up to 160: the band says so for
+    // each, by its place in the line.
+    QStringList expected;
+    for (int n = 1; n <= 20; ++n)
+        expected << QStringLiteral("Riadok 1, otazka %1: Percenta daju spolu 160, nie 100").arg(n);
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("StripDetails"))->toolTip(),
+             expected.join(QLatin1Char('\n')));
+    QCOMPARE(stripText(*form, "StripDetails").section(QLatin1Char('\n'), 0, 0), expected.first());
+}
+
+void TestStrip::loadAsksToNumberOn_data()
+{
+    QTest::addColumn<int>("loaded");   // questions in the loaded file
+    QTest::addColumn<int>("accepted"); // questions accepted in this run before the Load
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question"); // empty: none asked
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("captionAfterAccept");
+    QTest::addColumn<QString>("statusAfterAccept");
+
+    const QString of23 = QStringLiteral("Nacitana sada ma 23 otazok. Cislovat dalej od 9. otazky 2. serie?");
+    QTest::newRow("23, Yes: the 24th is the 9th of series 2")
+        << 23 << 0 << true << of23 << QStringLiteral("Deviata otazka za 60000 SK")
+        << QStringLiteral("Seria 2, otazka 9   Neulozene otazky: 0")
+        << QStringLiteral("Desiata otazka za 100000 SK")
+        << QStringLiteral("Seria 2, otazka 10   Neulozene otazky: 1");
+    QTest::newRow("23, No: the numbering stays")
+        << 23 << 0 << false << of23 << QStringLiteral("Prva otazka za 500 SK")
+        << QStringLiteral("Seria 1, otazka 1   Neulozene otazky: 0")
+        << QStringLiteral("Druha otazka za 1000 SK")
+        << QStringLiteral("Seria 1, otazka 2   Neulozene otazky: 1");
+    QTest::newRow("one question: the second")
+        << 1 << 0 << true
+        << QStringLiteral("Nacitana sada ma 1 otazku. Cislovat dalej od 2. otazky 1. serie?")
+        << QStringLiteral("Druha otazka za 1000 SK")
+        << QStringLiteral("Seria 1, otazka 2   Neulozene otazky: 0")
+        << QStringLiteral("Tretia otazka za 2000 SK")
+        << QStringLiteral("Seria 1, otazka 3   Neulozene otazky: 1");
+    QTest::newRow("the full set says so")
+        << 210 << 0 << true
+        << QStringLiteral("Nacitana sada ma 210 otazok, je plna. Cislovat dalej od 1. otazky 15. serie?")
+        << QStringLiteral("Prva otazka za 500 SK")
+        << QStringLiteral("Seria 15, otazka 1   Neulozene otazky: 0")
+        << QStringLiteral("Druha otazka za 1000 SK")
+        << QStringLiteral("Seria 15, otazka 2   Neulozene otazky: 1");
+    QTest::newRow("after an accept nothing is asked")
+        << 23 << 1 << true << QString() << QStringLiteral("Druha otazka za 1000 SK")
+        << QStringLiteral("Seria 1, otazka 2   Neulozene otazky: 1")
+        << QStringLiteral("Tretia otazka za 2000 SK")
+        << QStringLiteral("Seria 1, otazka 3   Neulozene otazky: 2");
+}
+
+void TestStrip::loadAsksToNumberOn()
+{
+    QFETCH(int, loaded);
+    QFETCH(int, accepted);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    QFETCH(QString, caption);
+    QFETCH(QString, status);
+    QFETCH(QString, captionAfterAccept);
+    QFETCH(QString, statusAfterAccept);
+
+    acceptQuestions(*form, accepted);
+    QVERIFY(writeFile(path(QStringLiteral("sada.txt")), records(1, loaded) + "\r\n"));
+    dialogs->chosenFile = path(QStringLiteral("sada.txt"));
+    dialogs->answer = yes;
+    form->N1->trigger();
+
+    QCOMPARE(dialogs->questions, question.isEmpty() ? QStringList() : QStringList{question});
+    QCOMPARE(form->Label1->text(), caption);
+    QCOMPARE(stripText(*form, "StripStatus"), status);
+    // The loaded set and, once this run has its own, the question the next Save adds.
+    QCOMPARE(stripText(*form, "StripSet"),
+             accepted == 0 ? QStringLiteral("Sada: %1 otaz%2")
+                                 .arg(loaded)
+                                 .arg(loaded == 1 ? QStringLiteral("ka") : QStringLiteral("ok"))
+                           : QStringLiteral("Sada: 24 otazok, 1 neulozena"));
+    acceptQuestion(*form, 99);
+    QCOMPARE(form->Label1->text(), captionAfterAccept);
+    QCOMPARE(stripText(*form, "StripStatus"), statusAfterAccept);
+}
+
+// Twenty questions of 155 characters in one line; a letter typed into the fifth question moves
+// its answers by one, so the prefix "a)" of answer A is no longer at column 4 x 155 + 1 + 64.
+void TestStrip::brokenRecordAfterAnInsert()
+{
+    form->Richedit1->setContent(records(1, 20) + "\r\n");
+    QCOMPARE(stripText(*form, "StripSet"), QStringLiteral("Sada: 20 otazok"));
+
+    QTextCursor cursor(form->Richedit1->document());
+    cursor.setPosition(4 * 155 + 3);
+    cursor.insertText(QStringLiteral("x"));
+    const QString broken = QStringLiteral("Riadok 1: otazka 5 je poskodena, stlpec 685");
+    QCOMPARE(stripText(*form, "StripDetails").section(QLatin1Char('\n'), 0, 0), broken);
+    QCOMPARE(stripText(*form, "StripWarning"), broken);
+    QCOMPARE(stripText(*form, "StripSet"), QStringLiteral("Sada: 19 otazok"));
+
+    // One of the question's pad spaces taken out, and the line reads whole again.
+    cursor.setPosition(4 * 155 + 40);
+    cursor.deleteChar();
+    QCOMPARE(stripText(*form, "StripSet"), QStringLiteral("Sada: 20 otazok"));
+    QVERIFY(!stripText(*form, "StripDetails").contains(QStringLiteral("poskodena")));
+}
+
+// A broken record may be one question or two: the count is in doubt, so nothing is offered, and
+// the band says where the record broke.
+void TestStrip::loadOfABrokenSetAsksNothing()
+{
+    QVERIFY(writeFile(path(QStringLiteral("sada.txt")), records(1, 20).insert(4 * 155 + 3, 'x') + "\r\n"));
+    dialogs->chosenFile = path(QStringLiteral("sada.txt"));
+    form->N1->trigger();
+    QCOMPARE(dialogs->questions, QStringList());
+    QCOMPARE(form->Label1->text(), QStringLiteral("Prva otazka za 500 SK"));
+    QCOMPARE(stripText(*form, "StripWarning"), QStringLiteral("Riadok 1: otazka 5 je poskodena, stlpec 685"));
+}
+
+void TestStrip::warningsByHarm_data()
+{
+    QTest::addColumn<QStringList>("fields"); // Edit1, Edit3, Edit4 as typed
+    QTest::addColumn<QString>("kept");       // 50:50 letters
+    QTest::addColumn<QString>("correct");
+    QTest::addColumn<QStringList>("percent");
+    QTest::addColumn<int>("textLines"); // lines of 100 x loaded into the text box
+    QTest::addColumn<QStringList>("warnings");
+
+    const QStringList plainFields = {QStringLiteral("Ktore mesto?"), QStringLiteral("b)Vieden"),
+                                     QStringLiteral("c)Kosice")};
+    const QStringList accented = {QStringLiteral("Ktoré mesto?"), QStringLiteral("b)Viedeň"),
+                                  QStringLiteral("c)Košice")};
+    const QStringList hundred = {QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("20"),
+                                 QStringLiteral("10")};
+    const QStringList hundredTen = {QStringLiteral("40"), QStringLiteral("30"), QStringLiteral("20"),
+                                    QStringLiteral("20")};
+    // "é" repeats the "r" before it; the others are in the lines of the spelled-out tooltip.
+    const QString gameLine =
+        QStringLiteral("Bez kodu: Otazka, Odpoved B, Odpoved C; hra ukaze \"Ktorr mesto?\"");
+    const QString removed = QStringLiteral("Spravna odpoved A po 50:50 nezostane");
+    const QString one = QStringLiteral("50:50 necha 1 odpoved, nie 2");
+    const QString sum = QStringLiteral("Percenta daju spolu 110, nie 100");
+    // 330 lines of 102 and the first Save's empty line: 33,662 characters, 894 past the image.
+    const QString overflow = QStringLiteral("Do temxyzbg.hex sa nevojde 894 znakov (asi 6 otazok)");
+
+    QTest::newRow("nothing wrong") << plainFields << QStringLiteral("AB") << QStringLiteral("A") << hundred
+                                   << 0 << QStringList();
+    QTest::newRow("accented question and answers: one line")
+        << accented << QStringLiteral("AB") << QStringLiteral("A") << hundred << 0 << QStringList{gameLine};
+    QTest::newRow("50:50 keeps one, not the correct one")
+        << plainFields << QStringLiteral("D") << QStringLiteral("A") << hundred << 0
+        << QStringList{removed, one};
+    QTest::newRow("percentages 110") << plainFields << QStringLiteral("AB") << QStringLiteral("A")
+                                     << hundredTen << 0 << QStringList{sum};
+    QTest::newRow("lifelines before what the game shows")
+        << accented << QStringLiteral("D") << QStringLiteral("A") << hundredTen << 0
+        << QStringList{removed, one, sum, gameLine};
+    QTest::newRow("an overflow first of all")
+        << accented << QStringLiteral("D") << QStringLiteral("A") << hundredTen << 330
+        << QStringList{overflow, removed, one, sum, gameLine};
+}
+
+void TestStrip::warningsByHarm()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, kept);
+    QFETCH(QString, correct);
+    QFETCH(QStringList, percent);
+    QFETCH(int, textLines);
+    QFETCH(QStringList, warnings);
+
+    if (textLines > 0)
+        QVERIFY(form->Richedit1->setContent(QByteArray(100, 'x').append("\r\n").repeated(textLines)));
+    typeInto(form->Edit1, fields[0]);
+    form->Edit3->setText(fields[1]);
+    form->Edit4->setText(fields[2]);
+    QCheckBox *checks[4] = {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4};
+    QRadioButton *radios[4] = {form->RadioButton1, form->RadioButton2, form->RadioButton3,
+                               form->RadioButton4};
+    QLineEdit *edits[4] = {form->Edit7, form->Edit8, form->Edit9, form->Edit10};
+    for (int i = 0; i < 4; ++i) {
+        checks[i]->setChecked(kept.contains(QChar(u'A' + i)));
+        radios[i]->setChecked(correct.contains(QChar(u'A' + i)));
+        edits[i]->setText(percent[i]);
+    }
+
+    // The worst below Save.
+    QCOMPARE(stripText(*form, "StripWarning").isEmpty(), warnings.isEmpty());
+    if (!warnings.isEmpty())
+        QCOMPARE(stripText(*form, "StripWarning").left(24), warnings.first().left(24));
+
+    // The band, in every height the client may give it: what fits, the last line counting the rest.
+    auto *client = form->findChild<QWidget *>(QStringLiteral("ClientArea"));
+    for (int room = 1; room <= 4; ++room) {
+        client->setFixedHeight(494 + room * 14);
+        QStringList band = warnings;
+        if (band.size() > room)
+            band = warnings.mid(0, room - 1) << QStringLiteral("+%1 dalsie").arg(warnings.size() - room + 1);
+        QCOMPARE(stripText(*form, "StripDetails"), band.join(QLatin1Char('\n')));
+    }
+
+    // A click on the band shows them all, the game's line spelled out field by field.
+    QStringList all = warnings;
+    if (all.removeAll(QStringLiteral("Bez kodu: Otazka, Odpoved B, Odpoved C; hra ukaze \"Ktorr mesto?\"")) >
+        0)
+        all << QStringLiteral("Otazka: hra ukaze \"Ktorr mesto?\", \"é\" nema kod")
+            << QStringLiteral("Odpoved B: hra ukaze \"b)Viedee\", \"ň\" nema kod")
+            << QStringLiteral("Odpoved C: hra ukaze \"c)Kooice\", \"š\" nema kod");
+    auto *details = form->findChild<QLabel *>(QStringLiteral("StripDetails"));
+    QCOMPARE(details->toolTip(), all.join(QLatin1Char('\n')));
+    QTest::mouseClick(details, Qt::LeftButton, {}, QPoint(20, 5));
+    QCOMPARE(dialogs->messages, all.isEmpty() ? QStringList() : QStringList{all.join(QLatin1Char('\n'))});
+}
+
+void TestStrip::setCountIsClickable()
+{
+    auto *set = form->findChild<QLabel *>(QStringLiteral("StripSet"));
+    QVERIFY(set && set->isVisible());
+    QCOMPARE(set->text(), QStringLiteral("Sada: 0 otazok"));
+    acceptQuestions(*form, 2);
+    QCOMPARE(set->text(), QStringLiteral("Sada: 2 otazky, 2 neulozene"));
+    StatusStrip *strip = form->findChild<StatusStrip *>();
+    QVERIFY(strip);
+    QSignalSpy clicked(strip, &StatusStrip::setCountClicked);
+    QTest::mouseClick(set, Qt::LeftButton, {}, QPoint(10, 5));
+    QCOMPARE(clicked.count(), 1);
 }
 
 void TestStrip::overflowAtSave_data()
@@ -521,10 +766,14 @@ void TestStrip::stripCoversNoControl()
 {
     const auto *client = form->findChild<QWidget *>(QStringLiteral("ClientArea"));
     QVERIFY(client);
-    const QStringList strip = {QStringLiteral("StripStatus"),           QStringLiteral("StripFill"),
-                               QStringLiteral("StripFolder"),           QStringLiteral("StripWarning"),
-                               QStringLiteral("StripDetails"),          QStringLiteral("StripKeys"),
-                               QStringLiteral("StripWithoutDiacritics")};
+    const QStringList strip = {QStringLiteral("StripStatus"),
+                               QStringLiteral("StripFill"),
+                               QStringLiteral("StripFolder"),
+                               QStringLiteral("StripWarning"),
+                               QStringLiteral("StripDetails"),
+                               QStringLiteral("StripKeys"),
+                               QStringLiteral("StripWithoutDiacritics"),
+                               QStringLiteral("StripSet")};
     for (const QString &name : strip) {
         const auto *line = client->findChild<QLabel *>(name);
         QVERIFY2(line, qPrintable(name));

@@ -17,7 +17,7 @@ import time
 
 ZBORNIK = os.path.abspath(sys.argv[1])
 SHOTS = os.path.abspath(sys.argv[2])
-DEADLINE = time.monotonic() + 140  # the whole run, start to end
+DEADLINE = time.monotonic() + 240  # the whole run, start to end
 
 WINDOW_X, WINDOW_Y = 150, 11
 MENU_BAR = 18  # height of the menu bar above the client area; controls are clicked at their middle
@@ -436,6 +436,81 @@ def refused_load_scenario():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def caption_crop(shot, name):
+    """Label1, the prize caption, cut out of a screenshot."""
+    path = os.path.join(SHOTS, "caption-%s.png" % name)
+    run("convert", shot, "-crop", "260x22+%d+%d" % (WINDOW_X + 8, WINDOW_Y + MENU_BAR + 6), "+repage", path)
+    return path
+
+
+def same_pixels(a, b):
+    result = run("compare", "-metric", "AE", a, b, "null:", check=False)
+    return result.stderr.strip().split()[0] == "0"
+
+
+def numbering_scenario():
+    """A set of 23 questions loaded at the start of a run: Yes to numbering on, and Label1 shows
+    the 24th question's prize, the 9th of series 2, drawn as the caption after 8 questions typed
+    in a run of its own is drawn."""
+    global main_window
+    folder = tempfile.mkdtemp(prefix="zbornik-e2e-numbering-")
+    reference = tempfile.mkdtemp(prefix="zbornik-e2e-numbering-ref-")
+    app = None
+    try:
+        loaded = "".join(record(question(n)) for n in range(1, 24)).encode("cp1250") + b"\r\n"
+        with open(os.path.join(folder, "sada.txt"), "wb") as f:
+            f.write(loaded)
+        app, found = start_zbornik(folder, "the window", lambda: windows("^Zbornik$"))
+        main_window = found[0]
+        time.sleep(0.3)
+        first_caption = caption_crop(screenshot("numbering-start"), "first")
+        click_menu(62)  # Load
+        dialog = wait_for("the file dialog", boxes)
+        time.sleep(0.3)
+        focus(dialog[0])
+        type_text("sada.txt")
+        key("Return")
+        wait_for("the file dialog to close", lambda: dialog[0] not in windows())
+        answer_message("numbering-question")  # Enter: Yes
+        time.sleep(0.3)
+        after_yes = caption_crop(screenshot("numbering-yes"), "after-yes")
+        if same_pixels(after_yes, first_caption):
+            raise Failure("Label1 still shows the first question's prize after Yes: " + after_yes)
+
+        # The run goes on from there: one more question, and Save adds it after the set.
+        q = question(24)
+        type_question(q)
+        press_next()
+        click_menu(22)  # Save
+        answer_message("numbering-saved")
+        check_files(folder, loaded + record(q).encode("cp1250") + b"\r\n")
+        click_menu(98)  # Exit
+        wait_for("the program to end", lambda: app.poll() is not None)
+        main_window = None
+
+        # Eight questions typed in a fresh run bring Label1 to the 9th question's prize.
+        app, found = start_zbornik(reference, "the window", lambda: windows("^Zbornik$"))
+        main_window = found[0]
+        time.sleep(0.3)
+        for n in range(1, 9):
+            type_question(question(n))
+            press_next()
+        time.sleep(0.3)
+        ninth = caption_crop(screenshot("numbering-eight-typed"), "ninth")
+        if not same_pixels(after_yes, ninth):
+            raise Failure("Label1 after Yes differs from the 9th question's prize: %s against %s" % (after_yes, ninth))
+        click_menu(98)  # Exit
+        wait_for("the program to end", lambda: app.poll() is not None)
+        print("e2e: a set of 23 questions loaded, Yes to numbering on: Label1 shows the 9th question's prize,"
+              " the next question saved after the set")
+    finally:
+        if app and app.poll() is None:
+            app.kill()
+            app.wait(timeout=5)
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(reference, ignore_errors=True)
+
+
 def main():
     os.makedirs(SHOTS, exist_ok=True)
     for old in os.listdir(SHOTS):
@@ -473,9 +548,7 @@ def main():
         screenshot("first-filled")
         # "Viedeň" and "Budapešť": the status strip's warning line below Save turns red.
         shot = screenshot("strip-warning")
-        colours = run("convert", shot, "-crop", "267x14+%d+%d" % (WINDOW_X + 364, WINDOW_Y + MENU_BAR + 482),
-                      "-format", "%c", "histogram:info:-").stdout
-        if not re.search(r"\(\s*1[2-9]\d,\s*0,\s*0[,)]", colours):
+        if not has_warning_red(shot, 364, 482, 267, 14):
             raise Failure("the status strip shows no warning for the accented letters: " + shot)
         press_next()
         texts = [first]
@@ -595,6 +668,7 @@ def main():
         recovery_scenario()
         import_scenario()
         refused_load_scenario()
+        numbering_scenario()
         if not os.environ.get("ZBORNIK_E2E_KEEP"):
             shutil.rmtree(SHOTS, ignore_errors=True)
         return 0
