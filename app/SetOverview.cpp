@@ -289,6 +289,7 @@ void SetOverview::commitCorrection()
         cursor.setPosition(position);
         cursor.setPosition(position + int(fromCp1250(place.record).size()), QTextCursor::KeepAnchor);
         cursor.insertText(fromCp1250(record));
+        entryState().savedQuestionEdited();
     } else {
         if (!pendingHolds(place)) {
             form_.showMessage(
@@ -347,6 +348,7 @@ void SetOverview::removeCurrent()
         cursor.setPosition(position);
         cursor.setPosition(position + int(fromCp1250(place.record).size()), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
+        entryState().savedQuestionEdited();
     } else {
         if (!pendingHolds(place) || !entryState().remove(place.pendingIndex)) {
             refresh();

@@ -156,7 +156,7 @@ void StatusStrip::showAllWarnings()
 void StatusStrip::refresh()
 {
     status_->setText(numberingText(SeriesNumber, QuestionNumber) + QStringLiteral("   ") +
-                     unsavedText(entryState().unsavedCount()));
+                     unsavedText(entryState().unsavedCount() + entryState().editedSavedCount()));
 
     showSet();
     showFill();

@@ -73,6 +73,7 @@ void EntryState::reset()
     inTextBoxUpTo_ = 0;
     knownText_ = {};
     textBoxDiffers_ = false;
+    editedSaved_ = 0;
     notify(EntryChange::Reset);
 }
 
@@ -96,6 +97,7 @@ void EntryState::saved(bool written, const TextStamp &text)
         writtenUpTo_ = PendingBlock.size();
         knownText_ = text;
         textBoxDiffers_ = false;
+        editedSaved_ = 0;
     }
     notify(written ? EntryChange::Saved : EntryChange::SaveFailed);
 }
@@ -108,6 +110,8 @@ void EntryState::loaded(const TextStamp &text)
     } else {
         textBoxDiffers_ = true;
     }
+    // What was corrected in the old text box is no longer what the next Save writes.
+    editedSaved_ = 0;
     notify(EntryChange::Loaded);
 }
 
@@ -142,6 +146,7 @@ void EntryState::restore(const QList<QByteArray> &records, int questionNumber, i
     inTextBoxUpTo_ = 0;
     knownText_ = text;
     textBoxDiffers_ = textBoxDiffers;
+    editedSaved_ = 0;
     notify(EntryChange::Restored);
 }
 
@@ -214,6 +219,12 @@ QList<QByteArray> EntryState::unsavedRecords() const
         start = end;
     }
     return records;
+}
+
+void EntryState::savedQuestionEdited()
+{
+    ++editedSaved_;
+    notify(EntryChange::SavedEdited);
 }
 
 int EntryState::unsavedCount() const

@@ -36,6 +36,7 @@ enum class EntryChange {
     Removed,    // one unsaved record taken out of PendingBlock, the numbering back by one
     TextEdited, // the text box no longer holds the texty.txt the run knows
     Renumbered, // the numbering goes on after the questions of a loaded set
+    SavedEdited, // a saved question corrected or taken out of the text box
 };
 
 class EntryState
@@ -118,6 +119,11 @@ public:
     QList<QByteArray> unsavedRecords() const;
     int unsavedCount() const;
 
+    // A saved question has been corrected or taken out of the text box: the files hold it as it
+    // was until the next Save that writes them. Counted for the operator, not kept anywhere else.
+    void savedQuestionEdited();
+    int editedSavedCount() const { return editedSaved_; }
+
 private:
     void notify(EntryChange change);
     void drop(int id);
@@ -127,6 +133,7 @@ private:
     qsizetype inTextBoxUpTo_ = 0; // PendingBlock up to here is in the text box since the last Save
     TextStamp knownText_;
     bool textBoxDiffers_ = false;
+    int editedSaved_ = 0;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 1;
 };

@@ -346,6 +346,7 @@ void TestAccept::entryStateTellsWhatHappened()
         case EntryChange::Removed: return QStringLiteral("removed");
         case EntryChange::TextEdited: return QStringLiteral("text edited");
         case EntryChange::Renumbered: return QStringLiteral("renumbered");
+        case EntryChange::SavedEdited: return QStringLiteral("saved edited");
         }
         return QStringLiteral("?");
     };

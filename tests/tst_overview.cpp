@@ -286,6 +286,10 @@ void TestOverview::correctSavedQuestion()
     QCOMPARE(PendingBlock, plain::records(1, 5));
     QCOMPARE(cell(overview, 1, SetModel::QuestionText), QStringLiteral("Z coho je klinec?"));
     QCOMPARE(cell(overview, 1, SetModel::Correct), QStringLiteral("D"));
+    // The corrected question is not in the files yet, and the strip counts it until Save.
+    auto *status = form->findChild<QLabel *>(QStringLiteral("StripStatus"));
+    QVERIFY(status);
+    QCOMPARE(status->text(), QStringLiteral("Seria 1, otazka 6   Neulozene otazky: 1"));
 
     const QByteArray corrected = pad("Z coho je klinec?", 64) + pad("a)Prva", 16) + pad("b)Druha", 16) +
                                  pad("c)Tretia", 16) + pad("d)Stvrta", 16) + pad("Volaj mi", 16) +
@@ -295,6 +299,7 @@ void TestOverview::correctSavedQuestion()
     form->Save1Click();
     QCOMPARE(readFile(path(kTextFileName)), expected);
     QCOMPARE(imageFromHex(readFile(path(kHexFileName))), imageOf(expected));
+    QCOMPARE(status->text(), QStringLiteral("Seria 1, otazka 6   Neulozene otazky: 0"));
 }
 
 void TestOverview::correctUnsavedQuestion()
@@ -400,7 +405,11 @@ void TestOverview::removeSavedQuestion()
     QCOMPARE(cell(overview, 1, SetModel::QuestionText), QStringLiteral("Otazka cislo 3?"));
     QCOMPARE(cell(overview, 1, SetModel::Number), QStringLiteral("1/2"));
     QCOMPARE(QuestionNumber, 1);
+    auto *status = form->findChild<QLabel *>(QStringLiteral("StripStatus"));
+    QVERIFY(status);
+    QCOMPARE(status->text(), QStringLiteral("Seria 1, otazka 1   Neulozene otazky: 1"));
     form->Save1Click();
+    QCOMPARE(status->text(), QStringLiteral("Seria 1, otazka 1   Neulozene otazky: 0"));
     QCOMPARE(readFile(path(kTextFileName)), expected + "\r\n");
     QCOMPARE(imageFromHex(readFile(path(kHexFileName))), imageOf(expected + "\r\n"));
 }
