@@ -120,6 +120,32 @@ bool TForm1::keepAsideBeforeReplacing(const FolderText &text, QString *keptAside
     return true;
 }
 
+bool TForm1::keepTextBoxAside(const FolderText &text, QString *keptAside)
+{
+    // Yes puts the folder's texty.txt in the text box: what the box held (a hand edit, a
+    // correction, another file loaded) must not go with it.
+    bool ok = false;
+    const QByteArray box = Richedit1->content(&ok);
+    if (box.isEmpty() || box == text.bytes)
+        return true;
+    const QString data = appDataFolder();
+    QString error = data.isEmpty()
+                        ? QStringLiteral("Text z okna sa neda odlozit: chyba priecinok pre zalohy.")
+                        : QString();
+    QString aside;
+    if (error.isEmpty() && !ok)
+        error = QStringLiteral("Text z okna sa neda odlozit: ma znak, ktory windows-1250 nema.");
+    if (error.isEmpty())
+        aside = keepAside(data, folderKey(QDir::currentPath()) + QStringLiteral(".okno.txt"), box,
+                          QDateTime::currentDateTime(), &error);
+    if (aside.isEmpty()) {
+        showMessage(error + QStringLiteral("\nNic nie je ulozene."));
+        return false;
+    }
+    *keptAside = QStringLiteral("Text, ktory bol v okne, je odlozeny ako \"%1\".").arg(aside);
+    return true;
+}
+
 bool TForm1::mayReplaceText(QString *keptAside)
 {
     const FolderText text = readFolderText(kTextFileName);
@@ -139,7 +165,7 @@ bool TForm1::mayReplaceText(QString *keptAside)
             "texty.txt v tomto priecinku ma %1 otazok, ktore v okne nie su. Pridat nove otazky za ne?")
             .arg(questions);
     switch (Dialogs::instance().askYesNoCancel(this, question)) {
-    case Dialogs::Answer::Yes: return loadFolderText(text);
+    case Dialogs::Answer::Yes: return keepTextBoxAside(text, keptAside) && loadFolderText(text);
     case Dialogs::Answer::No: return keepAsideBeforeReplacing(text, keptAside);
     case Dialogs::Answer::Cancel: break;
     }

@@ -136,6 +136,7 @@ private:
     bool mayReplaceText(QString *keptAside);
     bool loadFolderText(const zbornik::FolderText &text);
     bool keepAsideBeforeReplacing(const zbornik::FolderText &text, QString *keptAside);
+    bool keepTextBoxAside(const zbornik::FolderText &text, QString *keptAside);
     void settleRecovery(const zbornik::TextStamp &written);
     // After a Load: asks whether the numbering goes on after the loaded set's questions.
     void offerNumberingAfter(const QByteArray &loaded);

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void unknownTextAsked_data();
     void unknownTextAsked();
     void knownTextNotAsked();
+    void yesKeepsTheTextBoxAside();
 };
 
 namespace {
@@ -541,4 +542,31 @@ void TestSaveLoad::knownTextNotAsked()
     form->Save1Click();
     QCOMPARE(dialogs->threeWayQuestions, QStringList{replaceQuestion(23)});
     QCOMPARE(readFile(path(kTextFileName)), twice + records(30, 1) + "\r\n");
+}
+
+// Yes puts the folder's texty.txt into the text box; what the box held instead is kept aside
+// first and named, never dropped.
+void TestSaveLoad::yesKeepsTheTextBoxAside()
+{
+    const QByteArray typedIntoBox = "Poznamka operatora";
+    QVERIFY(form->Richedit1->setContent(typedIntoBox));
+    const QByteArray twenty = records(1, 20) + "\r\n";
+    QVERIFY(writeFile(path(kTextFileName), twenty));
+    dialogs->threeWayAnswer = Dialogs::Answer::Yes;
+    acceptQuestion(*form, 21);
+
+    form->Save1Click();
+
+    QCOMPARE(dialogs->threeWayQuestions, QStringList{replaceQuestion(20)});
+    QCOMPARE(readFile(path(kTextFileName)), twenty + records(21, 1) + "\r\n");
+    const QStringList boxAside = keptAside(QStringLiteral("okno.txt"));
+    const auto removeAside = qScopeGuard([&] {
+        for (const QString &file : boxAside)
+            QFile::remove(file);
+    });
+    QCOMPARE(boxAside.size(), 1);
+    QCOMPARE(readFile(boxAside.first()), typedIntoBox + "\r\n"); // as texty.txt would hold it
+    QCOMPARE(dialogs->messages.size(), 2);
+    QVERIFY2(dialogs->messages.first().contains(boxAside.first()), qPrintable(dialogs->messages.first()));
+    QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
 }
