@@ -8,8 +8,8 @@
 #include "Cp1250.h"
 #include "Dialogs.h"
 #include "FitScreen.h"
-#include "KeyboardBack.h"
 #include "Import.h"
+#include "KeyboardBack.h"
 #include "Listing.h"
 #include "RecordList.h"
 #include "SetOverview.h"
@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,18 +51,27 @@ const QColor kMaroon(0x80, 0x00, 0x00);
 
 enum class Role { Window, Prompt, Small, Count, Big, BigBold, Button };
 
+// The layout was drawn for MS Sans Serif; where it is missing, a face of the same widths keeps
+// every caption clear of its neighbour. The first of them the system has is found once in its list
+// of faces: asked for by name, a missing face costs Qt a search of its fallbacks first.
+QString layoutFamily()
+{
+    const QString faces[] = {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                             QStringLiteral("Arimo"), QStringLiteral("Arial"), QStringLiteral("Helvetica")};
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &face : faces) {
+        if (installed.contains(face, Qt::CaseInsensitive))
+            return face;
+    }
+    // None by that name (an alias, a face of several foundries): Qt substitutes as it can.
+    QFont::insertSubstitutions(faces[0], QStringList(std::begin(faces) + 1, std::end(faces)));
+    return faces[0];
+}
+
 QFont fontFor(Role role)
 {
-    // The layout was drawn for MS Sans Serif; where it is missing, a face of the same widths keeps
-    // every caption clear of its neighbour.
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                    QStringLiteral("Arial"), QStringLiteral("Helvetica")});
-        return true;
-    }();
-    Q_UNUSED(substituted);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    static const QString family = layoutFamily();
+    QFont font(family);
     font.setStyleHint(QFont::SansSerif);
     switch (role) {
     case Role::Window: font.setPixelSize(11); break;

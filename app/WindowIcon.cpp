@@ -6,18 +6,24 @@
 #include <QResource>
 #include <QString>
 
+#include <utility>
+
 namespace zbornik {
 
 QIcon windowIcon()
 {
     QIcon icon;
-    // The sizes app/CMakeLists.txt draws, each as size x size RGBA bytes.
+    // The sizes app/CMakeLists.txt draws, each as size x size ARGB words.
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QResource pixels(QStringLiteral(":/icons/%1.rgba").arg(size));
+        const QResource pixels(QStringLiteral(":/icons/%1.argb").arg(size));
         if (pixels.size() != qint64(size) * size * 4 ||
             pixels.compressionAlgorithm() != QResource::NoCompression)
             continue;
-        icon.addPixmap(QPixmap::fromImage(QImage(pixels.data(), size, size, QImage::Format_RGBA8888)));
+        // Kept as they are, where the program holds them: the window system takes its icon as
+        // unpremultiplied ARGB, and any other form would be converted here and back when the window
+        // is made (2 ms for the eight sizes).
+        QImage image(pixels.data(), size, size, QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(std::move(image), Qt::NoFormatConversion));
     }
     return icon;
 }

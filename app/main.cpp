@@ -8,6 +8,34 @@
 #include "WindowIcon.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+
+#include <fontconfig/fontconfig.h>
+#include <thread>
+
+namespace {
+
+// Work the window's first caption waits for that needs nothing of the window, done on a thread of
+// its own while the main thread is busy with something else.
+class Beforehand
+{
+public:
+    explicit Beforehand(void (*work)()) : thread_(work) {}
+    ~Beforehand() { done(); }
+    Beforehand(const Beforehand &) = delete;
+    Beforehand &operator=(const Beforehand &) = delete;
+
+    void done()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -15,12 +43,20 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = zbornik::handleCommandLine(argc, argv))
         return *status;
 
+    // fontconfig reads its configuration, some sixty files and as many caches, when the first font
+    // is looked for: about 5 ms, read here while the application connects to the display.
+    Beforehand fonts([] { FcInit(); });
     QApplication application(argc, argv);
+    // The first caption set asks Qt's accessibility bridge, which connects to the session bus:
+    // a round trip, or where there is no bus a failed attempt to start one. Connected here, it is
+    // done while the window's fonts load.
+    Beforehand bus([] { QDBusConnection::sessionBus(); });
     zbornik::installQtTranslations(application);
     // Ties the window to its desktop entry, so the desktop shows the entry's name and icon for it.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZBORNIK_APP_ID));
     // The installed icon, drawn at build time: the same icon when run from the build tree.
     QApplication::setWindowIcon(zbornik::windowIcon());
+    fonts.done();
 
     // One Zbornik per folder: a second one would overwrite the first one's files and copies. The
     // lock is one system call, taken before the window is built.
@@ -28,6 +64,7 @@ int main(int argc, char *argv[])
     if (!zbornik::takeWorkingFolder(lock))
         return 1;
     TForm1 Form1;
+    bus.done();
     zbornik::finishInterruptedSave(Form1);
     zbornik::offerRecovery(Form1);
     Form1.show();

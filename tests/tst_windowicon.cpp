@@ -33,8 +33,10 @@ void WindowIconTest::sameAsTheSvg()
     QFETCH(int, size);
     const QIcon icon = zbornik::windowIcon();
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
-    const QImage png = icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage png = icon.pixmap(QSize(size, size)).toImage();
     QCOMPARE(png.size(), QSize(size, size));
+    // Held in the form the window system takes, so that making the window converts nothing.
+    QCOMPARE(png.format(), QImage::Format_ARGB32);
 
     QSvgRenderer svg(QStringLiteral(ZBORNIK_ICON_SVG));
     QVERIFY(svg.isValid());
