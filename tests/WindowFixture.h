@@ -9,6 +9,7 @@
 #include "Unit6.h"
 
 #include <memory>
+#include <QApplication>
 #include <QTest>
 
 template <typename TestDialogs = FakeDialogs> class WindowFixture
@@ -25,6 +26,14 @@ protected:
         form = std::make_unique<TForm1>();
         form->show();
         return true;
+    }
+
+    // For tests of real keys: the window shown and active, so the keys reach it.
+    // From init(): QVERIFY(setUpWindow() && activateWindow()).
+    [[nodiscard]] bool activateWindow()
+    {
+        QApplication::setActiveWindow(form.get());
+        return QTest::qWaitForWindowActive(form.get());
     }
 
     // From cleanup(): the window first, as it may still use the dialogs and the folder.

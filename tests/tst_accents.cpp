@@ -144,9 +144,7 @@ class TestAccents : public QObject, protected WindowFixture<>
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(setUpWindow());
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(setUpWindow() && activateWindow());
     }
     void cleanup() { tearDownWindow(); }
 

@@ -46,9 +46,7 @@ class TestFocus : public QObject, protected WindowFixture<>
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(setUpWindow());
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(setUpWindow() && activateWindow());
         QCOMPARE(focusName(), QStringLiteral("Edit1"));
     }
     void cleanup() { tearDownWindow(); }

@@ -61,9 +61,7 @@ class TestImport : public QObject, public WindowFixture<>
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(setUpWindow());
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(setUpWindow() && activateWindow());
     }
     void cleanup() { tearDownWindow(); }
 

@@ -108,9 +108,7 @@ private:
 
 void TestKeyboard::init()
 {
-    QVERIFY(setUpWindow());
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(setUpWindow() && activateWindow());
     QCOMPARE(focusName(), QStringLiteral("Edit1"));
 }
 

@@ -485,8 +485,7 @@ void TestOverview::savedRecordsStayInPendingBlock()
 
 void TestOverview::realKeys()
 {
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(activateWindow());
     plain::acceptQuestions(*form, 4);
     form->Save1Click();
     plain::acceptQuestions(*form, 1);
@@ -501,8 +500,7 @@ void TestOverview::realKeys()
     QTest::keyClick(overview->table(), Qt::Key_Down);
     QTest::keyClick(overview->table(), Qt::Key_Return);
     QVERIFY(overview->correcting());
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(activateWindow());
     QCOMPARE(focusName(), QStringLiteral("Edit1"));
     QCOMPARE(form->Edit1->text(), QStringLiteral("Otazka cislo 2?"));
     QTest::keyClick(form->Edit1, Qt::Key_Backspace);
@@ -520,8 +518,7 @@ void TestOverview::realKeys()
     QTest::keyClick(overview->table(), Qt::Key_Down);
     QTest::keyClick(overview->table(), Qt::Key_Enter);
     QVERIFY(overview->correcting());
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(activateWindow());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!overview->correcting());
     QCOMPARE(form->Edit1->text(), QStringLiteral("Moja"));
