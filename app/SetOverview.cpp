@@ -217,16 +217,26 @@ QString SetOverview::nameOf(const SetModel::Place &place) const
     return SetModel::nameOf(place.setIndex);
 }
 
+std::optional<SetModel::Place> SetOverview::questionAt(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return std::nullopt;
+    const SetModel::Place place = model_->place(index.row());
+    // A broken place is no question to correct or take out.
+    if (place.kind == SetModel::Kind::Broken) {
+        Dialogs::instance().beep();
+        return std::nullopt;
+    }
+    return place;
+}
+
 void SetOverview::correctCurrent()
 {
     const QModelIndex current = table_->currentIndex();
-    if (!current.isValid())
+    const std::optional<SetModel::Place> chosen = questionAt(current);
+    if (!chosen)
         return;
-    const SetModel::Place place = model_->place(current.row());
-    if (place.kind == SetModel::Kind::Broken) {
-        Dialogs::instance().beep();
-        return;
-    }
+    const SetModel::Place place = *chosen;
     const std::optional<EntryStash> entry = entryOfRecord(place.record);
     if (!entry)
         return;
@@ -323,13 +333,10 @@ void SetOverview::finishCorrection()
 void SetOverview::removeCurrent()
 {
     const QModelIndex current = table_->currentIndex();
-    if (!current.isValid())
+    const std::optional<SetModel::Place> chosen = questionAt(current);
+    if (!chosen)
         return;
-    const SetModel::Place place = model_->place(current.row());
-    if (place.kind == SetModel::Kind::Broken) {
-        Dialogs::instance().beep();
-        return;
-    }
+    const SetModel::Place place = *chosen;
     const QString question = model_->data(model_->index(current.row(), SetModel::QuestionText)).toString();
     if (!Dialogs::instance().ask(this,
                                  QStringLiteral("Odstranit otazku %1 \"%2\"?").arg(nameOf(place), question)))

@@ -71,6 +71,8 @@ private:
     bool findInTextBox(const SetModel::Place &place, int *position) const;
     bool pendingHolds(const SetModel::Place &place) const;
     QString nameOf(const SetModel::Place &place) const;
+    // The question of a row of the table; nothing, with a beep, for a broken place or no row.
+    std::optional<SetModel::Place> questionAt(const QModelIndex &index) const;
 
     QWidget *mainWindow_;
     EntryForm &form_;

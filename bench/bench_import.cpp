@@ -30,10 +30,10 @@ double median(std::vector<double> values)
 
 // The set as `zbornik-hex list --csv` writes it would also do; a semicolon file as Calc writes one
 // is what operators bring.
-QByteArray csvOf(const QList<setfixture::Spec> &specs)
+QByteArray csvOf(const QList<setfixture::Row> &rows)
 {
     QByteArray csv = "Otazka;A;B;C;D;Znamy;A %;B %;C %;D %;50:50;Spravna\r\n";
-    for (const setfixture::Spec &s : specs) {
+    for (const setfixture::Row &s : rows) {
         const QByteArray digits = s.digits.size() == 8 ? s.digits.left(2) + ';' + s.digits.mid(2, 2) + ';' +
                                                              s.digits.mid(4, 2) + ';' + s.digits.mid(6, 2)
                                                        : s.digits + ";;;";
@@ -57,11 +57,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     bench::Scratch scratch;
-    const QList<setfixture::Spec> specs = setfixture::specs();
+    const QList<setfixture::Row> rows = setfixture::rows();
     const QString csvPath = QDir::current().absoluteFilePath(QStringLiteral("set.csv"));
     {
         QFile csv(csvPath);
-        if (!csv.open(QIODevice::WriteOnly) || csv.write(csvOf(specs)) < 0)
+        if (!csv.open(QIODevice::WriteOnly) || csv.write(csvOf(rows)) < 0)
             return 1;
     }
     scratch.dialogs.chosenCsv = csvPath;

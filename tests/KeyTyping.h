@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 namespace typing {
@@ -20,6 +21,29 @@ inline void typeInto(QWidget *widget, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// The object name of the widget the keyboard is in, for comparing against the Tab order.
+inline QString focusName()
+{
+    QWidget *widget = QApplication::focusWidget();
+    return widget ? widget->objectName() : QStringLiteral("(nothing)");
+}
+
+// A key pressed and released where the keyboard is, as the operator's keyboard sends it.
+inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *widget = QApplication::focusWidget();
+    QVERIFY2(widget, "no widget has the keyboard");
+    QTest::keyClick(widget, key, modifiers);
+}
+
+// Text typed where the keyboard is.
+inline void typeText(const QString &text)
+{
+    QWidget *widget = QApplication::focusWidget();
+    QVERIFY2(widget, "no widget has the keyboard");
+    QTest::keyClicks(widget, text);
 }
 
 } // namespace typing

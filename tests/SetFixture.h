@@ -10,7 +10,7 @@
 
 namespace setfixture {
 
-struct Spec
+struct Row
 {
     QByteArray question, a, b, c, d, friendText, digits, fiftyFifty;
     char correct = 'A';
@@ -23,20 +23,20 @@ inline QByteArray pad(const QByteArray &text, int width)
     return text + QByteArray(width - text.size(), ' ');
 }
 
-inline QByteArray recordOf(const Spec &s)
+inline QByteArray recordOf(const Row &s)
 {
     return pad(s.question, 64) + pad(s.a, 16) + pad(s.b, 16) + pad(s.c, 16) + pad(s.d, 16) +
            pad(s.friendText, 16) + s.digits + s.fiftyFifty + s.correct;
 }
 
-inline QList<Spec> specs()
+inline QList<Row> rows()
 {
     static const QByteArray kDigits[] = {"10205020", "7",    "100",      "1234567",
                                          "10",       "1020", "25252525", "05908005"};
     static const QByteArray kFifty[] = {"AC", "B", "ABCD", "BD", "ABC", "CD"};
-    QList<Spec> all;
+    QList<Row> all;
     for (int i = 0; i < 210; ++i) {
-        Spec s;
+        Row s;
         const QByteArray n = QByteArray::number(i + 1);
         switch (i % 7) {
         case 0: s.question = "Otazka cislo " + n + "?"; break;
@@ -69,7 +69,7 @@ inline QList<Spec> specs()
 // The set over five lines of 1, 20, 7, 15 and 167 questions, each ending CR LF.
 inline QByteArray text()
 {
-    const QList<Spec> all = specs();
+    const QList<Row> all = rows();
     QByteArray bytes;
     int at = 0;
     for (const int perLine : {1, 20, 7, 15, 167}) {
@@ -83,7 +83,7 @@ inline QByteArray text()
 inline QByteArray records()
 {
     QByteArray bytes;
-    for (const Spec &s : specs())
+    for (const Row &s : rows())
         bytes += recordOf(s);
     return bytes;
 }

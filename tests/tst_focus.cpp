@@ -2,6 +2,7 @@
 // Where the keys go, with real key events to the widget that has the keyboard: the strip's note
 // while they go into the text box, and the keyboard back where it was after a command's box.
 
+#include "KeyTyping.h"
 #include "TextBox.h"
 #include "WindowFixture.h"
 
@@ -13,27 +14,11 @@
 using namespace zbornik;
 using namespace testfiles;
 
+using typing::focusName;
+using typing::press;
+using typing::typeText;
+
 namespace {
-
-QString focusName()
-{
-    QWidget *widget = QApplication::focusWidget();
-    return widget ? widget->objectName() : QStringLiteral("(nothing)");
-}
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *widget = QApplication::focusWidget();
-    QVERIFY2(widget, "no widget has the keyboard");
-    QTest::keyClick(widget, key, modifiers);
-}
-
-void typeText(const QString &text)
-{
-    QWidget *widget = QApplication::focusWidget();
-    QVERIFY2(widget, "no widget has the keyboard");
-    QTest::keyClicks(widget, text);
-}
 
 const QString kNote = QStringLiteral("Pises do ulozenej sady");
 

@@ -3,6 +3,7 @@
 // to the widget that has the keyboard, and where the keyboard goes is read back from the
 // application.
 
+#include "KeyTyping.h"
 #include "FilePair.h"
 #include "TestFiles.h"
 #include "TextBox.h"
@@ -21,6 +22,10 @@
 using namespace zbornik;
 using namespace testfiles;
 
+using typing::focusName;
+using typing::press;
+using typing::typeText;
+
 namespace {
 
 // The focus order, typed out: Tab walks it forward, Shift+Tab back.
@@ -32,27 +37,6 @@ const QStringList kOrder = {
     QStringLiteral("CheckBox4"),    QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2"),
     QStringLiteral("RadioButton3"), QStringLiteral("RadioButton4"), QStringLiteral("Edit8"),
     QStringLiteral("Edit9"),        QStringLiteral("Edit10"),       QStringLiteral("Button9")};
-
-QString focusName()
-{
-    QWidget *widget = QApplication::focusWidget();
-    return widget ? widget->objectName() : QStringLiteral("(nothing)");
-}
-
-// A key pressed and released where the keyboard is, as the operator's keyboard sends it.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *widget = QApplication::focusWidget();
-    QVERIFY2(widget, "no widget has the keyboard");
-    QTest::keyClick(widget, key, modifiers);
-}
-
-void typeText(const QString &text)
-{
-    QWidget *widget = QApplication::focusWidget();
-    QVERIFY2(widget, "no widget has the keyboard");
-    QTest::keyClicks(widget, text);
-}
 
 // A line edit that has just been entered holds the keyboard after its text, nothing selected.
 void checkEnteredAtEnd()

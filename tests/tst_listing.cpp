@@ -91,7 +91,7 @@ void TestListing::wholeSet()
     const int pages = pageCount(pdf);
     QVERIFY2(pages >= 14, qPrintable(QString::number(pages)));
 
-    const QList<setfixture::Spec> specs = setfixture::specs();
+    const QList<setfixture::Row> rows = setfixture::rows();
     const QRegularExpression title(QStringLiteral("Seria (\\d+), otazka (\\d+), (\\d+) SK"));
     int next = 0; // the question the listing must show next, from 0
     QList<int> seriesStarts;
@@ -116,7 +116,7 @@ void TestListing::wholeSet()
                 seriesStarts << page;
             const qsizetype end = t + 1 < titles.size() ? titles[t + 1].capturedStart() : text.size();
             const QString block = text.mid(m.capturedEnd(), end - m.capturedEnd());
-            const setfixture::Spec &s = specs[next];
+            const setfixture::Row &s = rows[next];
             const QString where = QStringLiteral("question %1: ").arg(next + 1) + block;
             QVERIFY2(block.contains(utf8(s.question)), qPrintable(where));
             const QByteArray answers[4] = {s.a, s.b, s.c, s.d};
@@ -167,7 +167,7 @@ void TestListing::warningsInRed()
 {
     QFETCH(QByteArray, question);
     QFETCH(bool, red);
-    setfixture::Spec s = setfixture::specs().constFirst(); // 50:50 A C, A correct, 10 20 50 20
+    setfixture::Row s = setfixture::rows().constFirst(); // 50:50 A C, A correct, 10 20 50 20
     s.question = question;
     s.b = "b)Kosice";
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // "Prehlad sady": the set as rows, found by a search, corrected and taken out question by question,
 // with the files afterwards as if each question had been typed right the first time.
+#include "KeyTyping.h"
 #include "FilePair.h"
 #include "QuestionFixture.h"
 #include "SetModel.h"
@@ -20,6 +21,8 @@ using testfiles::imageFromHex;
 using testfiles::imageOf;
 using testfiles::readFile;
 
+using typing::focusName;
+
 namespace {
 
 // The prizes of the fifteen questions of a series, in SK, as the game pays them.
@@ -37,12 +40,6 @@ QByteArray layoutRecord(const QByteArray &question, const QByteArray &a, const Q
 {
     return pad(question, 64) + pad(a, 16) + pad("b)Druha", 16) + pad("c)Tretia", 16) + pad("d)Stvrta", 16) +
            pad("Volaj mi", 16) + digits + fifty + correct;
-}
-
-QString focusName()
-{
-    QWidget *widget = QApplication::focusWidget();
-    return widget ? widget->objectName() : QStringLiteral("(nothing)");
 }
 
 } // namespace
