@@ -29,15 +29,17 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <new>
 #include <optional>
+#include <string_view>
 
 using namespace zbornik;
 
@@ -50,6 +52,7 @@ const QColor kGreen(0x00, 0x80, 0x00);
 const QColor kMaroon(0x80, 0x00, 0x00);
 
 enum class Role { Window, Prompt, Small, Count, Big, BigBold, Button };
+constexpr std::size_t kRoleCount = 7;
 
 // The layout was drawn for MS Sans Serif; where it is missing, a face of the same widths keeps
 // every caption clear of its neighbour. The first of them the system has is found once in its list
@@ -182,6 +185,19 @@ public:
     State validate(QString &input, int &) const override { return isCp1250(input) ? Acceptable : Invalid; }
 };
 
+// The audience's percentages: the digits 0 to 9 and nothing else, as typed or pasted.
+class DigitsValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        return std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })
+                   ? Acceptable
+                   : Invalid;
+    }
+};
+
 // A field entered by Tab, Shift+Tab or a click takes the next keys after what it holds. Qt would
 // select the whole text on Tab, and the first key would then replace an answer's prefix.
 class EntryEdit : public QLineEdit
@@ -309,14 +325,25 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
 void TForm1::createControls(QWidget *client)
 {
+    // One font per role for all its controls, and one size for each caption of a role: Qt then
+    // resolves each font and lays out "Pocet zostavajucich znakov:" and the other repeated
+    // captions once, not for every label that shows them.
+    std::array<QFont, kRoleCount> fonts;
+    for (std::size_t role = 0; role < kRoleCount; ++role)
+        fonts[role] = fontFor(Role(role));
+    std::map<std::pair<Role, std::string_view>, QSize> captionSizes;
     for (const LabelSpec &entry : kLabels) {
         auto *label = new QLabel(client);
         label->setObjectName(QLatin1String(entry.name));
-        label->setFont(fontFor(entry.role));
+        label->setFont(fonts[std::size_t(entry.role)]);
         if (entry.role == Role::Prompt)
             setTextColor(label, QPalette::WindowText, kGreen);
         label->move(entry.left, entry.top);
-        setCaption(label, QLatin1String(entry.caption), QSize(entry.width, entry.height));
+        label->setText(QLatin1String(entry.caption));
+        const auto [sized, first] = captionSizes.try_emplace({entry.role, entry.caption});
+        if (first)
+            sized->second = label->sizeHint();
+        label->resize(sized->second.expandedTo(QSize(entry.width, entry.height)));
         if (entry.member)
             this->*entry.member = label;
     }
@@ -326,13 +353,12 @@ void TForm1::createControls(QWidget *client)
         const FieldInfo &field = kFieldInfo[std::size_t(i)];
         auto *edit = new EntryEdit(client);
         edit->setObjectName(QLatin1String(field.field));
-        edit->setFont(fontFor(Role::Small));
+        edit->setFont(fonts[std::size_t(Role::Small)]);
         edit->setGeometry(entry.left, entry.top, entry.width, entry.height);
         edit->setMaxLength(field.capacity);
         // The audience's percentages are numbers; every other field takes what windows-1250 holds.
         if (i >= int(Field::Edit7)) {
-            const QRegularExpression digits(QStringLiteral("[0-9]*"));
-            edit->setValidator(new QRegularExpressionValidator(digits, edit));
+            edit->setValidator(new DigitsValidator(edit));
         } else {
             edit->setValidator(new Cp1250Validator(edit));
         }
@@ -372,7 +398,7 @@ void TForm1::createControls(QWidget *client)
     const auto makeButton = [&](const char *name, const char *caption, int top) {
         auto *button = new QPushButton(QLatin1String(caption), client);
         button->setObjectName(QLatin1String(name));
-        button->setFont(fontFor(Role::Button));
+        button->setFont(fonts[std::size_t(Role::Button)]);
         setTextColor(button, QPalette::ButtonText, kMaroon);
         button->setGeometry(408, top, 177, 33);
         button->setAutoDefault(false);

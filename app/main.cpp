@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "AppData.h"
 #include "CommandLine.h"
+#include "DeferredIconStyle.h"
 #include "FolderLock.h"
 #include "QtTranslations.h"
 #include "StartUp.h"
@@ -51,11 +52,13 @@ int main(int argc, char *argv[])
     // a round trip, or where there is no bus a failed attempt to start one. Connected here, it is
     // done while the window's fonts load.
     Beforehand bus([] { QDBusConnection::sessionBus(); });
+    zbornik::deferStyleIcons();
     zbornik::installQtTranslations(application);
     // Ties the window to its desktop entry, so the desktop shows the entry's name and icon for it.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZBORNIK_APP_ID));
-    // The installed icon, drawn at build time: the same icon when run from the build tree.
-    QApplication::setWindowIcon(zbornik::windowIcon());
+    // The installed icon, drawn at build time: the same icon when run from the build tree. The
+    // sizes a title bar shows come with the window, the larger ones once it is drawn.
+    QApplication::setWindowIcon(zbornik::windowIcon(zbornik::kFirstIconSize));
     fonts.done();
 
     // One Zbornik per folder: a second one would overwrite the first one's files and copies. The
@@ -68,5 +71,6 @@ int main(int argc, char *argv[])
     zbornik::finishInterruptedSave(Form1);
     zbornik::offerRecovery(Form1);
     Form1.show();
+    zbornik::completeIconOnceDrawn(Form1.windowHandle());
     return application.exec();
 }

@@ -97,6 +97,8 @@ private Q_SLOTS:
     void marksClearedForTheNextQuestion_data();
     void marksClearedForTheNextQuestion();
     void onlyCp1250IsTyped();
+    void percentagesTakeDigitsOnly_data();
+    void percentagesTakeDigitsOnly();
     void textBoxRefusesWhatItCannotSave();
     void acceptThroughTheWindow();
     void refusedChangesNothing();
@@ -396,6 +398,33 @@ void TestWindow::onlyCp1250IsTyped()
     QApplication::clipboard()->setText(QString::fromUtf8("Žilina"));
     form->Edit6->paste();
     QCOMPARE(form->fieldText(Field::Edit6), QByteArray("\x8eilina"));
+}
+
+void TestWindow::percentagesTakeDigitsOnly_data()
+{
+    QTest::addColumn<int>("field");
+    for (Field field : {Field::Edit7, Field::Edit8, Field::Edit9, Field::Edit10})
+        QTest::newRow(kFieldInfo[std::size_t(field)].field) << int(field);
+}
+
+void TestWindow::percentagesTakeDigitsOnly()
+{
+    QFETCH(int, field);
+    auto *edit = form->findChild<QLineEdit *>(QLatin1String(kFieldInfo[std::size_t(field)].field));
+    QVERIFY(edit);
+    // A letter, a sign, a space and digits of other scripts are refused, key by key.
+    typeInto(edit, QString::fromUtf8("4a-+ %٣²٤"));
+    QCOMPARE(edit->text(), QStringLiteral("4"));
+    typeInto(edit, QStringLiteral("9"));
+    QCOMPARE(edit->text(), QStringLiteral("49"));
+    // A paste with one non-digit is refused whole.
+    edit->clear();
+    QApplication::clipboard()->setText(QStringLiteral("3%"));
+    edit->paste();
+    QCOMPARE(edit->text(), QString());
+    QApplication::clipboard()->setText(QStringLiteral("07"));
+    edit->paste();
+    QCOMPARE(form->fieldText(Field(field)), QByteArray("07"));
 }
 
 void TestWindow::textBoxRefusesWhatItCannotSave()

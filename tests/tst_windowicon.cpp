@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRasterWindow>
 #include <QSvgRenderer>
 #include <QTest>
 
@@ -19,6 +20,8 @@ class WindowIconTest : public QObject
 private Q_SLOTS:
     void sameAsTheSvg_data();
     void sameAsTheSvg();
+    void smallSizesFirst();
+    void everySizeOnceDrawn();
 };
 
 void WindowIconTest::sameAsTheSvg_data()
@@ -58,6 +61,31 @@ void WindowIconTest::sameAsTheSvg()
     }
     const double rms = std::sqrt(sum / (4.0 * size * size)) / 255;
     QVERIFY2(rms < 0.08, qPrintable(QStringLiteral("root mean square difference %1").arg(rms)));
+}
+
+void WindowIconTest::smallSizesFirst()
+{
+    const QList<QSize> first = zbornik::windowIcon(zbornik::kFirstIconSize).availableSizes();
+    QCOMPARE(first, (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}}));
+    // Each small size is the full icon's own picture, not a scaled one.
+    const QIcon full = zbornik::windowIcon();
+    for (const QSize &size : first)
+        QCOMPARE(zbornik::windowIcon(zbornik::kFirstIconSize).pixmap(size).toImage(), full.pixmap(size).toImage());
+}
+
+void WindowIconTest::everySizeOnceDrawn()
+{
+    QGuiApplication::setWindowIcon(zbornik::windowIcon(zbornik::kFirstIconSize));
+    QRasterWindow window;
+    window.resize(200, 100);
+    zbornik::completeIconOnceDrawn(&window);
+    // Not before the window is drawn.
+    QCoreApplication::processEvents();
+    QCOMPARE(QGuiApplication::windowIcon().availableSizes().size(), 5);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(QGuiApplication::windowIcon().availableSizes().size(), 8);
+    QCOMPARE(window.icon().availableSizes().size(), 8);
 }
 
 QTEST_MAIN(WindowIconTest)
