@@ -123,6 +123,11 @@ void StatusStrip::showFolder()
     const QString path = QDir::toNativeSeparators(QDir::currentPath());
     // Without the data folder Save still writes both files, but nothing of the run outlives a kill.
     const QString problem = dataFolder().problem;
+    // Laid out again only when it has changed: every accept and Save passes here.
+    if (shownFolder_ && shownFolder_->path == path && shownFolder_->problem == problem &&
+        shownFolder_->width == folder_->width())
+        return;
+    shownFolder_ = ShownFolder{path, problem, folder_->width()};
     const QString off = problem.isEmpty() ? QString() : QStringLiteral("   zaloha vypnuta");
     const int room = folder_->width() - folder_->fontMetrics().horizontalAdvance(folderText(QString()) + off);
     folder_->setText(folderText(folder_->fontMetrics().elidedText(path, Qt::ElideMiddle, room)) + off);
@@ -231,7 +236,19 @@ void StatusStrip::showFill()
     setWarningColour(fill_, characters > qsizetype(kImageSize));
 }
 
-void StatusStrip::textBoxSetWarnings(QStringList &breaks, QStringList &lifelines) const
+void StatusStrip::textBoxSetWarnings(QStringList &breaksOut, QStringList &lifelinesOut) const
+{
+    if (textBoxWarnings_.changes != tally_->changes()) {
+        textBoxWarnings_.breaks.clear();
+        textBoxWarnings_.lifelines.clear();
+        readTextBoxWarnings(textBoxWarnings_.breaks, textBoxWarnings_.lifelines);
+        textBoxWarnings_.changes = tally_->changes();
+    }
+    breaksOut << textBoxWarnings_.breaks;
+    lifelinesOut << textBoxWarnings_.lifelines;
+}
+
+void StatusStrip::readTextBoxWarnings(QStringList &breaks, QStringList &lifelines) const
 {
     const TextTally::SetCounts counts = tally_->setCounts();
     if (counts.broken + counts.ambiguous + counts.lifelines == 0)
@@ -306,6 +323,11 @@ void StatusStrip::showWarnings()
 
     // The lines the client has room for, the last of them counting the rest when not all fit.
     const int room = std::clamp((client_->height() - kBandTop) / kLine, 1, kBandLines);
+    // Laid out again only when they have changed: most keys and every Save leave them as they are.
+    ShownWarnings shown{warnings, all, room, details_->width(), warning_->width()};
+    if (shownWarnings_ == shown)
+        return;
+    shownWarnings_ = std::move(shown);
     QStringList band = warnings;
     if (band.size() > room) {
         band = warnings.mid(0, room - 1);

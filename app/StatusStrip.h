@@ -11,6 +11,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
+#include <optional>
+
 class QLabel;
 class QWidget;
 
@@ -61,6 +64,7 @@ private:
     // The warnings about the text box's questions, in order of harm: the broken and ambiguous
     // ones, then the saved questions' lifelines.
     void textBoxSetWarnings(QStringList &breaks, QStringList &lifelines) const;
+    void readTextBoxWarnings(QStringList &breaks, QStringList &lifelines) const;
     void showWhereKeysGo(QWidget *client);
     void showWithoutDiacriticsLink();
 
@@ -71,6 +75,32 @@ private:
     qsizetype saveAdds_ = 0;          // characters the next Save adds
     qsizetype saveAddsQuestions_ = 0; // and the questions among them
     QStringList warnings_;            // every warning, worst first; a collapsed line spelled out
+    // The text box's warnings, read again only once the text box has changed: a Save or an accept
+    // that leaves it as it was would otherwise read each warned line anew.
+    struct TextBoxWarnings
+    {
+        std::optional<std::uint64_t> changes; // the tally's count they were read at
+        QStringList breaks, lifelines;
+    };
+    mutable TextBoxWarnings textBoxWarnings_;
+    // What the folder line and the warning lines were last laid out from.
+    struct ShownFolder
+    {
+        QString path, problem;
+        int width = 0;
+    };
+    std::optional<ShownFolder> shownFolder_;
+    struct ShownWarnings
+    {
+        QStringList band, all;
+        int room = 0, bandWidth = 0, firstWidth = 0;
+        bool operator==(const ShownWarnings &other) const
+        {
+            return room == other.room && bandWidth == other.bandWidth && firstWidth == other.firstWidth &&
+                   band == other.band && all == other.all;
+        }
+    };
+    std::optional<ShownWarnings> shownWarnings_;
     QTimer textSettled_;
     EntryState::Subscription entryHeard_;
 

@@ -57,10 +57,37 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 QByteArray TextBox::content(bool *ok) const
 {
     askForRoom(document()->characterCount(), 12);
-    const std::optional<QByteArray> bytes = toCp1250(heldText(*document()));
+    // One pass over the raw text, where the blocks end in paragraph separators: each line
+    // converted and ended CR LF, a CR LF, CR or LF inside a line taken as a line end too. Every
+    // Save reads the whole box, so it is read once, not again for each of these steps.
+    const QString raw = document()->toRawText();
+    const QStringView text(raw);
+    QByteArray bytes;
+    bytes.reserve(raw.size() + raw.size() / 16 + 2);
+    const auto isBreak = [](QChar c) {
+        return c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r';
+    };
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !isBreak(text[end]))
+            ++end;
+        const std::optional<QByteArray> line = toCp1250(text.sliced(start, end - start));
+        if (!line) {
+            if (ok)
+                *ok = false;
+            return {};
+        }
+        bytes += *line;
+        bytes += "\r\n";
+        start = end + 1;
+        if (end < text.size() && text[end] == u'\r' && start < text.size() &&
+            (text[start] == u'\n' || text[start] == QChar::ParagraphSeparator))
+            ++start;
+    }
     if (ok)
-        *ok = bytes.has_value();
-    return bytes ? withLineEnds(*bytes, "\r\n") : QByteArray();
+        *ok = true;
+    return bytes;
 }
 
 bool TextBox::setContent(QByteArrayView bytes)

@@ -27,6 +27,7 @@ struct TallyCounts
     // Document position of the first character without an entry, -1 for none; true while `known`.
     int first = -1;
     bool known = true;
+    std::uint64_t changes = 0;
 };
 
 namespace {
@@ -159,6 +160,7 @@ qsizetype TextTally::missingCount() const
 void TextTally::contentsChange(int position, int removed, int added)
 {
     TallyCounts &counts = *counts_;
+    ++counts.changes;
     const bool firstBefore = counts.known && counts.first >= 0 && counts.first < position;
     const bool firstAfter = counts.known && (counts.first < 0 || counts.first >= position + removed);
 
@@ -223,6 +225,11 @@ int TextTally::firstMissingPosition() const
         counts.known = true;
     }
     return counts.first;
+}
+
+std::uint64_t TextTally::changes() const
+{
+    return counts_->changes;
 }
 
 TextTally::SetCounts TextTally::setCounts() const

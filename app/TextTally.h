@@ -5,6 +5,7 @@
 
 #include "SetReader.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <QObject>
@@ -61,6 +62,9 @@ public:
         TextReading reading;
     };
     std::vector<WarnedLine> warnedLines(std::size_t most) const;
+
+    // How many changes of the document it has followed: what it reports stands while this does.
+    std::uint64_t changes() const;
 
 Q_SIGNALS:
     void changed();

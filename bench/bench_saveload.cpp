@@ -68,22 +68,24 @@ void syncFolder(const QByteArray &path)
 }
 
 // The durable work a Save cannot do without, by hand and nothing more: each file written and
-// synced beside its old one, the pair's record written and synced with its folder, both renames
-// and the working folder synced, the record removed.
+// synced beside its old one, the old image kept under a second name, the pair's record written
+// and synced beside its place, renamed into it and its folder synced, both renames and the
+// working folder synced, the record and the old image's second name removed.
 struct DurablePair
 {
     enum Step { Hex, Text, Record, Renames, Remove, kSteps };
-    static constexpr const char *kNames[kSteps] = {"write and sync the image", "write and sync the text",
-                                                   "write and sync the record and its folder",
-                                                   "both renames and the folder synced", "remove the record"};
+    static constexpr const char *kNames[kSteps] = {
+        "write and sync the image", "write and sync the text", "keep the old image, write the record",
+        "both renames and the folder synced", "remove the record and the old image"};
 
-    QByteArray folder, hexTemp, hex, textTemp, text, dataFolder, record;
+    QByteArray folder, hexTemp, hex, hexOld, textTemp, text, dataFolder, recordTemp, record;
     std::array<std::vector<double>, kSteps> times;
 
     explicit DurablePair(const QString &working)
         : folder(QFile::encodeName(working)), hexTemp(folder + "/.b.hex.new"), hex(folder + "/b.hex"),
-          textTemp(folder + "/.b.txt.new"), text(folder + "/b.txt"),
-          dataFolder(QFile::encodeName(zbornik::appDataFolder())), record(dataFolder + "/bench.pair")
+          hexOld(folder + "/.b.hex.old"), textTemp(folder + "/.b.txt.new"), text(folder + "/b.txt"),
+          dataFolder(QFile::encodeName(zbornik::appDataFolder())), recordTemp(dataFolder + "/bench.pair.new"),
+          record(dataFolder + "/bench.pair")
     {}
 
     void run(QByteArrayView image, QByteArrayView content, const QByteArray &recordBytes)
@@ -98,7 +100,11 @@ struct DurablePair
         step(Hex);
         writeSynced(textTemp, content);
         step(Text);
-        writeSynced(record, recordBytes);
+        // The first run has no old image to keep.
+        ::link(hex.constData(), hexOld.constData());
+        writeSynced(recordTemp, recordBytes);
+        if (::rename(recordTemp.constData(), record.constData()) != 0)
+            std::fprintf(stderr, "cannot rename in %s\n", dataFolder.constData());
         syncFolder(dataFolder);
         step(Record);
         if (::rename(hexTemp.constData(), hex.constData()) != 0 ||
@@ -107,6 +113,7 @@ struct DurablePair
         syncFolder(folder);
         step(Renames);
         ::unlink(record.constData());
+        ::unlink(hexOld.constData());
         step(Remove);
     }
 

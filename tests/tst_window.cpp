@@ -100,6 +100,8 @@ private Q_SLOTS:
     void percentagesTakeDigitsOnly_data();
     void percentagesTakeDigitsOnly();
     void textBoxRefusesWhatItCannotSave();
+    void textBoxContent_data();
+    void textBoxContent();
     void acceptThroughTheWindow();
     void refusedChangesNothing();
     void oneCorrectAnswer();
@@ -425,6 +427,35 @@ void TestWindow::percentagesTakeDigitsOnly()
     QApplication::clipboard()->setText(QStringLiteral("07"));
     edit->paste();
     QCOMPARE(form->fieldText(Field(field)), QByteArray("07"));
+}
+
+void TestWindow::textBoxContent_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("savable");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QString() << true << QByteArray();
+    QTest::newRow("one line") << QStringLiteral("abc") << true << QByteArray("abc\r\n");
+    QTest::newRow("a line and an empty last one") << QStringLiteral("abc\n") << true << QByteArray("abc\r\n");
+    QTest::newRow("only a line end") << QStringLiteral("\n") << true << QByteArray("\r\n");
+    QTest::newRow("an empty line between") << QStringLiteral("a\n\nb") << true << QByteArray("a\r\n\r\nb\r\n");
+    QTest::newRow("accents") << QStringLiteral("Ko\u0161ice\n\u010Co je \u20AC?") << true
+                             << QByteArray("Ko\x9Aice\r\n\xC8o je \x80?\r\n");
+    QTest::newRow("no-break space kept") << QStringLiteral("a\u00A0b") << true << QByteArray("a\xA0" "b\r\n");
+    QTest::newRow("a character without a byte, in the second line")
+        << QStringLiteral("ok\nn\u0436") << false << QByteArray();
+}
+
+void TestWindow::textBoxContent()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, savable);
+    QFETCH(QByteArray, bytes);
+    // Put in past the checks of typing and pasting, as no operator could.
+    form->Richedit1->setPlainText(text);
+    bool ok = !savable;
+    QCOMPARE(form->Richedit1->content(&ok), bytes);
+    QCOMPARE(ok, savable);
 }
 
 void TestWindow::textBoxRefusesWhatItCannotSave()
