@@ -8,11 +8,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageLayout>
-#include <QPageSize>
+#include <QLibrary>
 #include <QPlainTextEdit>
-#include <QPrinter>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -116,15 +113,26 @@ void Dialogs::showLines(QWidget *parent, const QString &title, const QStringList
     dialog.exec();
 }
 
-void Dialogs::previewPrint(QWidget *parent, const std::function<void(QPrinter *)> &paint)
+void Dialogs::previewPrint(QWidget *parent, const PagePainter &paint)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("ListingPreview"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
-    dialog.exec();
+    // Found once and kept loaded: beside the program (as in the build) or where the package puts
+    // it, relative to the program so that an unpacked tree finds its own.
+    static QString problem;
+    static const PreviewPrint preview = [] {
+        const QDir here(QCoreApplication::applicationDirPath());
+        for (const QString &folder : {here.path(), here.filePath(QStringLiteral(ZBORNIK_MODULES_FROM_BIN))}) {
+            QLibrary module(QDir(folder).filePath(QLatin1String(kPrintModule)));
+            if (const auto found = reinterpret_cast<PreviewPrint>(module.resolve(kPreviewPrintSymbol)))
+                return found;
+            problem = module.errorString();
+        }
+        return PreviewPrint(nullptr);
+    }();
+    if (!preview) {
+        showMessage(parent, QStringLiteral("Nahlad tlace sa neda otvorit: ") + problem);
+        return;
+    }
+    preview(parent, paint);
 }
 
 void Dialogs::beep()

@@ -3,12 +3,11 @@
 // operator and nothing ever blocks them.
 #pragma once
 
+#include "PrintPreview.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-class QPrinter;
 class QWidget;
 
 namespace zbornik {
@@ -40,8 +39,9 @@ public:
     virtual void showLines(QWidget *parent, const QString &title, const QStringList &lines);
 
     // Qt's print preview, whose pages `paint` draws on the printer it is given; returns when the
-    // operator has printed or closed it.
-    virtual void previewPrint(QWidget *parent, const std::function<void(QPrinter *)> &paint);
+    // operator has printed or closed it. Loads the print module the first time; without it, a
+    // message says why there is no preview.
+    virtual void previewPrint(QWidget *parent, const PagePainter &paint);
 
     // The system's default beep.
     virtual void beep();

@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QPrinter>
 
 namespace zbornik {
 
@@ -43,7 +42,7 @@ void ListingCommand::run()
         name += QStringLiteral(" po dalsom Save");
     const QDateTime now = QDateTime::currentDateTime();
     Dialogs::instance().previewPrint(
-        &form_, [text, name, now](QPrinter *printer) { paintListing(*printer, text, name, now); });
+        &form_, [text, name, now](QPagedPaintDevice *device) { paintListing(*device, text, name, now); });
 }
 
 } // namespace zbornik

@@ -7,8 +7,7 @@
 
 namespace zbornik {
 
-// SHA-256 of `bytes`, its 32 bytes. nettle's, which uses the processor's SHA instructions where it
-// has them: a full image takes 0.07 ms, against 0.6 ms with Qt's own.
+// SHA-256 of `bytes`, its 32 bytes.
 QByteArray sha256(QByteArrayView bytes);
 
 } // namespace zbornik

@@ -48,7 +48,7 @@ public:
         events.append(QStringLiteral("lines ") + title);
         shownLines.append(lines);
     }
-    void previewPrint(QWidget *, const std::function<void(QPrinter *)> &paint) override
+    void previewPrint(QWidget *, const zbornik::PagePainter &paint) override
     {
         ++previews;
         if (printPreview)
@@ -69,5 +69,5 @@ public:
     int csvDialogs = 0;
     QList<QStringList> shownLines; // every list window, its lines
     int previews = 0;
-    std::function<void(const std::function<void(QPrinter *)> &)> printPreview; // draws the pages, when set
+    std::function<void(const zbornik::PagePainter &)> printPreview; // draws the pages, when set
 };

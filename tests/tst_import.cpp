@@ -16,8 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrintPreviewDialog>
+#include <QPdfWriter>
 #include <QTimer>
 
 using namespace testfiles;
@@ -214,11 +213,10 @@ void TestImport::ctrlPPreviewsWhatSaveWrites()
     form->Richedit1->setPlainText(QStringLiteral("Poznamka v texte"));
     questions::plain::acceptQuestions(*form, 1);
     const QString pdf = path(QStringLiteral("preview.pdf"));
-    dialogs->printPreview = [&pdf](const std::function<void(QPrinter *)> &paint) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(&printer);
+    dialogs->printPreview = [&pdf](const PagePainter &paint) {
+        QPdfWriter writer(pdf);
+        writer.setResolution(1200);
+        paint(&writer);
     };
     QTest::keyClick(form->Edit1, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(dialogs->previews, 1);
@@ -234,7 +232,7 @@ void TestImport::ctrlPPreviewsWhatSaveWrites()
 void TestImport::ctrlPOpensQtsPreview()
 {
     QString seen;
-    dialogs->printPreview = [&seen](const std::function<void(QPrinter *)> &paint) {
+    dialogs->printPreview = [&seen](const PagePainter &paint) {
         QTimer::singleShot(0, [&seen] {
             QWidget *modal = QApplication::activeModalWidget();
             seen = modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("none");

@@ -34,6 +34,8 @@ for f in usr/bin/zbornik usr/bin/zbornik-hex \
     usr/share/doc/zbornik/copyright usr/share/doc/zbornik/changelog.gz; do
     [ -f "$root/$f" ] || fail "$f is not in the package"
 done
+# Ctrl+P's print preview is a module the program loads itself, from the library folder.
+find "$root/usr/lib" -path '*/zbornik/zbornik-print.so' | grep -q . || fail "the print preview module is not in the package"
 # The tool's page comes with the tool's own documentation; once it is in the sources, the
 # package must carry it.
 if [ -f "$source/tools/zbornik-hex.1" ]; then
@@ -53,8 +55,10 @@ depends=$(control Depends)
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcsv3; do
     printf '%s\n' "$depends" | grep -q "\\b$package\\b" || fail "Depends lacks $package: $depends"
 done
-printf '%s\n' "$(control Recommends)" | grep -q '\bqt6-translations-l10n\b' ||
-    fail "Recommends lacks qt6-translations-l10n: $(control Recommends)"
+for package in qt6-translations-l10n libnettle8; do
+    printf '%s\n' "$(control Recommends)" | grep -q "\\b$package\\b" ||
+        fail "Recommends lacks $package: $(control Recommends)"
+done
 [ -n "$(control Maintainer)" ] || fail "no Maintainer"
 [ "$(control Version)" = "$version" ] || fail "Version is $(control Version), not $version"
 dpkg-deb -f "$deb" Description | sed -n 2p | grep -q . || fail "no long description"
