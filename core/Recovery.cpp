@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <iterator>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,16 +61,30 @@ RecoveryFile::RecoveryFile(const QByteArray &workingFolder)
         return;
     // Not under this path and inode: a copy of this folder under an older path, or one of this
     // path written before the device was numbered anew. Taken over under the name of today.
+    // The folder is listed once and the names matched here: as name filters, the three patterns
+    // would each list it again and be compiled as regular expressions, at every start.
     const QDir dir(data);
-    for (const QString &pattern :
-         {QStringLiteral("*.") + inode + kSuffix, key + QStringLiteral(".*") + kSuffix, key + kSuffix}) {
-        const QStringList found =
-            dir.entryList({pattern}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-        if (found.isEmpty())
+    const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    const QString sameInode = QLatin1Char('.') + inode + kSuffix;
+    const QString keyDot = key + QLatin1Char('.');
+    const std::function<bool(const QString &)> patterns[] = {
+        // *.INODE.recovery: this folder under another path
+        [&](const QString &name) { return name.endsWith(sameInode); },
+        // KEY.*.recovery: this path, when the folder had another inode
+        [&](const QString &name) {
+            return name.size() >= keyDot.size() + kSuffix.size() && name.startsWith(keyDot) &&
+                   name.endsWith(kSuffix);
+        },
+        // KEY.recovery: this path, from before copies carried the inode
+        [&](const QString &name) { return name == key + kSuffix; },
+    };
+    for (std::size_t i = 0; i < std::size(patterns); ++i) {
+        const auto found = std::find_if(names.cbegin(), names.cend(), patterns[i]);
+        if (found == names.cend())
             continue;
-        sameInode_ = pattern.startsWith(QLatin1Char('*'));
-        if (!QFile::rename(dir.filePath(found.first()), path_)) {
-            path_ = dir.filePath(found.first());
+        sameInode_ = i == 0;
+        if (!QFile::rename(dir.filePath(*found), path_)) {
+            path_ = dir.filePath(*found);
         }
         return;
     }

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void secondWindow_data();
     void secondWindow();
     void copyFoundAfterRename();
+    void copyTakenOverUnderItsNewName_data();
+    void copyTakenOverUnderItsNewName();
     void windows1250Folders();
     void unusableDataFolder_data();
     void unusableDataFolder();
@@ -835,6 +837,67 @@ void TestRecovery::copyFoundAfterRename()
              QStringList{QStringLiteral("Uz to je hotove.")});
     QCOMPARE(readFile(QDir(renamed).filePath(kTextFileName)), records(1, 3) + "\r\n");
     QVERIFY(!QFileInfo::exists(zbornik::RecoveryFile(renamed).path()));
+}
+
+// A copy under a name of this folder from before is taken over under today's name; another
+// folder's copy is left alone. The first kind found wins: the same folder under another path,
+// then this path when the folder was numbered anew, then this path as copies were once named.
+void TestRecovery::copyTakenOverUnderItsNewName_data()
+{
+    QTest::addColumn<QStringList>("names"); // KEY and INODE stand for this folder's
+    QTest::addColumn<QString>("takenOver"); // which of them, or empty for none
+    QTest::newRow("the same folder under another path")
+        << QStringList{QStringLiteral("0123abcd.INODE.recovery")} << QStringLiteral("0123abcd.INODE.recovery");
+    QTest::newRow("this path, the folder numbered anew")
+        << QStringList{QStringLiteral("KEY.1-2.recovery")} << QStringLiteral("KEY.1-2.recovery");
+    QTest::newRow("this path, from before copies had the number")
+        << QStringList{QStringLiteral("KEY.recovery")} << QStringLiteral("KEY.recovery");
+    QTest::newRow("the same folder wins over this path")
+        << QStringList{QStringLiteral("KEY.recovery"), QStringLiteral("KEY.1-2.recovery"),
+                       QStringLiteral("0123abcd.INODE.recovery")}
+        << QStringLiteral("0123abcd.INODE.recovery");
+    QTest::newRow("a renumbered copy wins over the oldest name")
+        << QStringList{QStringLiteral("KEY.recovery"), QStringLiteral("KEY.1-2.recovery")}
+        << QStringLiteral("KEY.1-2.recovery");
+    QTest::newRow("other folders' copies and look-alikes")
+        << QStringList{QStringLiteral("0123abcd.1-2.recovery"), QStringLiteral("KEY.recovery.old"),
+                       QStringLiteral("KEYX.recovery"), QStringLiteral("xKEY.1-2.recovery"),
+                       QStringLiteral("KEY.INODE.recovery-aside")}
+        << QString();
+}
+
+void TestRecovery::copyTakenOverUnderItsNewName()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, takenOver);
+    const QByteArray folder = QFile::encodeName(dir->path());
+    struct stat st;
+    QCOMPARE(::stat(zbornik::canonicalFolder(folder).constData(), &st), 0);
+    const QString key = zbornik::folderKey(zbornik::canonicalFolder(folder));
+    const QString inode = QStringLiteral("%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    const QDir data(zbornik::appDataFolder());
+    const auto named = [&](QString name) {
+        return data.filePath(name.replace(QLatin1String("KEY"), key).replace(QLatin1String("INODE"), inode));
+    };
+    for (const QString &name : names)
+        QVERIFY(writeFile(named(name), "copy of " + name.toLatin1()));
+
+    const zbornik::RecoveryFile file(folder);
+    const QString today = data.filePath(key + QLatin1Char('.') + inode + QStringLiteral(".recovery"));
+    QCOMPARE(file.path(), today);
+    for (const QString &name : names) {
+        if (name == takenOver) {
+            QVERIFY2(!QFileInfo::exists(named(name)), qPrintable(name));
+            QCOMPARE(readFile(today), "copy of " + name.toLatin1());
+        } else {
+            QVERIFY2(QFileInfo::exists(named(name)), qPrintable(name));
+        }
+    }
+    if (takenOver.isEmpty())
+        QVERIFY(!QFileInfo::exists(today));
+    for (const QString &name : names)
+        QFile::remove(named(name));
+    QFile::remove(today);
 }
 
 // Two folders whose windows-1250 names differ in one letter, neither of them UTF-8: each saves,
