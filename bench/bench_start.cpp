@@ -22,6 +22,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -41,10 +42,15 @@ double nowMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+// Ends the run: main reports it, and the scratch folder and the Xvfb go on the way out.
+struct Failure : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
 [[noreturn]] void fail(const std::string &why)
 {
-    std::fprintf(stderr, "bench_start: %s\n", why.c_str());
-    std::exit(1);
+    throw Failure(why);
 }
 
 double median(std::vector<double> values)
@@ -434,9 +440,18 @@ double spawnCost(const std::vector<std::string> &env)
     return median(times);
 }
 
-} // namespace
+// The program's path as the children take it: each starts in a folder of its own.
+std::string absolutePath(const char *path)
+{
+    char *resolved = ::realpath(path, nullptr);
+    if (!resolved)
+        fail(std::string("no program at ") + path);
+    const std::string absolute = resolved;
+    std::free(resolved);
+    return absolute;
+}
 
-int main(int argc, char *argv[])
+int run(int argc, char *argv[])
 {
     const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const int versionPairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 51;
@@ -447,8 +462,8 @@ int main(int argc, char *argv[])
     const std::vector<std::string> env = childEnvironment(scratch, xvfb.display);
 
     Program minimal{"start_minimal", BENCH_START_MINIMAL, scratch.root + "/start_minimal", {}, {}, {}};
-    Program zbornik{"zbornik", argc > 3 ? argv[3] : BENCH_START_ZBORNIK, scratch.root + "/zbornik", {}, {},
-                    {}};
+    Program zbornik{"zbornik", absolutePath(argc > 3 ? argv[3] : BENCH_START_ZBORNIK), scratch.root + "/zbornik",
+                    {}, {}, {}};
 
     // Two starts each unmeasured: the page cache, the font cache and Zbornik's data folder are then
     // as an operator's machine has them.
@@ -499,4 +514,16 @@ int main(int argc, char *argv[])
                 "%.3f ms from a map to this program hearing of it.%s\n",
                 spawnTrue, notice, watcher.seesDrawing() ? "" : " No DAMAGE extension: drawing not timed.");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    try {
+        return run(argc, argv);
+    } catch (const Failure &failure) {
+        std::fprintf(stderr, "bench_start: %s\n", failure.what());
+        return 1;
+    }
 }
