@@ -27,10 +27,6 @@ public:
     {
         return icon().pixmap(size, mode, state);
     }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return icon().pixmap(size, scale, mode, state);
-    }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         return icon().actualSize(size, mode, state);
@@ -64,7 +60,8 @@ QIcon DeferredIconStyle::standardIcon(StandardPixmap which, const QStyleOption *
                                       const QWidget *widget) const
 {
     // Without an option there is nothing to keep for later: the arrow depends on nothing else.
-    if (!option && (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton))
+    if (!option &&
+        (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton))
         return QIcon(new DeferredIcon(baseStyle(), which));
     return QProxyStyle::standardIcon(which, option, widget);
 }

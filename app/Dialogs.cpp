@@ -7,8 +7,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QFileInfo>
 #include <QLibrary>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -120,12 +121,22 @@ void Dialogs::previewPrint(QWidget *parent, const PagePainter &paint)
     static QString problem;
     static const PreviewPrint preview = [] {
         const QDir here(QCoreApplication::applicationDirPath());
+        const QString name = QLatin1String(kPrintModule) + QStringLiteral(".so");
+        QStringList looked;
         for (const QString &folder : {here.path(), here.filePath(QStringLiteral(ZBORNIK_MODULES_FROM_BIN))}) {
-            QLibrary module(QDir(folder).filePath(QLatin1String(kPrintModule)));
-            if (const auto found = reinterpret_cast<PreviewPrint>(module.resolve(kPreviewPrintSymbol)))
-                return found;
-            problem = module.errorString();
+            const QString path = QDir::cleanPath(QDir(folder).filePath(name));
+            if (!QFileInfo::exists(path)) {
+                looked << path;
+                continue;
+            }
+            // The first one there is the one: should it not load, its reason is the one to give.
+            QLibrary module(path);
+            const auto found = reinterpret_cast<PreviewPrint>(module.resolve(kPreviewPrintSymbol));
+            if (!found)
+                problem = module.errorString();
+            return found;
         }
+        problem = QStringLiteral("nie je ani v ") + looked.join(QStringLiteral(", ani v "));
         return PreviewPrint(nullptr);
     }();
     if (!preview) {

@@ -64,9 +64,7 @@ QByteArray TextBox::content(bool *ok) const
     const QStringView text(raw);
     QByteArray bytes;
     bytes.reserve(raw.size() + raw.size() / 16 + 2);
-    const auto isBreak = [](QChar c) {
-        return c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r';
-    };
+    const auto isBreak = [](QChar c) { return c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r'; };
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = start;

@@ -462,8 +462,9 @@ int run(int argc, char *argv[])
     const std::vector<std::string> env = childEnvironment(scratch, xvfb.display);
 
     Program minimal{"start_minimal", BENCH_START_MINIMAL, scratch.root + "/start_minimal", {}, {}, {}};
-    Program zbornik{"zbornik", absolutePath(argc > 3 ? argv[3] : BENCH_START_ZBORNIK), scratch.root + "/zbornik",
-                    {}, {}, {}};
+    Program zbornik{
+        "zbornik", absolutePath(argc > 3 ? argv[3] : BENCH_START_ZBORNIK), scratch.root + "/zbornik", {}, {},
+        {}};
 
     // Two starts each unmeasured: the page cache, the font cache and Zbornik's data folder are then
     // as an operator's machine has them.

@@ -52,6 +52,10 @@ std::optional<QByteArray> toCp1250(QStringView text)
 {
     if (isAscii(text))
         return text.toLatin1();
+    // A high surrogate at the end waits inside the converter for its pair, with no error: the
+    // character has no byte, and without this it would be dropped.
+    if (text.back().isHighSurrogate())
+        return std::nullopt;
     QStringEncoder &converter = encoder();
     QByteArray bytes = converter.encode(text);
     if (converter.hasError())

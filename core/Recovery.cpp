@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <iterator>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,22 +61,24 @@ RecoveryFile::RecoveryFile(const QByteArray &workingFolder)
         return;
     // Not under this path and inode: a copy of this folder under an older path, or one of this
     // path written before the device was numbered anew. Taken over under the name of today.
-    // The folder is listed once and the names matched here: as name filters, the three patterns
-    // would each list it again and be compiled as regular expressions, at every start.
+    // The folder is listed once and the names matched here, without case as name filters match:
+    // as name filters, the three patterns would each list it again and be compiled as regular
+    // expressions, at every start.
     const QDir dir(data);
     const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     const QString sameInode = QLatin1Char('.') + inode + kSuffix;
     const QString keyDot = key + QLatin1Char('.');
     const std::function<bool(const QString &)> patterns[] = {
         // *.INODE.recovery: this folder under another path
-        [&](const QString &name) { return name.endsWith(sameInode); },
+        [&](const QString &name) { return name.endsWith(sameInode, Qt::CaseInsensitive); },
         // KEY.*.recovery: this path, when the folder had another inode
         [&](const QString &name) {
-            return name.size() >= keyDot.size() + kSuffix.size() && name.startsWith(keyDot) &&
-                   name.endsWith(kSuffix);
+            return name.size() >= keyDot.size() + kSuffix.size() &&
+                   name.startsWith(keyDot, Qt::CaseInsensitive) &&
+                   name.endsWith(kSuffix, Qt::CaseInsensitive);
         },
         // KEY.recovery: this path, from before copies carried the inode
-        [&](const QString &name) { return name == key + kSuffix; },
+        [&](const QString &name) { return name.compare(key + kSuffix, Qt::CaseInsensitive) == 0; },
     };
     for (std::size_t i = 0; i < std::size(patterns); ++i) {
         const auto found = std::find_if(names.cbegin(), names.cend(), patterns[i]);

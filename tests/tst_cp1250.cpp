@@ -73,9 +73,12 @@ void Cp1250Test::texts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty") << QString() << QByteArray();
-    QTest::newRow("plain letters") << QStringLiteral("Prva otazka za 500 SK") << QByteArray("Prva otazka za 500 SK");
-    QTest::newRow("accents between plain letters")
-        << QStringLiteral("Ko\u0161ice, \u010Cierny Balog") << QByteArray("Ko\x9A" "ice, \xC8" "ierny Balog");
+    QTest::newRow("plain letters") << QStringLiteral("Prva otazka za 500 SK")
+                                   << QByteArray("Prva otazka za 500 SK");
+    QTest::newRow("accents between plain letters") << QStringLiteral("Ko\u0161ice, \u010Cierny Balog")
+                                                   << QByteArray("Ko\x9A"
+                                                                 "ice, \xC8"
+                                                                 "ierny Balog");
     QTest::newRow("only accents") << QStringLiteral("\u013E\u0161\u010D\u0165\u017E\u00FD\u00E1\u00ED\u00E9")
                                   << QByteArray("\xBE\x9A\xE8\x9D\x9E\xFD\xE1\xED\xE9");
     QTest::newRow("a line of a text") << QStringLiteral("a)\u00DAno\r\n") << QByteArray("a)\xDAno\r\n");
@@ -92,12 +95,17 @@ void Cp1250Test::texts()
 
 void Cp1250Test::refusedCharacterSpoilsNothing()
 {
-    // Cyrillic, and a character past the 16-bit plane: neither has a byte.
-    for (const QString &refused : {QStringLiteral("\u0436"), QStringLiteral("A\U0001F600B")}) {
+    // Cyrillic, a character past the 16-bit plane, and halves of one alone, at the end too:
+    // none has a byte.
+    const QChar high(0xD800), low(0xDC00);
+    for (const QString &refused :
+         {QStringLiteral("\u0436"), QStringLiteral("A\U0001F600B"), QStringLiteral("\u010C") + high,
+          QStringLiteral("a") + high, low + QStringLiteral("b"), high + QStringLiteral("b")}) {
         QCOMPARE(zbornik::toCp1250(refused), std::nullopt);
         QVERIFY(!zbornik::isCp1250(refused));
         // The conversion after a refusal starts clean, with accents and without.
-        QCOMPARE(zbornik::toCp1250(QStringLiteral("\u017Eiak")), std::optional<QByteArray>("\x9E" "iak"));
+        QCOMPARE(zbornik::toCp1250(QStringLiteral("\u017Eiak")), std::optional<QByteArray>("\x9E"
+                                                                                           "iak"));
         QCOMPARE(zbornik::toCp1250(QStringLiteral("ziak")), std::optional<QByteArray>("ziak"));
     }
     // A refused character after accepted ones is still refused.

@@ -57,8 +57,18 @@ void DeferredIconsTest::menuBarLoadsNoImagePlugin()
     QVERIFY(!drawn.isNull());
     QCOMPARE(drawn, own.pixmap(QSize(16, 16)).toImage());
     QCOMPARE(deferred.actualSize(QSize(16, 16)), own.actualSize(QSize(16, 16)));
+    // On a screen that scales, the same pixels at the same ratio.
+    for (const qreal scale : {1.5, 2.0}) {
+        const QPixmap a = deferred.pixmap(QSize(16, 16), scale), b = own.pixmap(QSize(16, 16), scale);
+        QCOMPARE(a.size(), b.size());
+        QCOMPARE(a.devicePixelRatio(), b.devicePixelRatio());
+        QCOMPARE(a.toImage(), b.toImage());
+    }
     QCOMPARE(style->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton).pixmap(QSize(16, 16)).toImage(),
-             style->baseStyle()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton).pixmap(QSize(16, 16)).toImage());
+             style->baseStyle()
+                 ->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton)
+                 .pixmap(QSize(16, 16))
+                 .toImage());
 }
 
 QTEST_MAIN(DeferredIconsTest)

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
-#include <QPdfWriter>
 #include <QTimer>
 
 using namespace testfiles;
@@ -58,10 +57,7 @@ class TestImport : public QObject, public WindowFixture<>
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        QVERIFY(setUpWindow() && activateWindow());
-    }
+    void init() { QVERIFY(setUpWindow() && activateWindow()); }
     void cleanup() { tearDownWindow(); }
 
     void ctrlIImportsAsIfTyped();

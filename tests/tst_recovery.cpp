@@ -847,11 +847,14 @@ void TestRecovery::copyTakenOverUnderItsNewName_data()
     QTest::addColumn<QStringList>("names"); // KEY and INODE stand for this folder's
     QTest::addColumn<QString>("takenOver"); // which of them, or empty for none
     QTest::newRow("the same folder under another path")
-        << QStringList{QStringLiteral("0123abcd.INODE.recovery")} << QStringLiteral("0123abcd.INODE.recovery");
+        << QStringList{QStringLiteral("0123abcd.INODE.recovery")}
+        << QStringLiteral("0123abcd.INODE.recovery");
     QTest::newRow("this path, the folder numbered anew")
         << QStringList{QStringLiteral("KEY.1-2.recovery")} << QStringLiteral("KEY.1-2.recovery");
     QTest::newRow("this path, from before copies had the number")
         << QStringList{QStringLiteral("KEY.recovery")} << QStringLiteral("KEY.recovery");
+    QTest::newRow("this path, the name in capitals")
+        << QStringList{QStringLiteral("KEY.RECOVERY")} << QStringLiteral("KEY.RECOVERY");
     QTest::newRow("the same folder wins over this path")
         << QStringList{QStringLiteral("KEY.recovery"), QStringLiteral("KEY.1-2.recovery"),
                        QStringLiteral("0123abcd.INODE.recovery")}

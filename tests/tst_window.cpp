@@ -438,12 +438,20 @@ void TestWindow::textBoxContent_data()
     QTest::newRow("one line") << QStringLiteral("abc") << true << QByteArray("abc\r\n");
     QTest::newRow("a line and an empty last one") << QStringLiteral("abc\n") << true << QByteArray("abc\r\n");
     QTest::newRow("only a line end") << QStringLiteral("\n") << true << QByteArray("\r\n");
-    QTest::newRow("an empty line between") << QStringLiteral("a\n\nb") << true << QByteArray("a\r\n\r\nb\r\n");
+    QTest::newRow("an empty line between")
+        << QStringLiteral("a\n\nb") << true << QByteArray("a\r\n\r\nb\r\n");
     QTest::newRow("accents") << QStringLiteral("Ko\u0161ice\n\u010Co je \u20AC?") << true
                              << QByteArray("Ko\x9Aice\r\n\xC8o je \x80?\r\n");
-    QTest::newRow("no-break space kept") << QStringLiteral("a\u00A0b") << true << QByteArray("a\xA0" "b\r\n");
+    QTest::newRow("no-break space kept") << QStringLiteral("a\u00A0b") << true
+                                         << QByteArray("a\xA0"
+                                                       "b\r\n");
     QTest::newRow("a character without a byte, in the second line")
         << QStringLiteral("ok\nn\u0436") << false << QByteArray();
+    const QChar high(0xD800);
+    QTest::newRow("half a character at a line's end")
+        << QStringLiteral("\u00E9") + high + QStringLiteral("\nb") << false << QByteArray();
+    QTest::newRow("half a character alone in the last line")
+        << QStringLiteral("a\n") + high << false << QByteArray();
 }
 
 void TestWindow::textBoxContent()

@@ -70,13 +70,32 @@ void WindowIconTest::smallSizesFirst()
     // Each small size is the full icon's own picture, not a scaled one.
     const QIcon full = zbornik::windowIcon();
     for (const QSize &size : first)
-        QCOMPARE(zbornik::windowIcon(zbornik::kFirstIconSize).pixmap(size).toImage(), full.pixmap(size).toImage());
+        QCOMPARE(zbornik::windowIcon(zbornik::kFirstIconSize).pixmap(size).toImage(),
+                 full.pixmap(size).toImage());
 }
+
+namespace {
+
+// Notes how many sizes the application's icon had when the window was first drawn.
+class Drawn : public QRasterWindow
+{
+public:
+    int sizesAtFirstPaint = -1;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (sizesAtFirstPaint < 0)
+            sizesAtFirstPaint = int(QGuiApplication::windowIcon().availableSizes().size());
+    }
+};
+
+} // namespace
 
 void WindowIconTest::everySizeOnceDrawn()
 {
     QGuiApplication::setWindowIcon(zbornik::windowIcon(zbornik::kFirstIconSize));
-    QRasterWindow window;
+    Drawn window;
     window.resize(200, 100);
     zbornik::completeIconOnceDrawn(&window);
     // Not before the window is drawn.
@@ -86,6 +105,8 @@ void WindowIconTest::everySizeOnceDrawn()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(QGuiApplication::windowIcon().availableSizes().size(), 8);
     QCOMPARE(window.icon().availableSizes().size(), 8);
+    // The drawing went first, with the small sizes only.
+    QCOMPARE(window.sizesAtFirstPaint, 5);
 }
 
 QTEST_MAIN(WindowIconTest)
