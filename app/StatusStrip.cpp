@@ -76,11 +76,10 @@ StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, const SaveRules
     showWhereKeysGo(client);
     // Between "Dalsia otazka" and "Save", near the first warning: shown while a field holds an
     // accented letter.
+    // Its link is put in when it is first shown: a rich text and its document cost the start
+    // 0.2 ms for a line most starts never show.
     withoutDiacritics_ = makeLine(client, "StripWithoutDiacritics", 408, 405, 177);
     withoutDiacritics_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    withoutDiacritics_->setTextFormat(Qt::RichText);
-    withoutDiacritics_->setText(QStringLiteral("<a href=\"bez-diakritiky\">bez diakritiky</a>"));
-    withoutDiacritics_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     withoutDiacritics_->setToolTip(QStringLiteral("Ctrl+D"));
     withoutDiacritics_->hide();
     connect(withoutDiacritics_, &QLabel::linkActivated, this, &StatusStrip::withoutDiacriticsAsked);
@@ -190,6 +189,11 @@ void StatusStrip::showWithoutDiacriticsLink()
         for (const char c : form_.fieldText(Field(i)))
             accented =
                 accented || plainLetter(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c);
+    }
+    if (accented && withoutDiacritics_->text().isEmpty()) {
+        withoutDiacritics_->setTextFormat(Qt::RichText);
+        withoutDiacritics_->setText(QStringLiteral("<a href=\"bez-diakritiky\">bez diakritiky</a>"));
+        withoutDiacritics_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     }
     withoutDiacritics_->setVisible(accented);
 }
