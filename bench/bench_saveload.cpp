@@ -5,6 +5,7 @@
 #include "AcceptQuestion.h"
 #include "AppData.h"
 #include "FilePair.h"
+#include "FileSystem.h"
 #include "HexImage.h"
 #include "PairIntent.h"
 #include "TextBox.h"
@@ -47,24 +48,18 @@ double millis(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// A new file with these bytes, on disk before this returns.
+// A new file with these bytes, on disk before this returns: the same calls Save makes.
 void writeSynced(const QByteArray &path, QByteArrayView bytes)
 {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0 || ::write(fd, bytes.data(), size_t(bytes.size())) != ssize_t(bytes.size()) ||
-        ::fsync(fd) != 0)
+    if (fd < 0 || zbornik::writeSyncedAndClose(fd, std::string_view(bytes.data(), size_t(bytes.size()))) != 0)
         std::fprintf(stderr, "cannot write %s\n", path.constData());
-    if (fd >= 0)
-        ::close(fd);
 }
 
 void syncFolder(const QByteArray &path)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0)
+    if (zbornik::syncFolder(path.toStdString()) != 0)
         std::fprintf(stderr, "cannot sync %s\n", path.constData());
-    if (fd >= 0)
-        ::close(fd);
 }
 
 // The durable work a Save cannot do without, by hand and nothing more: each file written and

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FilePair.h"
 
+#include "FileSystem.h"
 #include "PairIntent.h"
 #include "SafePath.h"
 #include "Sha256.h"
@@ -58,24 +59,12 @@ Destination destinationOf(const QString &path)
 int fillSynced(int fd, const QByteArray &name, QByteArrayView bytes, const struct stat *like)
 {
     int error = 0;
-    if (like && ::fchmod(fd, like->st_mode & 07777) != 0)
+    if (like && ::fchmod(fd, like->st_mode & 07777) != 0) {
         error = errno;
-    const char *at = bytes.data();
-    qsizetype left = bytes.size();
-    while (!error && left > 0) {
-        const ssize_t written = ::write(fd, at, size_t(std::min<qsizetype>(left, 1 << 20)));
-        if (written < 0) {
-            if (errno != EINTR)
-                error = errno;
-            continue;
-        }
-        at += written;
-        left -= written;
+        ::close(fd);
+    } else {
+        error = writeSyncedAndClose(fd, std::string_view(bytes.data(), size_t(bytes.size())));
     }
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
     if (error)
         ::unlink(name.constData());
     return error;

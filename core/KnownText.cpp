@@ -92,23 +92,7 @@ QString keepAside(const QString &folder, const QString &name, QByteArrayView byt
     };
     if (fd < 0)
         return fail(errno);
-    int failed = 0;
-    const char *at = bytes.data();
-    qsizetype left = bytes.size();
-    while (!failed && left > 0) {
-        const ssize_t written = ::write(fd, at, size_t(std::min<qsizetype>(left, 1 << 20)));
-        if (written < 0) {
-            if (errno != EINTR)
-                failed = errno;
-            continue;
-        }
-        at += written;
-        left -= written;
-    }
-    if (!failed && ::fsync(fd) != 0)
-        failed = errno;
-    if (::close(fd) != 0 && !failed)
-        failed = errno;
+    int failed = writeSyncedAndClose(fd, std::string_view(bytes.data(), size_t(bytes.size())));
     if (!failed)
         failed = syncFolder(QFile::encodeName(folder).toStdString());
     if (failed) {

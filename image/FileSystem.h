@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zbornik {
 
@@ -12,6 +13,14 @@ std::string folderOf(const std::string &path);
 
 // Syncs the folder, so that a rename or a link made in it is on disk. Returns 0, or the errno.
 int syncFolder(const std::string &folder);
+
+// Writes all of `bytes` to fd, going on after an interrupt. Returns 0, or the errno (also left in
+// errno).
+int writeAll(int fd, std::string_view bytes);
+
+// Writes all of `bytes` into the new file fd is open on, syncs it to disk and closes fd, which is
+// closed whatever fails. Returns 0, or the errno of the first call that failed.
+int writeSyncedAndClose(int fd, std::string_view bytes);
 
 // The system's own words for an errno.
 std::string errnoText(int error);

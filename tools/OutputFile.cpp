@@ -17,20 +17,6 @@ namespace zbornik {
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
 // A short name for the temporary, so that it fits beside a name of any valid length.
 constexpr char kTemporaryPattern[] = "/.zbhXXXXXX";
 
@@ -132,7 +118,7 @@ bool replaceFile(const std::string &target, const std::string &shown, const stru
         ::close(fd);
         return false;
     };
-    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+    if (writeAll(fd, bytes) != 0 || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
         return failed();
 
     if (unnamed) {
@@ -194,7 +180,7 @@ bool writeOutput(const std::string &path, std::string_view bytes, OutputError &e
     }
     for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
         if (sameFile(st, fd)) {
-            if (!writeAll(fd, bytes)) {
+            if (writeAll(fd, bytes) != 0) {
                 error = {path, systemReason()};
                 return false;
             }
@@ -212,7 +198,7 @@ bool writeOutput(const std::string &path, std::string_view bytes, OutputError &e
     // file behind a link only the kernel can follow.
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (S_ISREG(st.st_mode) ? O_TRUNC : 0));
-    if (fd < 0 || !writeAll(fd, bytes)) {
+    if (fd < 0 || writeAll(fd, bytes) != 0) {
         error = {path, systemReason()};
         if (fd >= 0)
             ::close(fd);
