@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "Dialogs.h"
 
+#include "Modules.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibrary>
@@ -120,11 +123,10 @@ void Dialogs::previewPrint(QWidget *parent, const PagePainter &paint)
     // it, relative to the program so that an unpacked tree finds its own.
     static QString problem;
     static const PreviewPrint preview = [] {
-        const QDir here(QCoreApplication::applicationDirPath());
-        const QString name = QLatin1String(kPrintModule) + QStringLiteral(".so");
+        const std::string here = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
         QStringList looked;
-        for (const QString &folder : {here.path(), here.filePath(QStringLiteral(ZBORNIK_MODULES_FROM_BIN))}) {
-            const QString path = QDir::cleanPath(QDir(folder).filePath(name));
+        for (const std::string &place : modulePlaces(here, kPrintModule + std::string(".so"))) {
+            const QString path = QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(place)));
             if (!QFileInfo::exists(path)) {
                 looked << path;
                 continue;

@@ -4,6 +4,7 @@
 
 #include "ToolRun.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void exitStatus();
     void qtOptionsStillStartTheWindow_data();
     void qtOptionsStillStartTheWindow();
+    void withoutItsWindowModule_data();
+    void withoutItsWindowModule();
 };
 
 void TestCommandLine::exitStatus_data()
@@ -190,6 +193,60 @@ void TestCommandLine::qtOptionsStillStartTheWindow()
     QVERIFY2(!process.waitForFinished(1500), process.readAllStandardError().constData());
     process.kill();
     process.waitForFinished();
+}
+
+void TestCommandLine::withoutItsWindowModule_data()
+{
+    QTest::addColumn<QStringList>("args");
+    // What stands where the module belongs: nothing, or a file that is no library.
+    QTest::addColumn<QByteArray>("module");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    // Standard error, with {dir} for the program's folder; "..." at its end: it starts so.
+    QTest::addColumn<QByteArray>("err");
+
+    const QByteArray missing =
+        "zbornik: the window's module zbornik-window.so cannot be loaded: it is not in "
+        "{dir}/zbornik-window.so, nor in {dir}/" ZBORNIK_MODULES_FROM_BIN "/zbornik-window.so\n";
+    const QByteArray broken = "zbornik: the window's module zbornik-window.so cannot be loaded: "
+                              "{dir}/zbornik-window.so: ...";
+    QTest::newRow("window, none") << QStringList() << QByteArray() << 1 << QByteArray() << missing;
+    QTest::newRow("help, none") << QStringList{QStringLiteral("--help")} << QByteArray() << 1 << QByteArray()
+                                << missing;
+    QTest::newRow("window, not a library")
+        << QStringList() << QByteArray("not a library\n") << 1 << QByteArray() << broken;
+    // The version is the program's own, with no module at all.
+    QTest::newRow("version, none") << QStringList{QStringLiteral("--version")} << QByteArray() << 0
+                                   << QByteArray("zbornik " ZBORNIK_VERSION "\n") << QByteArray();
+}
+
+// The program alone in a folder, as a copy or a broken install leaves it: it says where it looked
+// and why the window cannot come, and ends, instead of crashing or showing nothing.
+void TestCommandLine::withoutItsWindowModule()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, module);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("zbornik"));
+    QVERIFY(QFile::copy(QStringLiteral(ZBORNIK_PATH), program));
+    if (!module.isNull()) {
+        QFile file(dir.filePath(QStringLiteral("zbornik-window.so")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(module), module.size());
+    }
+    const toolrun::Run result = run(program, args, kDeadDisplay);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.out, out);
+    const QByteArray expected = err.replace("{dir}", QFile::encodeName(dir.path()));
+    if (expected.endsWith("..."))
+        QVERIFY2(result.err.startsWith(expected.chopped(3)) && result.err.size() > expected.size(),
+                 result.err.constData());
+    else
+        QCOMPARE(result.err, expected);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

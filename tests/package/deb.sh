@@ -34,8 +34,10 @@ for f in usr/bin/zbornik usr/bin/zbornik-hex \
     usr/share/doc/zbornik/copyright usr/share/doc/zbornik/changelog.gz; do
     [ -f "$root/$f" ] || fail "$f is not in the package"
 done
-# Ctrl+P's print preview is a module the program loads itself, from the library folder.
-find "$root/usr/lib" -path '*/zbornik/zbornik-print.so' | grep -q . || fail "the print preview module is not in the package"
+# The window and Ctrl+P's print preview are modules the program loads itself, from the library folder.
+for module in zbornik-window zbornik-print; do
+    find "$root/usr/lib" -path "*/zbornik/$module.so" | grep -q . || fail "the module $module is not in the package"
+done
 # The tool's page comes with the tool's own documentation; once it is in the sources, the
 # package must carry it.
 if [ -f "$source/tools/zbornik-hex.1" ]; then
@@ -76,6 +78,8 @@ done
 # The unpacked programs run, here with no display at all.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 [ "$("$root/usr/bin/zbornik" --version)" = "zbornik $version" ] || fail "unpacked zbornik --version"
+# --help is the window module's: the unpacked program finds the module of its own tree.
+"$root/usr/bin/zbornik" --help | grep -q -- '--listing' || fail "unpacked zbornik --help"
 [ "$("$root/usr/bin/zbornik-hex" --version)" = "zbornik-hex $version" ] || fail "unpacked zbornik-hex --version"
 
 # A short text with CR LF, LF and a windows-1250 letter (0x9E, z with caron): the unpacked tool

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
+// The window's module: the program (Launcher.cpp) loads it and runs zbornikWindowMain.
 #include "AppData.h"
 #include "CommandLine.h"
 #include "DeferredIconStyle.h"
 #include "FolderLock.h"
+#include "Modules.h"
 #include "QtTranslations.h"
 #include "StartUp.h"
 #include "Unit6.h"
@@ -11,8 +13,8 @@
 #include <QApplication>
 #include <QDBusConnection>
 
-#include <fontconfig/fontconfig.h>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -38,15 +40,13 @@ private:
 
 } // namespace
 
-int main(int argc, char *argv[])
+extern "C" Q_DECL_EXPORT int zbornikWindowMain(int argc, char *argv[], void (*fontconfigReady)())
 {
+    static_assert(std::is_same_v<decltype(&zbornikWindowMain), zbornik::WindowMain>);
     // --help, --version and a refused argument end the run here, before a display is needed.
     if (const std::optional<int> status = zbornik::handleCommandLine(argc, argv))
         return *status;
 
-    // fontconfig reads its configuration, some sixty files and as many caches, when the first font
-    // is looked for: about 5 ms, read here while the application connects to the display.
-    Beforehand fonts([] { FcInit(); });
     QApplication application(argc, argv);
     // The first caption set asks Qt's accessibility bridge, which connects to the session bus:
     // a round trip, or where there is no bus a failed attempt to start one. Connected here, it is
@@ -59,7 +59,9 @@ int main(int argc, char *argv[])
     // The installed icon, drawn at build time: the same icon when run from the build tree. The
     // sizes a title bar shows come with the window, the larger ones once it is drawn.
     QApplication::setWindowIcon(zbornik::windowIcon(zbornik::kFirstIconSize));
-    fonts.done();
+    // The program has had fontconfig read its configuration since it started; the window's fonts
+    // need it now.
+    fontconfigReady();
 
     // One Zbornik per folder: a second one would overwrite the first one's files and copies. The
     // lock is one system call, taken before the window is built.
