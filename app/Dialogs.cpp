@@ -126,7 +126,7 @@ void Dialogs::previewPrint(QWidget *parent, const PagePainter &paint)
         const std::string here = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
         QStringList looked;
         for (const std::string &place : modulePlaces(here, kPrintModule + std::string(".so"))) {
-            const QString path = QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(place)));
+            const QString path = QFile::decodeName(QByteArray::fromStdString(place));
             if (!QFileInfo::exists(path)) {
                 looked << path;
                 continue;

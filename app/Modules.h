@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #ifndef ZBORNIK_MODULES_FROM_BIN
@@ -21,10 +22,12 @@ constexpr char kWindowMainSymbol[] = "zbornikWindowMain";
 
 // The places a module is looked for, in order: beside the program, as in the build, then the
 // library folder it is installed in, found relative to the program so that an unpacked tree uses
-// its own.
+// its own. Both as a message names them, with no "..".
 inline std::array<std::string, 2> modulePlaces(const std::string &programFolder, const std::string &file)
 {
-    return {programFolder + '/' + file, programFolder + "/" ZBORNIK_MODULES_FROM_BIN "/" + file};
+    const std::filesystem::path folder(programFolder);
+    return {(folder / file).lexically_normal().string(),
+            (folder / ZBORNIK_MODULES_FROM_BIN / file).lexically_normal().string()};
 }
 
 } // namespace zbornik

@@ -4,6 +4,7 @@
 
 #include "ToolRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -202,12 +203,13 @@ void TestCommandLine::withoutItsWindowModule_data()
     QTest::addColumn<QByteArray>("module");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
-    // Standard error, with {dir} for the program's folder; "..." at its end: it starts so.
+    // Standard error, with {dir} for the program's folder and {modules} for the library folder
+    // beside it; "..." at its end: it starts so.
     QTest::addColumn<QByteArray>("err");
 
     const QByteArray missing =
         "zbornik: the window's module zbornik-window.so cannot be loaded: it is not in "
-        "{dir}/zbornik-window.so, nor in {dir}/" ZBORNIK_MODULES_FROM_BIN "/zbornik-window.so\n";
+        "{dir}/zbornik-window.so, nor in {modules}/zbornik-window.so\n";
     const QByteArray broken = "zbornik: the window's module zbornik-window.so cannot be loaded: "
                               "{dir}/zbornik-window.so: ...";
     QTest::newRow("window, none") << QStringList() << QByteArray() << 1 << QByteArray() << missing;
@@ -241,7 +243,9 @@ void TestCommandLine::withoutItsWindowModule()
     const toolrun::Run result = run(program, args, kDeadDisplay);
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.out, out);
-    const QByteArray expected = err.replace("{dir}", QFile::encodeName(dir.path()));
+    const QString modules = QDir::cleanPath(dir.filePath(QStringLiteral(ZBORNIK_MODULES_FROM_BIN)));
+    const QByteArray expected =
+        err.replace("{dir}", QFile::encodeName(dir.path())).replace("{modules}", QFile::encodeName(modules));
     if (expected.endsWith("..."))
         QVERIFY2(result.err.startsWith(expected.chopped(3)) && result.err.size() > expected.size(),
                  result.err.constData());
