@@ -9,13 +9,14 @@
 
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #ifndef ZBORNIK_VERSION
 #define ZBORNIK_VERSION "unknown"
@@ -23,14 +24,45 @@
 
 namespace {
 
-// Never destroyed: a run that ends by exit() while it still reads must not end in
-// std::terminate.
-std::thread *fontconfigReading = nullptr;
+pthread_t fontconfigThread;
+bool fontconfigReading = false;
+// The processors this process may run on, when the reading thread was kept off one of them.
+cpu_set_t allowedProcessors;
+bool keptOff = false;
+
+// fontconfig's configuration read on a thread of its own, kept off this thread's processor: a new
+// thread often starts on its maker's processor and shares it until the scheduler moves one of
+// them, milliseconds later, and the two then take as long as one after the other. Should no thread
+// start, Qt reads the configuration itself when it first needs it.
+void startReadingFontconfig()
+{
+    pthread_attr_t attributes;
+    if (::pthread_attr_init(&attributes) != 0)
+        return;
+    const int current = ::sched_getcpu();
+    if (current >= 0 && ::sched_getaffinity(0, sizeof allowedProcessors, &allowedProcessors) == 0 &&
+        CPU_ISSET(current, &allowedProcessors) && CPU_COUNT(&allowedProcessors) > 1) {
+        cpu_set_t others = allowedProcessors;
+        CPU_CLR(current, &others);
+        keptOff = ::pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0;
+    }
+    const auto read = [](void *) -> void * {
+        FcInit();
+        return nullptr;
+    };
+    fontconfigReading = ::pthread_create(&fontconfigThread, &attributes, read, nullptr) == 0;
+    ::pthread_attr_destroy(&attributes);
+}
 
 void fontconfigReady()
 {
-    if (fontconfigReading && fontconfigReading->joinable())
-        fontconfigReading->join();
+    if (!fontconfigReading)
+        return;
+    // This thread only waits from here on: its processor is free for the reading too.
+    if (keptOff)
+        ::pthread_setaffinity_np(fontconfigThread, sizeof allowedProcessors, &allowedProcessors);
+    ::pthread_join(fontconfigThread, nullptr);
+    fontconfigReading = false;
 }
 
 // The folder of the program file itself, wherever it was started from.
@@ -83,7 +115,7 @@ int main(int argc, char *argv[])
         std::fputs("zbornik " ZBORNIK_VERSION "\n", stdout);
         return 0;
     }
-    fontconfigReading = new std::thread([] { FcInit(); });
+    startReadingFontconfig();
     const Loaded window = loadWindow();
     if (!window.run) {
         fontconfigReady();
