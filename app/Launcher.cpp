@@ -70,8 +70,11 @@ std::string programFolder()
 {
     std::string path(4096, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || std::size_t(length) >= path.size())
+    if (length <= 0 || std::size_t(length) >= path.size()) {
+        if (length > 0)
+            errno = ENAMETOOLONG;
         return std::string();
+    }
     path.resize(std::size_t(length));
     return path.substr(0, path.rfind('/'));
 }
