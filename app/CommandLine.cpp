@@ -4,7 +4,6 @@
 #include "Listing.h"
 
 #include <cstdio>
-#include <cstring>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -74,14 +73,11 @@ int runListing(int argc, char **argv, const ListingRequest &listing)
 
 std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listing)
 {
-    // The window's start and the plain --version need no parser, and no core application that
-    // the window's own would then repeat.
+    // The window's start needs no parser, and no core application that the window's own would
+    // then repeat. (The plain --version never comes here: the program answers it before it loads
+    // this module.)
     if (argc <= 1)
         return std::nullopt;
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::fputs("zbornik " ZBORNIK_VERSION "\n", stdout);
-        return 0;
-    }
     // A core application needs no display. It may take an argument of Qt's off the list it is
     // given, so it gets a copy and QApplication later gets the original.
     std::vector<char *> copy(argv, argv + argc);

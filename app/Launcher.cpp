@@ -11,10 +11,12 @@
 #include <fontconfig/fontconfig.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -58,24 +60,33 @@ void fontconfigReady()
 {
     if (!fontconfigReading)
         return;
+    fontconfigReading = false;
+    // Only a thread that still runs is widened: the call on one that has ended would set this one.
+    if (::pthread_tryjoin_np(fontconfigThread, nullptr) != EBUSY)
+        return;
     // This thread only waits from here on: its processor is free for the reading too.
     if (keptOff)
         ::pthread_setaffinity_np(fontconfigThread, sizeof allowedProcessors, &allowedProcessors);
     ::pthread_join(fontconfigThread, nullptr);
-    fontconfigReading = false;
 }
 
-// The folder of the program file itself, wherever it was started from.
+// The folder of the program file itself, wherever it was started from and through whatever link:
+// as the kernel names it in /proc, or, where there is no /proc, the path the program was started
+// by, resolved.
 std::string programFolder()
 {
     std::string path(4096, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || std::size_t(length) >= path.size()) {
-        if (length > 0)
-            errno = ENAMETOOLONG;
-        return std::string();
+    if (length > 0 && std::size_t(length) < path.size()) {
+        path.resize(std::size_t(length));
+    } else {
+        const auto started = reinterpret_cast<const char *>(::getauxval(AT_EXECFN));
+        char *resolved = started ? ::realpath(started, nullptr) : nullptr;
+        if (!resolved)
+            return std::string();
+        path = resolved;
+        std::free(resolved);
     }
-    path.resize(std::size_t(length));
     return path.substr(0, path.rfind('/'));
 }
 
@@ -90,7 +101,10 @@ Loaded loadWindow()
 {
     const std::string folder = programFolder();
     if (folder.empty())
-        return {nullptr, std::string("the program's own path cannot be read: ") + std::strerror(errno)};
+        return {nullptr,
+                std::string("the program's own path cannot be found (neither in /proc/self/exe nor from "
+                            "the path it was started by): ") +
+                    std::strerror(errno)};
     std::string looked;
     for (const std::string &place : zbornik::modulePlaces(folder, zbornik::kWindowModule)) {
         if (::access(place.c_str(), F_OK) != 0) {
@@ -118,7 +132,10 @@ int main(int argc, char *argv[])
         std::fputs("zbornik " ZBORNIK_VERSION "\n", stdout);
         return 0;
     }
-    startReadingFontconfig();
+    // The window's start, as the desktop entry runs it. Every other command line (--help, a
+    // listing, Qt's options) is the module's to read, and Qt reads fontconfig when it needs it.
+    if (argc <= 1)
+        startReadingFontconfig();
     const Loaded window = loadWindow();
     if (!window.run) {
         fontconfigReady();
