@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The program as started. It holds only --version and the loading of the window's module, and
-// links only the C and C++ libraries and fontconfig: --version then loads nothing of Qt, and
-// fontconfig reads its configuration (some sixty files, 5 to 10 ms) on a thread while the dynamic
-// loader binds Qt for the window on this one. Linked into the program, that binding would come
-// before main() and nothing could run beside it.
+// links only the C and C++ libraries and fontconfig: --version then loads nothing of Qt, and at the
+// window's plain start fontconfig reads its configuration (some sixty files, 5 to 10 ms) on a
+// thread while the dynamic loader binds Qt for the window on this one. Linked into the program, that binding
+// would come before main() and nothing could run beside it.
 
 #include "Modules.h"
 
@@ -138,9 +138,9 @@ int main(int argc, char *argv[])
         startReadingFontconfig();
     const Loaded window = loadWindow();
     if (!window.run) {
-        fontconfigReady();
         std::fprintf(stderr, "zbornik: the window's module %s cannot be loaded: %s\n", zbornik::kWindowModule,
                      window.problem.c_str());
+        fontconfigReady();
         return 1;
     }
     const int status = window.run(argc, argv, fontconfigReady);

@@ -59,8 +59,8 @@ extern "C" Q_DECL_EXPORT int zbornikWindowMain(int argc, char *argv[], void (*fo
     // The installed icon, drawn at build time: the same icon when run from the build tree. The
     // sizes a title bar shows come with the window, the larger ones once it is drawn.
     QApplication::setWindowIcon(zbornik::windowIcon(zbornik::kFirstIconSize));
-    // The program has had fontconfig read its configuration since it started; the window's fonts
-    // need it now.
+    // At the plain start the program has had fontconfig read its configuration since it started;
+    // the window's fonts need it now.
     fontconfigReady();
 
     // One Zbornik per folder: a second one would overwrite the first one's files and copies. The
