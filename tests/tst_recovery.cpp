@@ -30,8 +30,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
 
@@ -88,6 +94,11 @@ private Q_SLOTS:
     void staleLockTakenOver();
     void secondWindow_data();
     void secondWindow();
+    void folderHeldBy_data();
+    void folderHeldBy();
+    void strangerHoldsFolder();
+    void startedTogether_data();
+    void startedTogether();
     void copyFoundAfterRename();
     void copyTakenOverUnderItsNewName_data();
     void copyTakenOverUnderItsNewName();
@@ -811,6 +822,324 @@ void TestRecovery::secondWindow()
     first->kill();
     QVERIFY(first->waitForFinished(10000));
     QFile::remove(zbornik::RecoveryFile(folder).path());
+}
+
+namespace {
+
+constexpr gid_t kUsers = 100;
+
+// A process that holds a flock on a folder, as that user with those groups, until it is killed:
+// no Zbornik, only the lock, as `flock DIR sleep` would.
+class FolderHolder
+{
+public:
+    FolderHolder(const QString &folder, uid_t user, gid_t group, QList<gid_t> groups, int how)
+    {
+        const QByteArray path = QFile::encodeName(folder);
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char held = 0;
+            if (::setgroups(size_t(groups.size()), groups.constData()) == 0 && ::setgid(group) == 0 &&
+                ::setuid(user) == 0) {
+                const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY);
+                held = fd >= 0 && ::flock(fd, how | LOCK_NB) == 0;
+            }
+            if (::write(ready[1], &held, 1) == 1 && held) {
+                for (;;)
+                    ::pause();
+            }
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char held = 0;
+        held_ = pid_ > 0 && ::read(ready[0], &held, 1) == 1 && held;
+        ::close(ready[0]);
+    }
+    ~FolderHolder() { kill(); }
+    FolderHolder(const FolderHolder &) = delete;
+    FolderHolder &operator=(const FolderHolder &) = delete;
+
+    bool holds() const { return held_; }
+    void kill()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
+// A folder's access list as the file system keeps it, from its text: "u::rwx,u:65534:rwx,g::r-x,
+// m::rwx,o::r-x" (tag, id, permissions), each entry as the tag, permission bits and id, the whole
+// after a version 2, little-endian.
+QByteArray accessList(const QString &text)
+{
+    QByteArray acl;
+    const auto append = [&acl](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl.append(char((value >> (8 * i)) & 0xFF));
+    };
+    append(2, 4);
+    for (const QString &entry : text.split(QLatin1Char(','))) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        const bool named = !parts[1].isEmpty();
+        const QChar tag = parts[0].at(0);
+        append(tag == QLatin1Char('u')   ? (named ? 0x02 : 0x01)
+               : tag == QLatin1Char('g') ? (named ? 0x08 : 0x04)
+               : tag == QLatin1Char('m') ? 0x10
+                                         : 0x20,
+               2);
+        append((parts[2].at(0) == QLatin1Char('r') ? 4 : 0) | (parts[2].at(1) == QLatin1Char('w') ? 2 : 0) |
+                   (parts[2].at(2) == QLatin1Char('x') ? 1 : 0),
+               2);
+        append(named ? parts[1].toUInt() : 0xFFFFFFFFu, 4);
+    }
+    return acl;
+}
+
+// The text a start says when it goes on in a folder it could not lock.
+QString notLocked(const QString &folder, const QString &why)
+{
+    return QStringLiteral("Priecinok \"%1\" sa neda zamknut pre tento Zbornik: %2. Druhy Zbornik v nom "
+                          "nebude odmietnuty.")
+        .arg(folder, why);
+}
+
+} // namespace
+
+// Who may keep this user's run out of a folder by holding it: this user's own processes, and a
+// user who may write into the folder (a second operator), by the folder's owner, group and mode;
+// never another user who may only read it. The run here is root's, the others are nobody.
+void TestRecovery::folderHeldBy_data()
+{
+    QTest::addColumn<QString>("holder"); // "flock", "flock -s" or "zbornik"
+    QTest::addColumn<uint>("user");      // the holder's
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<QList<gid_t>>("groups");
+    QTest::addColumn<uint>("owner"); // the folder's
+    QTest::addColumn<uint>("folderGroup");
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<QString>("acl"); // the folder's access list, set after the mode
+    QTest::addColumn<bool>("killed"); // the holder, before the run starts
+    QTest::addColumn<bool>("keptOut");
+
+    const QList<gid_t> none;
+    QTest::newRow("another user who may only read the folder")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << none << 0u << 0u << 0755u << QString()
+        << false << false;
+    QTest::newRow("another user who may only read it, a shared lock")
+        << QStringLiteral("flock -s") << uint(kNobody) << uint(kNobody) << none << 0u << 0u << 0755u
+        << QString() << false << false;
+    QTest::newRow("another user in the folder's group, which may only read it")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << QList<gid_t>{kUsers} << 0u
+        << uint(kUsers) << 0750u << QString() << false << false;
+    QTest::newRow("another user outside the folder's group, which may write")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << none << 0u << uint(kUsers) << 0775u
+        << QString() << false << false;
+    QTest::newRow("another user in the folder's group, which may write")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << QList<gid_t>{kUsers} << 0u
+        << uint(kUsers) << 0770u << QString() << false << true;
+    QTest::newRow("another user whose own group may write")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << none << 0u << uint(kNobody) << 0770u
+        << QString() << false << true;
+    QTest::newRow("another user, the folder writable by all")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << none << 0u << 0u << 0777u << QString()
+        << false << true;
+    QTest::newRow("another user, the folder sticky and writable by all")
+        << QStringLiteral("flock -s") << uint(kNobody) << uint(kNobody) << none << 0u << 0u << 01777u
+        << QString() << false << true;
+    QTest::newRow("another user who owns the folder")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << none << uint(kNobody) << uint(kNobody)
+        << 0755u << QString() << false << true;
+    QTest::newRow("another process of this user")
+        << QStringLiteral("flock") << 0u << 0u << none << 0u << 0u << 0755u << QString() << false << true;
+    QTest::newRow("another process of this user, killed")
+        << QStringLiteral("flock") << 0u << 0u << none << 0u << 0u << 0755u << QString() << true << false;
+    QTest::newRow("another user's Zbornik, whose group may write")
+        << QStringLiteral("zbornik") << uint(kNobody) << uint(kNobody) << none << 0u << uint(kNobody) << 0770u
+        << QString() << false << true;
+    QTest::newRow("another user's Zbornik, killed")
+        << QStringLiteral("zbornik") << uint(kNobody) << uint(kNobody) << none << 0u << uint(kNobody) << 0770u
+        << QString() << true << false;
+    // An access list decides as the kernel does: a named user by its entry and the mask, a
+    // member of a group it names by those groups alone, never by the rest's bits.
+    QTest::newRow("another user its access list lets write")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << none << 0u << 0u << 0755u
+        << QStringLiteral("u::rwx,u:65534:rwx,g::r-x,m::rwx,o::r-x") << false << true;
+    QTest::newRow("another user its access list lets write, but the mask does not")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << none << 0u << 0u << 0755u
+        << QStringLiteral("u::rwx,u:65534:rwx,g::r-x,m::r-x,o::r-x") << false << false;
+    QTest::newRow("another user in a group its access list lets write")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << QList<gid_t>{kUsers} << 0u << 0u
+        << 0755u << QStringLiteral("u::rwx,g::r-x,g:100:rwx,m::rwx,o::r-x") << false << true;
+    QTest::newRow("another user in the folder's group, which its access list lets only read")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << QList<gid_t>{kUsers} << 0u
+        << uint(kUsers) << 0755u << QStringLiteral("u::rwx,g::r-x,g:4:rwx,m::rwx,o::rwx") << false << false;
+}
+
+void TestRecovery::folderHeldBy()
+{
+    QFETCH(QString, holder);
+    QFETCH(uint, user);
+    QFETCH(uint, group);
+    QFETCH(QList<gid_t>, groups);
+    QFETCH(uint, owner);
+    QFETCH(uint, folderGroup);
+    QFETCH(uint, mode);
+    QFETCH(QString, acl);
+    QFETCH(bool, killed);
+    QFETCH(bool, keptOut);
+    if (!runningAsRoot())
+        QSKIP("takes root, to hold the folder as another user");
+    const QString folder = dir->filePath(QStringLiteral("prva"));
+    const QByteArray native = QFile::encodeName(folder);
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(::chmod(QFile::encodeName(dir->path()).constData(), 0755) == 0);
+    QVERIFY(::chown(native.constData(), owner, folderGroup) == 0);
+    QVERIFY(::chmod(native.constData(), mode) == 0);
+    if (!acl.isEmpty()) {
+        const QByteArray list = accessList(acl);
+        if (::setxattr(native.constData(), "system.posix_acl_access", list.constData(), size_t(list.size()),
+                       0) != 0) {
+            if (errno == EOPNOTSUPP)
+                QSKIP("the file system here keeps no access lists");
+            QFAIL(
+                qPrintable(QStringLiteral("setxattr: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        }
+    }
+
+    std::unique_ptr<FolderHolder> flock;
+    QProcess *zbornik = nullptr;
+    QTemporaryDir other;
+    if (holder == QLatin1String("zbornik")) {
+        // The other operator's run, with a data folder of its own.
+        QVERIFY(::chmod(QFile::encodeName(other.path()).constData(), 0755) == 0);
+        QVERIFY(::chown(QFile::encodeName(other.path()).constData(), kNobody, kNobody) == 0);
+        QProcessEnvironment environment = environmentWith(QStringLiteral("HOME"), other.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), other.path());
+        nextEnvironment = environment;
+        nextUser = user;
+        nextFolder = folder;
+        zbornik =
+            start({QStringLiteral("yes"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("wait")});
+        QVERIFY(waitForDone(zbornik));
+        if (killed) {
+            zbornik->kill();
+            QVERIFY(zbornik->waitForFinished(10000));
+        }
+    } else {
+        flock = std::make_unique<FolderHolder>(folder, user, group, groups,
+                                               holder == QLatin1String("flock -s") ? LOCK_SH : LOCK_EX);
+        QVERIFY(flock->holds());
+        if (killed)
+            flock->kill();
+    }
+
+    nextFolder = folder;
+    const Run run =
+        this->run({QStringLiteral("yes"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("save")});
+
+    if (keptOut) {
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.linesStarting(QString()),
+                 QStringList{QStringLiteral("message: Zbornik uz v tomto priecinku bezi.")});
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(kTextFileName)));
+    } else {
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.linesStarting(QStringLiteral("message: ")),
+                 QStringList{QStringLiteral("Uz to je hotove.")});
+        QCOMPARE(readFile(QDir(folder).filePath(kTextFileName)), records(3, 1) + "\r\n");
+    }
+    if (zbornik && !killed)
+        QCOMPARE(zbornik->state(), QProcess::Running);
+    QFile::remove(zbornik::RecoveryFile(folder).path());
+}
+
+// While another user who may not write into the folder holds it, this user's runs still keep one
+// another out, by their lock in the data folder; without a data folder the start says that
+// nothing keeps a second one out, and goes on.
+void TestRecovery::strangerHoldsFolder()
+{
+    if (!runningAsRoot())
+        QSKIP("takes root, to hold the folder as another user");
+    QVERIFY(::chmod(QFile::encodeName(dir->path()).constData(), 0755) == 0);
+    FolderHolder stranger(dir->path(), kNobody, kNobody, {}, LOCK_EX);
+    QVERIFY(stranger.holds());
+
+    QProcess *first =
+        start({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("wait")});
+    QVERIFY(waitForDone(first));
+    const Run second =
+        run({QStringLiteral("yes"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("save")});
+    QCOMPARE(second.exitCode, 1);
+    QCOMPARE(second.linesStarting(QString()),
+             QStringList{QStringLiteral("message: Zbornik uz v tomto priecinku bezi.")});
+    QVERIFY(!QFileInfo::exists(dir->filePath(kTextFileName)));
+    QCOMPARE(first->state(), QProcess::Running);
+    first->kill();
+    QVERIFY(first->waitForFinished(10000));
+    QCOMPARE(toolrun::finished(*first).linesStarting(QStringLiteral("message: ")), QStringList());
+
+    // The killed run's lock is gone with it: the next one starts, and is offered its questions.
+    const Run third =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("save")});
+    QCOMPARE(third.exitCode, 0);
+    QCOMPARE(third.linesStarting(QStringLiteral("asked: ")).size(), 1);
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 2) + "\r\n");
+
+    QTemporaryDir home;
+    const QString data = home.filePath(QStringLiteral("zbornik"));
+    QVERIFY(writeFile(data, "x"));
+    nextEnvironment = environmentWith(QStringLiteral("XDG_DATA_HOME"), home.path());
+    const Run unlocked =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("exit")});
+    QCOMPARE(unlocked.exitCode, 0);
+    QCOMPARE(
+        unlocked.linesStarting(QStringLiteral("message: ")),
+        (QStringList{notLocked(dir->path(), QStringLiteral("zamkol ho proces ineho pouzivatela")),
+                     QStringLiteral("Zaloha neulozenych otazok a zaznam o ukladani su vypnute: \"%1\" %2.")
+                         .arg(data, QStringLiteral("nie je priecinok"))}));
+}
+
+// Two runs started at the same moment, ten times over: one window each time, whether the second
+// finds the first by the lock in its data folder or, with a data folder of its own, by the
+// folder's.
+void TestRecovery::startedTogether_data()
+{
+    QTest::addColumn<bool>("otherDataFolder");
+    QTest::newRow("the same data folder") << false;
+    QTest::newRow("each its own data folder") << true;
+}
+
+void TestRecovery::startedTogether()
+{
+    QFETCH(bool, otherDataFolder);
+    QTemporaryDir other;
+    for (int round = 0; round < 10; ++round) {
+        QProcess *first =
+            start({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("wait")});
+        if (otherDataFolder)
+            nextEnvironment = environmentWith(QStringLiteral("XDG_DATA_HOME"), other.path());
+        QProcess *second =
+            start({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("wait")});
+        const bool firstStarted = waitForDone(first), secondStarted = waitForDone(second);
+        QVERIFY2(firstStarted != secondStarted, qPrintable(QStringLiteral("round %1").arg(round)));
+        QProcess *refused = firstStarted ? second : first;
+        // waitForDone has read what it said.
+        QCOMPARE(refused->state(), QProcess::NotRunning);
+        QCOMPARE(toolrun::finished(*refused).exitCode, 1);
+        QProcess *started = firstStarted ? first : second;
+        started->kill();
+        QVERIFY(started->waitForFinished(10000));
+    }
 }
 
 // A run's copy is found again at the next start in its folder under the folder's new name.
