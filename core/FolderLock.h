@@ -19,7 +19,8 @@ namespace zbornik {
 // - a flock on the folder itself, which any run in the folder sees. Anyone who may read the
 //   folder can take that one too, so when it is held, its holders are looked up: a process of
 //   another user who may not write into the folder is no Zbornik of the folder's, and is passed
-//   by.
+//   by. While one holds it, only the first lock is this run's: a run of a second operator, or of
+//   this user with another data folder, is not held out then.
 // Nothing is written into the working folder.
 class FolderLock
 {
