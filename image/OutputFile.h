@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Where `zbornik-hex build -o` puts the image, and how, so that an old image is never half
-// replaced and a name given by someone else cannot send it elsewhere.
+// Where a file named on the command line is written (`zbornik-hex build -o`, `zbornik --listing
+// -o`), and how, so that an old file is never half replaced and a name given by someone else
+// cannot send it elsewhere.
 #pragma once
 
 #include <string>
