@@ -2,6 +2,7 @@
 #include "KnownText.h"
 
 #include "FileSystem.h"
+#include "SafePath.h"
 #include "SetReader.h"
 #include "Sha256.h"
 #include "SystemError.h"
@@ -39,8 +40,12 @@ FolderText readFolderText(const QString &path)
 {
     FolderText text;
     struct stat before;
-    // Anything but a regular file is for the Save itself to refuse, naming it.
-    if (::stat(QFile::encodeName(path).constData(), &before) != 0 || !S_ISREG(before.st_mode))
+    // Anything but a regular file is for the Save itself to refuse, naming it. So is a link the
+    // Save will not follow, and it is not read either: another user may have planted it to bring
+    // a private file of the operator's into the text box, and so into a Save they can read.
+    const QByteArray name = QFile::encodeName(path);
+    if (!firstUntrustedLink(name.toStdString(), ::geteuid()).empty() ||
+        ::stat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode))
         return text;
     TextFileRead read = readTextFile(path);
     if (!read.error.isEmpty()) {

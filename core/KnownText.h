@@ -28,7 +28,8 @@ struct TextStamp
 // just written); null when there is no regular file there.
 TextStamp stampOf(const QString &path, QByteArrayView bytes);
 
-// What stands at `path` now, for a Save to decide whether it may replace it.
+// What stands at `path` now, for a Save to decide whether it may replace it. A link the Save's
+// write refuses (SafePath's rule) is not read: it reads as no file, for the write to refuse.
 struct FolderText
 {
     bool exists = false; // a regular file, read whole into `bytes`

@@ -2,6 +2,7 @@
 // Bad input and faults: what Load and Save do with them. Each case here backs one row of the
 // README's "What it survives".
 
+#include "AppData.h"
 #include "FilePair.h"
 #include "HexImage.h"
 #include "PairIntent.h"
@@ -723,17 +724,23 @@ void TestSurvives::plantedLink_data()
     QTest::addColumn<uint>("owner");    // of the link
     QTest::addColumn<bool>("dangling"); // the link points nowhere yet
     QTest::addColumn<bool>("followed");
+    QTest::addColumn<bool>("yes"); // the answer to a question about a texty.txt the run never wrote
 
     const uint other = 12345;
     const uint self = uint(::geteuid());
     QTest::newRow("texty.txt planted by another user in a sticky folder")
-        << kTextFileName << true << other << false << false;
+        << kTextFileName << true << other << false << false << false;
+    QTest::newRow("texty.txt planted by another user in a sticky folder, Yes to any question")
+        << kTextFileName << true << other << false << false << true;
+    QTest::newRow("temxyzbg.hex planted by another user beside a texty.txt of another run")
+        << kHexFileName << true << other << false << false << false;
     QTest::newRow("dangling temxyzbg.hex planted by another user in a sticky folder")
-        << kHexFileName << true << other << true << false;
-    QTest::newRow("own link in a sticky folder") << kTextFileName << true << self << false << true;
+        << kHexFileName << true << other << true << false << false;
+    QTest::newRow("own link in a sticky folder") << kTextFileName << true << self << false << true << false;
     QTest::newRow("another user's link in an ordinary folder")
-        << kTextFileName << false << other << false << true;
-    QTest::newRow("own dangling link in a sticky folder") << kHexFileName << true << self << true << true;
+        << kTextFileName << false << other << false << true << false;
+    QTest::newRow("own dangling link in a sticky folder")
+        << kHexFileName << true << self << true << true << false;
 }
 
 void TestSurvives::plantedLink()
@@ -743,8 +750,10 @@ void TestSurvives::plantedLink()
     QFETCH(uint, owner);
     QFETCH(bool, dangling);
     QFETCH(bool, followed);
+    QFETCH(bool, yes);
     if (::geteuid() != 0 && owner != uint(::geteuid()))
         QSKIP("only root can make a link another user owns");
+    dialogs->threeWayAnswer = yes ? Dialogs::Answer::Yes : Dialogs::Answer::No;
     const QString shared = path(QStringLiteral("zdielany"));
     QVERIFY(QDir().mkdir(shared));
     QCOMPARE(::chmod(QFile::encodeName(shared).constData(), sticky ? 01777 : 0755), 0);
@@ -754,7 +763,13 @@ void TestSurvives::plantedLink()
     const QString link = QDir(shared).filePath(name);
     QVERIFY(QFile::link(victim, link));
     QCOMPARE(::lchown(QFile::encodeName(link).constData(), uid_t(owner), gid_t(owner)), 0);
+    // Beside a planted temxyzbg.hex, a texty.txt of another run: asked about, and with No the
+    // files would be set aside in the data folder.
+    const bool besideText = name == kHexFileName && !dangling;
+    if (besideText)
+        QVERIFY(writeFile(QDir(shared).filePath(kTextFileName), "ina sada\r\n"));
     QVERIFY(QDir::setCurrent(shared));
+    const QString key = zbornik::folderKey(QDir::currentPath());
     form->Richedit1->setContent("novy text\r\n");
 
     form->Save1Click();
@@ -770,14 +785,28 @@ void TestSurvives::plantedLink()
         QCOMPARE(readFile(victim), written);
         QVERIFY(QFileInfo(link).isSymLink());
     } else {
+        // The planted link is not read either, before the write refuses it: the operator's own file
+        // neither reaches the text box nor is copied into the data folder, whatever the answer.
+        const QStringList questions = dialogs->threeWayQuestions;
+        QCOMPARE(questions.size(), besideText ? 1 : 0);
         QCOMPARE(dialogs->messages.size(), 1);
-        QVERIFY2(dialogs->messages.first().startsWith(QStringLiteral("Cannot create file \"%1\"").arg(name)),
-                 qPrintable(dialogs->messages.first()));
+        QVERIFY2(dialogs->messages.last().startsWith(QStringLiteral("Cannot create file \"%1\"").arg(name)),
+                 qPrintable(dialogs->messages.last()));
+        QVERIFY2(!form->Richedit1->toPlainText().contains(QStringLiteral("nedotknutelne")),
+                 qPrintable(form->Richedit1->toPlainText()));
         QCOMPARE(readFile(victim), dangling ? QByteArray("<missing>") : QByteArray("nedotknutelne\r\n"));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(strayFilesIn(shared), QStringList());
-        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{name}); // neither file of the pair was written
+        QStringList pair{name};
+        if (besideText)
+            pair << kTextFileName;
+        pair.sort();
+        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                        QDir::Name),
+                 pair); // neither file of the pair was written
+        for (const QString &aside : QDir(zbornik::appDataFolder()).entryList({key + QStringLiteral(".*")}))
+            QVERIFY2(readFile(QDir(zbornik::appDataFolder()).filePath(aside)) != "nedotknutelne\r\n",
+                     qPrintable(aside));
     }
     QVERIFY(form->isEnabled());
 }
