@@ -100,7 +100,8 @@ std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listi
         QStringLiteral("listing"),
         QStringLiteral("Writes the listing of the question text TEXT to print, with no window."),
         QStringLiteral("TEXT"));
-    const QCommandLineOption output(QStringLiteral("o"), QStringLiteral("The PDF file --listing writes."),
+    const QCommandLineOption output(QStringLiteral("o"),
+                                    QStringLiteral("The PDF file --listing writes; - for standard output."),
                                     QStringLiteral("FILE.pdf"));
     parser.addOption(help);
     parser.addOption(version);

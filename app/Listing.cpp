@@ -2,19 +2,23 @@
 #include "Listing.h"
 
 #include "Cp1250.h"
+#include "FileSystem.h"
 #include "GameView.h"
+#include "OutputFile.h"
 #include "SetReader.h"
 #include "TextFile.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -356,24 +360,35 @@ int writeListingPdf(const QString &textPath, const QString &pdfPath)
                    stderr);
         return 2;
     };
-    const TextFileRead file = readTextFile(textPath);
+    const TextFileRead file =
+        readTextFile(textPath, {}, {kMaxListingBytes, QStringLiteral("the listing takes")});
     if (!file.error.isEmpty())
         return fail(file.error);
-    QSaveFile out(pdfPath);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(pdfPath, out.errorString()));
+    const bool toStandardOutput = pdfPath == QLatin1String("-");
+    const QString shown = toStandardOutput ? QStringLiteral("standard output") : pdfPath;
+    // Drawn whole first, so that what is written is a whole PDF or nothing.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&out);
+        QPdfWriter writer(&pdf);
         writer.setCreator(QStringLiteral("Zbornik"));
         writer.setTitle(QFileInfo(textPath).fileName());
         writer.setResolution(300);
-        if (paintListing(writer, file.bytes, textPath, QDateTime::currentDateTime()) == 0) {
-            out.cancelWriting();
-            return fail(QStringLiteral("Cannot write \"%1\": the PDF cannot be drawn").arg(pdfPath));
-        }
+        if (paintListing(writer, file.bytes, textPath, QDateTime::currentDateTime()) == 0)
+            return fail(QStringLiteral("Cannot write \"%1\": the PDF cannot be drawn").arg(shown));
     }
-    if (!out.commit())
-        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(pdfPath, out.errorString()));
+    const std::string_view bytes(pdf.data().constData(), std::size_t(pdf.data().size()));
+    if (toStandardOutput) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+            return fail(QStringLiteral("Cannot write \"%1\": %2")
+                            .arg(shown, QString::fromLocal8Bit(errnoText(errno).c_str())));
+        return 0;
+    }
+    // The rules of zbornik-hex build -o: a planted link refused, a device or FIFO written into.
+    if (OutputError error; !writeOutput(QFile::encodeName(pdfPath).toStdString(), bytes, error))
+        return fail(QStringLiteral("Cannot write \"%1\": %2")
+                        .arg(QFile::decodeName(QByteArray::fromStdString(error.file)),
+                             QString::fromLocal8Bit(error.reason.c_str())));
     return 0;
 }
 

@@ -20,8 +20,14 @@ namespace zbornik {
 int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QString &name,
                  const QDateTime &when);
 
+// The largest text `--listing` takes. Its cost is in the pages, about 2.5 s and 3 MB of PDF for
+// each MiB of questions: 1 MiB, 32 images' worth of text on some 1,350 pages, is listed in
+// seconds, where the 64 MiB that Load takes would take minutes and gigabytes.
+inline constexpr qint64 kMaxListingBytes = qint64(1024) * 1024;
+
 // `zbornik --listing TEXT -o FILE.pdf`, with no display: 0 when the PDF is written, else 2 with one
-// line naming the file and the reason on standard error.
+// line naming the file and the reason on standard error. "-" is standard output; any other name is
+// written as `zbornik-hex build -o` writes its image (OutputFile).
 int writeListingPdf(const QString &textPath, const QString &pdfPath);
 
 // Ctrl+P ("ListingKey"): Qt's print preview of the listing of the text box as the next Save will

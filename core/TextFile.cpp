@@ -65,7 +65,8 @@ std::pair<qint64, qint64> overlongLine(QByteArrayView bytes)
     return {0, 0};
 }
 
-TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, qint64)> &progress)
+TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, qint64)> &progress,
+                          const TextBound &bound)
 {
     TextFileRead result;
     // Without O_NONBLOCK, opening a pipe nobody writes to waits for ever.
@@ -90,10 +91,11 @@ TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, 
             cannotOpen(path, QStringLiteral("It is not a regular file (a pipe, a device or a socket)."));
         return result;
     }
-    if (st.st_size > kMaxLoadBytes) {
-        result.error = cannotOpen(path, QStringLiteral("It has %L1 bytes; Zbornik loads at most %L2 bytes.")
+    if (st.st_size > bound.bytes) {
+        result.error = cannotOpen(path, QStringLiteral("It has %L1 bytes; %2 at most %L3 bytes.")
                                             .arg(qint64(st.st_size))
-                                            .arg(kMaxLoadBytes));
+                                            .arg(bound.taker)
+                                            .arg(bound.bytes));
         return result;
     }
     try {
@@ -112,10 +114,11 @@ TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, 
             if (got == 0)
                 break;
             // A file that grows while it is read is still held to the limit.
-            if (result.bytes.size() + got > kMaxLoadBytes) {
-                result.error = cannotOpen(
-                    path, QStringLiteral("It has more than %L1 bytes; Zbornik loads at most %L1 bytes.")
-                              .arg(kMaxLoadBytes));
+            if (result.bytes.size() + got > bound.bytes) {
+                result.error =
+                    cannotOpen(path, QStringLiteral("It has more than %L1 bytes; %2 at most %L1 bytes.")
+                                         .arg(bound.bytes)
+                                         .arg(bound.taker));
                 result.bytes.clear();
                 return result;
             }
@@ -128,10 +131,11 @@ TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, 
         }
         if (const auto [line, length] = overlongLine(result.bytes); line > 0) {
             result.error =
-                cannotOpen(path, QStringLiteral("Its line %L1 has %L2 characters; Zbornik loads lines of at "
-                                                "most %L3 characters.")
+                cannotOpen(path, QStringLiteral("Its line %L1 has %L2 characters; %3 lines of at most %L4 "
+                                                "characters.")
                                      .arg(line)
                                      .arg(length)
+                                     .arg(bound.taker)
                                      .arg(kMaxLoadLine));
             result.bytes.clear();
         }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Reading a chosen text file for Load: only a regular file, only up to a size the text box can
-// take, never waiting on a pipe or a device.
+// Reading a chosen text file for Load (and the listing): only a regular file, only up to a size
+// the text box can take, never waiting on a pipe or a device.
 #pragma once
 
 #include <QByteArray>
@@ -21,6 +21,13 @@ inline constexpr qint64 kMaxLoadLine = qint64(1024) * 1024;
 // The first line (counted from 1) longer than kMaxLoadLine characters, and its length; 0 when none.
 std::pair<qint64, qint64> overlongLine(QByteArrayView bytes);
 
+// What a reading takes at most, and who the message says takes it: Load's bounds by default.
+struct TextBound
+{
+    qint64 bytes = kMaxLoadBytes;
+    QString taker = QStringLiteral("Zbornik loads"); // "...; Zbornik loads at most N bytes."
+};
+
 struct TextFileRead
 {
     QByteArray bytes;
@@ -30,6 +37,7 @@ struct TextFileRead
 
 // Reads the whole file at `path`. `progress` is called after each piece with the bytes read so
 // far and the file's size; it returns false to stop. A memory failure is an error, not an abort.
-TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, qint64)> &progress = {});
+TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, qint64)> &progress = {},
+                          const TextBound &bound = {});
 
 } // namespace zbornik

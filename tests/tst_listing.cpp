@@ -6,10 +6,16 @@
 #include "TestFiles.h"
 #include "ToolRun.h"
 
+#include <QDir>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace toolrun;
 
@@ -66,6 +72,28 @@ QString gameShows(const QByteArray &field)
     return QString::fromLatin1(shown);
 }
 
+mode_t fileType(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}
+
+// Whether `bytes` are a whole listing of the fixture's set: a PDF that ends as one does, whose
+// first page shows the first question.
+bool isListing(const QByteArray &bytes, const QString &scratch)
+{
+    const QString pdf = QDir(scratch).filePath(QStringLiteral("read-back.pdf"));
+    return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF") &&
+           testfiles::writeFile(pdf, bytes) &&
+           pageText(pdf, 1).contains(QStringLiteral("Seria 1, otazka 1, 500 SK")) && QFile::remove(pdf);
+}
+
 } // namespace
 
 class TestListing : public QObject
@@ -78,6 +106,13 @@ private Q_SLOTS:
     void warningsInRed();
     void refusals_data();
     void refusals();
+    void plantedLink_data();
+    void plantedLink();
+    void outputOntoNode_data();
+    void outputOntoNode();
+    void standardOutput();
+    void bound_data();
+    void bound();
 };
 
 void TestListing::wholeSet()
@@ -214,6 +249,176 @@ void TestListing::refusals()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(err), run.err.constData());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("z.pdf"))));
+}
+
+// In a folder anyone may write to, such as /tmp, a link someone else planted must not make the
+// listing overwrite, or create, a file of their choosing; the user's own links lead where they
+// point. The rule and the message are those of zbornik-hex build -o.
+void TestListing::plantedLink_data()
+{
+    QTest::addColumn<uint>("owner");    // of the link
+    QTest::addColumn<bool>("dangling"); // the link points at a file that is not there yet
+    QTest::addColumn<bool>("followed");
+
+    const uint other = 12345;
+    const uint self = uint(::geteuid());
+    QTest::newRow("another user's link to the user's file") << other << false << false;
+    QTest::newRow("another user's dangling link") << other << true << false;
+    QTest::newRow("the user's own link") << self << false << true;
+    QTest::newRow("the user's own dangling link") << self << true << true;
+}
+
+void TestListing::plantedLink()
+{
+    QFETCH(uint, owner);
+    QFETCH(bool, dangling);
+    QFETCH(bool, followed);
+    if (::geteuid() != 0 && owner != uint(::geteuid()))
+        QSKIP("planting a link of another user needs root");
+    QTemporaryDir dir;
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), setfixture::text()));
+    const QString victim = dir.filePath(QStringLiteral("vlastny.txt"));
+    if (!dangling)
+        QVERIFY(testfiles::writeFile(victim, "the user's own file"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString link = dir.filePath(QStringLiteral("shared/zoznam.pdf"));
+    QVERIFY(QFile::link(victim, link));
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), uid_t(owner), gid_t(owner)), 0);
+
+    const Run run =
+        runProgram(program(), args({"--listing", "texty.txt", "-o", "shared/zoznam.pdf"}), dir.path());
+    QCOMPARE(fileType(link), mode_t(S_IFLNK));
+    QCOMPARE(entries(shared), QStringList{QStringLiteral("zoznam.pdf")});
+    if (followed) {
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(isListing(testfiles::readFile(victim), dir.path()));
+    } else {
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err,
+                 QByteArray("zbornik: Cannot write \"shared/zoznam.pdf\": a link in a shared folder, "
+                            "owned by neither you nor the folder's owner: not followed\n"));
+        QCOMPARE(QFile::exists(victim), !dangling);
+        if (!dangling)
+            QCOMPARE(testfiles::readFile(victim), QByteArray("the user's own file"));
+    }
+}
+
+// A device or a FIFO given as the output is where the listing goes, as for zbornik-hex build -o:
+// the same node is there after the PDF went into it. Only nodes in the test's own folder.
+void TestListing::outputOntoNode_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO with a reader") << QStringLiteral("fifo");
+    QTest::newRow("a character device (a null device of the test's own)") << QStringLiteral("device");
+    QTest::newRow("a link to that device") << QStringLiteral("link");
+}
+
+void TestListing::outputOntoNode()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), setfixture::text()));
+    const QString node = dir.filePath(QStringLiteral("node"));
+    const QByteArray nodeName = QFile::encodeName(node);
+    QString output = node;
+    QProcess reader;
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(nodeName.constData(), 0644), 0);
+        reader.start(QStringLiteral("cat"), {node});
+        QVERIFY(reader.waitForStarted());
+    } else {
+        if (::mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("cannot make a device node here (needs root)");
+        if (kind == QLatin1String("link")) {
+            output = dir.filePath(QStringLiteral("link"));
+            QVERIFY(QFile::link(node, output));
+        }
+    }
+    const mode_t outputType = fileType(output);
+    const mode_t nodeType = fileType(node);
+    QVERIFY(nodeType == S_IFCHR || nodeType == S_IFIFO);
+    const QStringList before = entries(dir.path());
+
+    Options options;
+    options.timeoutMs = 20000;
+    const Run run = runProgram(
+        program(),
+        QStringList{QStringLiteral("--listing"), QStringLiteral("texty.txt"), QStringLiteral("-o"), output},
+        dir.path(), options);
+    // Whatever happened, the reader is not left waiting on a FIFO nobody opens.
+    if (kind == QLatin1String("fifo") && !reader.waitForFinished(run.exitCode == 0 ? 10000 : 0)) {
+        reader.kill();
+        reader.waitForFinished();
+    }
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(fileType(output), outputType);
+    QCOMPARE(fileType(node), nodeType);
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
+        QVERIFY(isListing(reader.readAllStandardOutput(), dir.path()));
+    }
+    QCOMPARE(entries(dir.path()), before);
+}
+
+// "-o -" is standard output, as for zbornik-hex build -o -: a pipe, or a file the shell opened.
+void TestListing::standardOutput()
+{
+    QTemporaryDir dir;
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), setfixture::text()));
+    const Run piped = runProgram(program(), args({"--listing", "texty.txt", "-o", "-"}), dir.path());
+    QVERIFY2(piped.exitCode == 0, piped.err.constData());
+    QCOMPARE(piped.err, QByteArray());
+    QVERIFY(isListing(piped.out, dir.path()));
+
+    const QString scratch = dir.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    Options intoFile;
+    intoFile.outputFile = QDir(scratch).filePath(QStringLiteral("out.pdf"));
+    const Run redirected =
+        runProgram(program(), args({"--listing", "texty.txt", "-o", "-"}), dir.path(), intoFile);
+    QVERIFY2(redirected.exitCode == 0, redirected.err.constData());
+    QVERIFY(isListing(testfiles::readFile(intoFile.outputFile), scratch));
+    // No file named "-", nor any other, in the folder the listing ran in.
+    QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("elsewhere"), QStringLiteral("texty.txt")}));
+}
+
+// The listing takes a text of at most 1 MiB (1,048,576 bytes), and says so: its cost is in the
+// questions, and a larger text would take minutes (64 MiB took 171 s and a 195 MB PDF). Load's
+// line limit holds as well, a text of 1 MiB has no line longer than it.
+void TestListing::bound_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("taken");
+    const qint64 bound = 1024 * 1024;
+    QTest::newRow("empty lines, exactly the bound") << QByteArray("\r\n").repeated(bound / 2) << true;
+    QTest::newRow("a byte over the bound") << QByteArray("\r\n").repeated(bound / 2) + "x" << false;
+    // 33 sets of 210 questions: 6,930 questions, some 1,400 pages.
+    QTest::newRow("the set 33 times over") << setfixture::text().repeated(33) << false;
+}
+
+void TestListing::bound()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), text));
+    const Run run = runProgram(program(), args({"--listing", "texty.txt", "-o", "z.pdf"}), dir.path());
+    if (taken) {
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(pageText(dir.filePath(QStringLiteral("z.pdf")), 1)
+                    .contains(QStringLiteral("V texte nie je ziadna otazka.")));
+        return;
+    }
+    QCOMPARE(run.exitCode, 2);
+    const QLocale locale; // the program's numbers are in the locale it runs in, as this test's
+    QCOMPARE(
+        QString::fromLocal8Bit(run.err),
+        QStringLiteral("zbornik: Cannot open file \"texty.txt\". It has %1 bytes; the listing takes at most "
+                       "%2 bytes.\n")
+            .arg(locale.toString(qint64(text.size())), locale.toString(qint64(1048576))));
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("texty.txt")});
 }
 
 QTEST_GUILESS_MAIN(TestListing)
