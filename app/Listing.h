@@ -22,7 +22,7 @@ int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QStrin
 
 // The largest text `--listing` takes. Its cost is in the pages, about 2.5 s and 3 MB of PDF for
 // each MiB of questions: 1 MiB, 32 images' worth of text on some 1,350 pages, is listed in
-// seconds, where the 64 MiB that Load takes would take minutes and gigabytes.
+// seconds, where the 64 MiB that Load takes would take minutes and a PDF of some 200 MB.
 inline constexpr qint64 kMaxListingBytes = qint64(1024) * 1024;
 
 // `zbornik --listing TEXT -o FILE.pdf`, with no display: 0 when the PDF is written, else 2 with one
