@@ -9,7 +9,6 @@
 #include <csv.h>
 
 #include <algorithm>
-#include <QStringDecoder>
 
 namespace zbornik {
 
@@ -101,22 +100,77 @@ char separatorOf(QByteArrayView bytes)
     return semicolons > commas ? ';' : ',';
 }
 
-bool isValidUtf8(QByteArrayView bytes)
+// What a cell's bytes say of their encoding: plain ASCII is both.
+enum class Encoding { Ascii, Utf8, Other };
+
+Encoding encodingOf(QByteArrayView cell)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString ignored = decoder.decode(bytes);
-    Q_UNUSED(ignored);
-    return !decoder.hasError();
+    if (std::all_of(cell.begin(), cell.end(), [](char c) { return uchar(c) < 0x80; }))
+        return Encoding::Ascii;
+    return cell.isValidUtf8() ? Encoding::Utf8 : Encoding::Other;
 }
 
-// The first character of text that windows-1250 has no byte for, as the strip names it.
+QString encodingName(Encoding encoding)
+{
+    return encoding == Encoding::Utf8 ? QStringLiteral("v UTF-8") : QStringLiteral("vo windows-1250");
+}
+
+// A file that is not UTF-8 throughout is windows-1250, unless it also has cells in UTF-8, as when
+// rows were pasted in from two files. Read as one or the other, those rows would come in garbled
+// ("KtorĂ© mesto") and pass every check, so such a file is refused where its cells first
+// disagree. A BOM says UTF-8 for the whole file. Returns the refusal, or nothing when every cell
+// that is not plain ASCII is windows-1250.
+QString mixedEncodings(const Gatherer &gathered, bool bom)
+{
+    Encoding first = bom ? Encoding::Utf8 : Encoding::Ascii;
+    int firstRow = 0;
+    for (qsizetype r = 0; r < gathered.rows.size(); ++r) {
+        const int row = gathered.numbers.at(r);
+        for (const QByteArray &cell : gathered.rows.at(r)) {
+            const Encoding encoding = encodingOf(cell);
+            if (encoding == Encoding::Ascii || encoding == first)
+                continue;
+            if (first == Encoding::Ascii) {
+                first = encoding;
+                firstRow = row;
+                continue;
+            }
+            if (bom)
+                return QStringLiteral("subor ma znacku UTF-8 (BOM), ale riadok %1 je vo windows-1250")
+                    .arg(row);
+            if (row == firstRow)
+                return QStringLiteral("riadok %1 ma bunky v UTF-8 aj vo windows-1250").arg(row);
+            return QStringLiteral("riadok %1 je %2, ale riadok %3 %4")
+                .arg(QString::number(firstRow), encodingName(first), QString::number(row),
+                     encodingName(encoding));
+        }
+    }
+    return {};
+}
+
+// C0, DEL and C1: what Unicode calls control characters.
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+}
+
+// A character as a refusal names it: itself where it shows, else its byte as the strip names one,
+// or its code point when windows-1250 has no byte for it.
+QString nameOf(QChar c)
+{
+    if ((c.isPrint() && !c.isSpace()) || isCp1250(QStringView(&c, 1)))
+        return characterName(c);
+    return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// The first character of text that windows-1250 has no byte for.
 QString firstWithoutByte(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString character = text.mid(i, width);
         if (!isCp1250(character))
-            return width == 1 ? characterName(character.front())
+            return width == 1 ? nameOf(character.front())
                               : QStringLiteral("U+%1").arg(character.toUcs4().constFirst(), 0, 16).toUpper();
         i += width - 1;
     }
@@ -185,7 +239,7 @@ CsvTable readCsv(QByteArrayView bytes)
     const bool bom = bytes.startsWith(QByteArrayView(kBom, 3));
     if (bom)
         bytes = bytes.sliced(3);
-    table.utf8 = bom || isValidUtf8(bytes);
+    table.utf8 = bom || bytes.isValidUtf8();
     table.separator = separatorOf(bytes);
 
     csv_parser parser;
@@ -207,6 +261,12 @@ CsvTable readCsv(QByteArrayView bytes)
                           ? QStringLiteral("riadok %1 ma uvodzovky na zlom mieste").arg(gathered.row)
                           : QStringLiteral("nie je dost pamate");
         return table;
+    }
+
+    if (bom || !table.utf8) {
+        table.error = mixedEncodings(gathered, bom);
+        if (!table.error.isEmpty())
+            return table;
     }
 
     for (qsizetype r = 0; r < gathered.rows.size(); ++r) {
@@ -248,6 +308,11 @@ QString fillEntry(const QStringList &cells, EntryRecord &form)
         // A line break would split the record over two lines of texty.txt.
         if (cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n')))
             return QStringLiteral("Koniec riadka v bunke (%1)").arg(columnName(column));
+        // The window types no control character, and one in a record is nothing the operator can
+        // see: a cell of DEL BS FF alone would pass for a filled-in field.
+        const auto control = std::find_if(cell.cbegin(), cell.cend(), isControl);
+        if (control != cell.cend())
+            return QStringLiteral("Riadiaci znak v bunke (%1: %2)").arg(columnName(column), nameOf(*control));
         const std::optional<QByteArray> held = toCp1250(cell);
         if (!held) {
             return QStringLiteral("Znak sa neda ulozit (%1: %2 nie je vo windows-1250)")

@@ -38,10 +38,11 @@ struct CsvRow
 
 // A CSV file read whole (RFC 4180): comma or semicolon, whichever stands more often outside
 // quotes in the first line; UTF-8 (with or without a BOM) when the bytes are valid UTF-8, else
-// windows-1250. Empty lines are not rows.
+// windows-1250. A file with cells of both, or with a BOM and cells that are no UTF-8, is refused
+// at the first row that differs. Empty lines are not rows.
 struct CsvTable
 {
-    QString error; // the bytes are no CSV: where and why; rows is then empty
+    QString error; // the bytes are no CSV, or in two encodings: where and why; rows is then empty
     QList<CsvRow> rows;
     char separator = ',';
     bool utf8 = true;
@@ -55,7 +56,8 @@ bool isHeaderRow(const QStringList &cells);
 // "a)".."d)" in front unless it has it, the 50:50 letters as marks, the correct letter as its
 // mark. Returns why the row cannot be put there, "reason (what)", or an empty string. Nothing is
 // ever cut or replaced: a cell too long for its field, a character windows-1250 has no byte for,
-// a line break, a percentage that is not digits, a letter other than A to D is a refusal.
+// a line break or another control character, a percentage that is not digits, a letter other
+// than A to D is a refusal.
 QString fillEntry(const QStringList &cells, EntryRecord &form);
 
 struct CsvImport

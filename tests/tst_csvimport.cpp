@@ -60,6 +60,10 @@ private Q_SLOTS:
     void sixteenRowsAcrossASeries();
     void unreadableImportsNothing_data();
     void unreadableImportsNothing();
+    void encodings_data();
+    void encodings();
+    void controlCharacters_data();
+    void controlCharacters();
     void takeBackReturnsTheNumbering();
     void takeBackStopsAtASave();
     void summary();
@@ -234,6 +238,124 @@ void TestCsvImport::unreadableImportsNothing()
     QCOMPARE(QuestionNumber, 1);
 }
 
+// "Ktoré mesto je hlavným mestom?" and every accented letter of Slovak, typed here once as UTF-8
+// (this file is UTF-8) and once as the windows-1250 bytes, which a record holds.
+const QByteArray kQuestionUtf8 = "Ktoré mesto je hlavným mestom?";
+const QByteArray kQuestionCp1250 = "Ktor\xE9 mesto je hlavn\xFDm mestom?";
+const QByteArray kLettersUtf8 = "áäčďéíĺľňóôŕšťúýž ÁÄČĎÉÍĹĽŇÓÔŔŠŤÚÝŽ";
+const QByteArray kLettersCp1250 = "\xE1\xE4\xE8\xEF\xE9\xED\xE5\xBE\xF2\xF3\xF4\xE0\x9A\x9D\xFA\xFD\x9E "
+                                  "\xC1\xC4\xC8\xCF\xC9\xCD\xC5\xBC\xD2\xD3\xD4\xC0\x8A\x8D\xDA\xDD\x8E";
+const QByteArray kBom = "\xEF\xBB\xBF";
+
+// A file is read in one encoding: UTF-8 when its bytes are UTF-8 throughout, windows-1250 when
+// none of its cells are UTF-8, and refused at the first row that disagrees with the rows before
+// it otherwise (a BOM says UTF-8 from the start). Plain ASCII is either.
+void TestCsvImport::encodings_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QByteArray>("records");
+
+    QTest::newRow("UTF-8, then windows-1250")
+        << row(kQuestionUtf8) + "\r\n" + row(kQuestionCp1250) + "\r\n"
+        << QStringLiteral("riadok 1 je v UTF-8, ale riadok 2 vo windows-1250") << QByteArray();
+    QTest::newRow("windows-1250, then UTF-8")
+        << row(kQuestionCp1250) + "\r\n" + row(kQuestionUtf8) + "\r\n"
+        << QStringLiteral("riadok 1 je vo windows-1250, ale riadok 2 v UTF-8") << QByteArray();
+    QTest::newRow("plain rows between go with either, the header counts as a row")
+        << kExportHeader + "\r\n" + row("Kto?") + "\r\n" + row(kQuestionUtf8) + "\r\n" + row("Co?") + "\r\n" +
+               row(kQuestionCp1250) + "\r\n"
+        << QStringLiteral("riadok 3 je v UTF-8, ale riadok 5 vo windows-1250") << QByteArray();
+    QTest::newRow("windows-1250 in the last column read, UTF-8 in a column not read")
+        << row(kQuestionCp1250) + ",ok\r\n" + row("Kto?") + ",Myslím\r\n"
+        << QStringLiteral("riadok 1 je vo windows-1250, ale riadok 2 v UTF-8") << QByteArray();
+    QTest::newRow("both in one row") << row(kQuestionUtf8).replace("Neviem", "Mysl\xEDm") + "\r\n"
+                                     << QStringLiteral("riadok 1 ma bunky v UTF-8 aj vo windows-1250")
+                                     << QByteArray();
+    QTest::newRow("a BOM, then windows-1250")
+        << kBom + row("Kto?") + "\r\n" + row(kQuestionCp1250) + "\r\n"
+        << QStringLiteral("subor ma znacku UTF-8 (BOM), ale riadok 2 je vo windows-1250") << QByteArray();
+    QTest::newRow("UTF-8 with a BOM, every accent")
+        << kBom + row(kQuestionUtf8) + "\r\n" + row(kLettersUtf8) + "\r\n"
+        << QString() << record(kQuestionCp1250) + record(kLettersCp1250);
+    QTest::newRow("UTF-8 without a BOM, every accent")
+        << row(kQuestionUtf8) + "\r\n" + row(kLettersUtf8) + "\r\n"
+        << QString() << record(kQuestionCp1250) + record(kLettersCp1250);
+    QTest::newRow("windows-1250, every accent")
+        << row(kQuestionCp1250) + "\r\n" + row(kLettersCp1250) + "\r\n"
+        << QString() << record(kQuestionCp1250) + record(kLettersCp1250);
+}
+
+void TestCsvImport::encodings()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, error);
+    QFETCH(QByteArray, records);
+    const CsvImport result = importCsv(csv);
+    QCOMPARE(result.error, error);
+    QCOMPARE(result.refused, QStringList());
+    QCOMPARE(PendingBlock, records);
+    QCOMPARE(result.accepted, int(entryState().recordEnds().size()));
+}
+
+// A control character is refused in every column read, named by its byte as the strip names one;
+// in a column not read it is not looked at.
+void TestCsvImport::controlCharacters_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QByteArray>("records");
+
+    const QList<QByteArray> cells{"Kto?", "a)Ja", "b)Ty", "c)On", "d)My", "Neviem",
+                                  "10",   "20",   "30",   "40",   "AC",   "C"};
+    const QStringList columns =
+        L({"Otazka", "Odpoved A", "Odpoved B", "Odpoved C", "Odpoved D", "Zolik zavolam znamemu",
+           "Zolik pomoc publika A", "Zolik pomoc publika B", "Zolik pomoc publika C", "Zolik pomoc publika D",
+           "Zolik 50:50", "Spravna odpoved"});
+    const struct
+    {
+        const char *name;
+        char byte;
+    } controls[] = {{"NUL", '\x00'}, {"BS", '\x08'},  {"TAB", '\x09'},
+                    {"FF", '\x0C'},  {"ESC", '\x1B'}, {"DEL", '\x7F'}};
+    for (const auto &control : controls) {
+        const QString hex = QString::number(uchar(control.byte), 16).rightJustified(2, u'0').toUpper();
+        for (int c = 0; c < 12; ++c) {
+            QList<QByteArray> withIt = cells;
+            withIt[c].insert(1, control.byte);
+            QTest::addRow("%s in %s", control.name, qPrintable(columns.at(c)))
+                << withIt.join(',') + "\r\n"
+                << QStringList{QStringLiteral("Riadok 1: Riadiaci znak v bunke (%1: 0x%2)")
+                                   .arg(columns.at(c), hex)}
+                << QByteArray();
+        }
+    }
+    QTest::newRow("phone-a-friend of DEL BS FF alone, after a row that comes in")
+        << row("Kto?") + "\r\n" + row("Co?").replace("Neviem", "\x7F\x08\x0C") + "\r\n"
+        << L({"Riadok 2: Riadiaci znak v bunke (Zolik zavolam znamemu: 0x7F)"}) << record("Kto?");
+    // The five bytes windows-1250 leaves unassigned read as the control characters of their number.
+    QTest::newRow("windows-1250's unassigned 0x81")
+        << row("Kto \x81 je?") + "\r\n"
+        << L({"Riadok 1: Riadiaci znak v bunke (Otazka: 0x81)"}) << QByteArray();
+    QTest::newRow("U+0081 in UTF-8") << row("Kto \xC2\x81 je?") + "\r\n"
+                                     << L({"Riadok 1: Riadiaci znak v bunke (Otazka: 0x81)"}) << QByteArray();
+    QTest::newRow("U+0085, which windows-1250 has no byte for")
+        << row("Kto \xC2\x85 je?") + "\r\n"
+        << L({"Riadok 1: Riadiaci znak v bunke (Otazka: U+0085)"}) << QByteArray();
+    QTest::newRow("in a column not read: not looked at") << row("Kto?") + ",\x1B[31m\r\n"
+                                                         << QStringList() << record("Kto?");
+}
+
+void TestCsvImport::controlCharacters()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, refused);
+    QFETCH(QByteArray, records);
+    const CsvImport result = importCsv(csv);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.refused, refused);
+    QCOMPARE(PendingBlock, records);
+}
 void TestCsvImport::takeBackReturnsTheNumbering()
 {
     QStringList heard;
