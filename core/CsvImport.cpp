@@ -4,6 +4,7 @@
 #include "AcceptQuestion.h"
 #include "Cp1250.h"
 #include "EntryState.h"
+#include "FormulaMark.h"
 #include "StripTexts.h"
 
 #include <csv.h>
@@ -148,6 +149,15 @@ QString mixedEncodings(const Gatherer &gathered, bool bom)
     return {};
 }
 
+// The cell's text, without the apostrophe that list --csv puts in front of a cell a spreadsheet
+// would run as a formula. The mark is ASCII, so it goes before the bytes are decoded.
+QString cellText(QByteArrayView bytes, bool utf8)
+{
+    if (bytes.size() > 1 && hasFormulaMark(bytes.at(0), bytes.at(1)))
+        bytes = bytes.sliced(1);
+    return utf8 ? QString::fromUtf8(bytes) : fromCp1250(bytes);
+}
+
 // C0, DEL and C1: what Unicode calls control characters.
 bool isControl(QChar c)
 {
@@ -273,7 +283,7 @@ CsvTable readCsv(QByteArrayView bytes)
         CsvRow row;
         row.number = gathered.numbers.at(r);
         for (const QByteArray &cell : gathered.rows.at(r))
-            row.cells.append(table.utf8 ? QString::fromUtf8(cell) : fromCp1250(cell));
+            row.cells.append(cellText(cell, table.utf8));
         table.rows.append(row);
     }
     return table;

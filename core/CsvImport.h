@@ -39,7 +39,8 @@ struct CsvRow
 // A CSV file read whole (RFC 4180): comma or semicolon, whichever stands more often outside
 // quotes in the first line; UTF-8 (with or without a BOM) when the bytes are valid UTF-8, else
 // windows-1250. A file with cells of both, or with a BOM and cells that are no UTF-8, is refused
-// at the first row that differs. Empty lines are not rows.
+// at the first row that differs. Empty lines are not rows. A cell loses the apostrophe that
+// list --csv puts before a text a spreadsheet would run as a formula (FormulaMark.h).
 struct CsvTable
 {
     QString error; // the bytes are no CSV, or in two encodings: where and why; rows is then empty

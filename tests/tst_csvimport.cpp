@@ -64,6 +64,8 @@ private Q_SLOTS:
     void encodings();
     void controlCharacters_data();
     void controlCharacters();
+    void formulaMarks_data();
+    void formulaMarks();
     void takeBackReturnsTheNumbering();
     void takeBackStopsAtASave();
     void summary();
@@ -333,6 +335,9 @@ void TestCsvImport::controlCharacters_data()
     QTest::newRow("phone-a-friend of DEL BS FF alone, after a row that comes in")
         << row("Kto?") + "\r\n" + row("Co?").replace("Neviem", "\x7F\x08\x0C") + "\r\n"
         << L({"Riadok 2: Riadiaci znak v bunke (Zolik zavolam znamemu: 0x7F)"}) << record("Kto?");
+    QTest::newRow("a tab behind the apostrophe that keeps it from a spreadsheet")
+        << row("'\tKto?") + "\r\n"
+        << L({"Riadok 1: Riadiaci znak v bunke (Otazka: 0x09)"}) << QByteArray();
     // The five bytes windows-1250 leaves unassigned read as the control characters of their number.
     QTest::newRow("windows-1250's unassigned 0x81")
         << row("Kto \x81 je?") + "\r\n"
@@ -356,6 +361,45 @@ void TestCsvImport::controlCharacters()
     QCOMPARE(result.refused, refused);
     QCOMPARE(PendingBlock, records);
 }
+// `zbornik-hex list --csv` puts an apostrophe in front of a cell that starts with = + - @ ' (a
+// tab or CR too) so that a spreadsheet does not run it; the import takes exactly that one away.
+// An apostrophe before anything else is the cell's own text.
+void TestCsvImport::formulaMarks_data()
+{
+    QTest::addColumn<QByteArray>("question");
+    QTest::addColumn<QByteArray>("friendText");
+    QTest::addColumn<QByteArray>("recordQuestion");
+    QTest::addColumn<QByteArray>("recordFriend");
+
+    const auto add = [](const char *name, const QByteArray &question, const QByteArray &friendText,
+                        const QByteArray &recordQuestion, const QByteArray &recordFriend) {
+        QTest::newRow(name) << question << friendText << recordQuestion << recordFriend;
+    };
+    add("=", "'=1+1", "Neviem", "=1+1", "Neviem");
+    add("+", "'+421 2 123 456?", "'+1", "+421 2 123 456?", "+1");
+    add("-", "'-5 stupnov v zime?", "'-5 stupnov", "-5 stupnov v zime?", "-5 stupnov");
+    add("@", "'@SUM(A1:A9)", "'@doma", "@SUM(A1:A9)", "@doma");
+    add("a link, quoted for its commas and quotes", "\"'=HYPERLINK(\"\"http://x.sk\"\",\"\"klik\"\")\"",
+        "Neviem", "=HYPERLINK(\"http://x.sk\",\"klik\")", "Neviem");
+    add("an apostrophe of the text's own, marked", "''Tis?", "''", "'Tis?", "'");
+    add("an apostrophe of its own before = and -, marked", "'''=1", "''-5", "''=1", "'-5");
+    add("an apostrophe before a letter is text", "'Tis?", "'", "'Tis?", "'");
+    add("unmarked, as a spreadsheet writes a text", "-5 stupnov?", "=1+1", "-5 stupnov?", "=1+1");
+}
+
+void TestCsvImport::formulaMarks()
+{
+    QFETCH(QByteArray, question);
+    QFETCH(QByteArray, friendText);
+    QFETCH(QByteArray, recordQuestion);
+    QFETCH(QByteArray, recordFriend);
+    const QByteArray csv = question + ",a)Ja,b)Ty,c)On,d)My," + friendText + ",10,20,30,40,AC,C\r\n";
+    const CsvImport result = importCsv(csv);
+    QCOMPARE(result.refused, QStringList());
+    QCOMPARE(PendingBlock,
+             record(recordQuestion, "10203040", "AC", "C", {"a)Ja", "b)Ty", "c)On", "d)My"}, recordFriend));
+}
+
 void TestCsvImport::takeBackReturnsTheNumbering()
 {
     QStringList heard;

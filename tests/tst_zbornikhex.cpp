@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // zbornik-hex build and check, run as processes the way scripts run them.
 
+#include "CsvImport.h"
+#include "EntryState.h"
 #include "HexImage.h"
 #include "TestFiles.h"
 #include "ToolRun.h"
@@ -68,6 +70,25 @@ QByteArray setFixture()
     return first + second + "\r\n" + third + typedInto + first + "\r\nPoznamka\r\n";
 }
 
+// Texts a spreadsheet would run as formulas: a question "=1+1", a phone number, "-5 stupnov", a
+// link, and texts that start with an apostrophe of their own; one phone-a-friend text starts
+// with a tab, which the window cannot type.
+QList<QByteArray> formulaRecords()
+{
+    const QByteArray digits = "10205020";
+    return {record("=1+1", {"a)2", "b)11", "c)=2", "d)1+1"}, "-5 stupnov", digits, "AB", "B"),
+            record("+421 2 123 456?", kCities, "@doma", digits, "AB", "B"),
+            record("'Tis the season?", kCities, "'", digits, "AB", "B"),
+            record("'=1+1 je text?", kCities, "''", digits, "AB", "B"),
+            record("=HYPERLINK(\"http://x.sk\",\"klik\")", kCities, "Neviem", digits, "AB", "B"),
+            record("Kolko je tam?", kCities, "\tNeviem", digits, "AB", "B")};
+}
+
+QByteArray formulaFixture()
+{
+    return formulaRecords().join() + "\r\n";
+}
+
 QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -112,6 +133,8 @@ private Q_SLOTS:
     void list();
     void listExitCodes_data();
     void listExitCodes();
+    void listCsvMarksFormulas();
+    void csvRoundTripKeepsFormulaTexts();
 };
 
 void TestZbornikHex::defaultFileNames()
@@ -710,6 +733,52 @@ void TestZbornikHex::listExitCodes()
     QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.contains(err), run.err.constData());
     if (exitCode == 0 && arguments.contains(QStringLiteral("--csv")))
         QCOMPARE(run.out.count("\r\n"), 2);
+}
+
+// A cell that starts with = + - @ ' or a tab gets an apostrophe in front, so that a spreadsheet
+// takes it as text; every other cell is written as it stands.
+void TestZbornikHex::listCsvMarksFormulas()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.txt")), formulaFixture()));
+    const Run run = runTool(args({"list", "--csv", "t.txt"}), dir.path());
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray cities = ",a)Bratislava,b)Ko\xc5\xa1ice,c)Nitra,d)Zilina,";
+    QCOMPARE(run.out, QByteArray("question,A,B,C,D,phone-a-friend,percentage A,percentage B,percentage "
+                                 "C,percentage D,50:50,correct,line,series,number,prize,warnings\r\n"
+                                 "'=1+1,a)2,b)11,c)=2,d)1+1,'-5 stupnov,10,20,50,20,AB,B,1,1,1,500,\r\n"
+                                 "'+421 2 123 456?" +
+                                 cities +
+                                 "'@doma,10,20,50,20,AB,B,1,1,2,1000,\r\n"
+                                 "''Tis the season?" +
+                                 cities +
+                                 "'',10,20,50,20,AB,B,1,1,3,2000,\r\n"
+                                 "''=1+1 je text?" +
+                                 cities +
+                                 "''',10,20,50,20,AB,B,1,1,4,3000,\r\n"
+                                 "\"'=HYPERLINK(\"\"http://x.sk\"\",\"\"klik\"\")\"" +
+                                 cities +
+                                 "Neviem,10,20,50,20,AB,B,1,1,5,5000,\r\n"
+                                 "Kolko je tam?" +
+                                 cities + "'\tNeviem,10,20,50,20,AB,B,1,1,6,10000,\r\n"));
+}
+
+// The listing imported again gives back every record byte for byte, marks and apostrophes of the
+// texts' own alike; the tab the window cannot type is refused, named by its row and column.
+void TestZbornikHex::csvRoundTripKeepsFormulaTexts()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.txt")), formulaFixture()));
+    const Run run = runTool(args({"list", "--csv", "t.txt"}), dir.path());
+    QCOMPARE(run.exitCode, 0);
+    zbornik::entryState().reset();
+    const zbornik::CsvImport imported = zbornik::importCsv(run.out);
+    QCOMPARE(imported.error, QString());
+    QCOMPARE(imported.refused,
+             QStringList{QStringLiteral("Riadok 7: Riadiaci znak v bunke (Zolik zavolam znamemu: 0x09)")});
+    QVERIFY(imported.headerSkipped);
+    QCOMPARE(PendingBlock, formulaRecords().mid(0, 5).join());
 }
 
 QTEST_GUILESS_MAIN(TestZbornikHex)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SetReport.h"
 
+#include "FormulaMark.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -137,8 +138,9 @@ std::string tsvField(const std::string &utf8)
     return out;
 }
 
-std::string csvField(const std::string &utf8)
+std::string csvField(const std::string &text)
 {
+    const std::string utf8 = withFormulaMark(text);
     const bool quote = utf8.find_first_of(",\"\r\n") != std::string::npos ||
                        (!utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' '));
     if (!quote)

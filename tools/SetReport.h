@@ -30,7 +30,8 @@ enum class ListForm { Table, Tsv, Csv };
 // The questions one a row, a header row first, in UTF-8. Table: line, series, number, prize,
 // question, A to D, phone-a-friend, percentages, 50:50, correct, warnings, aligned. TSV and CSV:
 // the columns an import reads first (question, A to D, phone-a-friend, the four percentages,
-// 50:50, correct), then line, series, number, prize and warnings.
+// 50:50, correct), then line, series, number, prize and warnings. A CSV cell that a spreadsheet
+// would run as a formula gets the apostrophe in front that the import takes away (FormulaMark.h).
 std::string formatList(std::string_view text, const TextReading &reading, ListForm form);
 
 } // namespace zbornik

@@ -115,6 +115,8 @@ constexpr const char *kListHelp =
     "line, series, number, prize, warnings. Where the digits split more than one way (other\n"
     "than 8 or 1 of them), the table shows them as they stand and TSV and CSV put them all in\n"
     "percentage A, B to D empty: joined again they give the same record.\n"
+    "A CSV cell that starts with = + - @ ' or a tab gets an apostrophe in front, so that a\n"
+    "spreadsheet runs no formula; the import takes that one apostrophe away again.\n"
     "\n"
     "Exit status: 0 listed, 1 a record broken or ambiguous, 2 a usage error or a TEXT that\n"
     "cannot be read.\n";
