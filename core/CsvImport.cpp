@@ -101,14 +101,19 @@ char separatorOf(QByteArrayView bytes)
     return semicolons > commas ? ';' : ',';
 }
 
-// What a cell's bytes say of their encoding: plain ASCII is both.
-enum class Encoding { Ascii, Utf8, Other };
+// What a cell's bytes say of their encoding. Plain ASCII is either; so are bytes that are UTF-8
+// only by chance: windows-1250 capitals before Š, Ť, Ž or Ľ ("VÝŠKA") make such bytes, and
+// read as UTF-8 they give letters windows-1250 has not (Syriac, Cyrillic), which no text for
+// the game holds.
+enum class Encoding { Either, Utf8, Other };
 
 Encoding encodingOf(QByteArrayView cell)
 {
     if (std::all_of(cell.begin(), cell.end(), [](char c) { return uchar(c) < 0x80; }))
-        return Encoding::Ascii;
-    return cell.isValidUtf8() ? Encoding::Utf8 : Encoding::Other;
+        return Encoding::Either;
+    if (!cell.isValidUtf8())
+        return Encoding::Other;
+    return isCp1250(QString::fromUtf8(cell)) ? Encoding::Utf8 : Encoding::Either;
 }
 
 QString encodingName(Encoding encoding)
@@ -119,19 +124,19 @@ QString encodingName(Encoding encoding)
 // A file that is not UTF-8 throughout is windows-1250, unless it also has cells in UTF-8, as when
 // rows were pasted in from two files. Read as one or the other, those rows would come in garbled
 // ("KtorĂ© mesto") and pass every check, so such a file is refused where its cells first
-// disagree. A BOM says UTF-8 for the whole file. Returns the refusal, or nothing when every cell
-// that is not plain ASCII is windows-1250.
+// disagree. A BOM says UTF-8 for the whole file. Returns the refusal, or nothing when the cells
+// agree.
 QString mixedEncodings(const Gatherer &gathered, bool bom)
 {
-    Encoding first = bom ? Encoding::Utf8 : Encoding::Ascii;
+    Encoding first = bom ? Encoding::Utf8 : Encoding::Either;
     int firstRow = 0;
     for (qsizetype r = 0; r < gathered.rows.size(); ++r) {
         const int row = gathered.numbers.at(r);
         for (const QByteArray &cell : gathered.rows.at(r)) {
             const Encoding encoding = encodingOf(cell);
-            if (encoding == Encoding::Ascii || encoding == first)
+            if (encoding == Encoding::Either || encoding == first)
                 continue;
-            if (first == Encoding::Ascii) {
+            if (first == Encoding::Either) {
                 first = encoding;
                 firstRow = row;
                 continue;

@@ -251,7 +251,8 @@ const QByteArray kBom = "\xEF\xBB\xBF";
 
 // A file is read in one encoding: UTF-8 when its bytes are UTF-8 throughout, windows-1250 when
 // none of its cells are UTF-8, and refused at the first row that disagrees with the rows before
-// it otherwise (a BOM says UTF-8 from the start). Plain ASCII is either.
+// it otherwise (a BOM says UTF-8 from the start). Plain ASCII is either, and so are bytes that
+// UTF-8 reads as letters windows-1250 has not.
 void TestCsvImport::encodings_data()
 {
     QTest::addColumn<QByteArray>("csv");
@@ -283,6 +284,12 @@ void TestCsvImport::encodings_data()
     QTest::newRow("UTF-8 without a BOM, every accent")
         << row(kQuestionUtf8) + "\r\n" + row(kLettersUtf8) + "\r\n"
         << QString() << record(kQuestionCp1250) + record(kLettersCp1250);
+    // Ý before Š, and Ú before Ž, are two bytes that UTF-8 reads as Syriac and Arabic letters.
+    QTest::newRow("windows-1250 whose capitals make bytes that are UTF-8 by chance")
+        << row("V\xDD\x8AKA?") + "\r\n" + row(kQuestionCp1250).replace("Neviem", "\xDA\x8EINA") + "\r\n"
+        << QString()
+        << record("V\xDD\x8AKA?") + record(kQuestionCp1250, "10203040", "AC", "C",
+                                           {"a)Ja", "b)Ty", "c)On", "d)My"}, "\xDA\x8EINA");
     QTest::newRow("windows-1250, every accent")
         << row(kQuestionCp1250) + "\r\n" + row(kLettersCp1250) + "\r\n"
         << QString() << record(kQuestionCp1250) + record(kLettersCp1250);
