@@ -204,7 +204,8 @@ void TForm1::Save1Click()
     qsizetype written = 0; // the content's length, once it is known
     bool taken = false;    // the text box has this Save's lines
     TextStamp writtenText; // texty.txt as this Save leaves it
-    const auto save = [this, &written, &taken, &writtenText]() -> QString {
+    QString unrecorded;    // why the pair went without its record
+    const auto save = [this, &written, &taken, &writtenText, &unrecorded]() -> QString {
         bool savable = false;
         const QByteArray before = Richedit1->content(&savable);
         if (!savable) {
@@ -221,10 +222,13 @@ void TForm1::Save1Click()
             compileImage(std::string_view(content.constData(), std::size_t(content.size())));
         // Each Save starts the list afresh: one image per file, never a stale one before it.
         RichEdit2->setRecords(QByteArray(hex.data(), qsizetype(hex.size())));
-        return writeFilePair(kHexFileName, RichEdit2->records(), kTextFileName, content, [&] {
-            writtenText = stampOf(kTextFileName, content);
-            settleRecovery(writtenText);
-        });
+        return writeFilePair(
+            kHexFileName, RichEdit2->records(), kTextFileName, content,
+            [&] {
+                writtenText = stampOf(kTextFileName, content);
+                settleRecovery(writtenText);
+            },
+            &unrecorded);
     };
     QString error;
     try {
@@ -240,6 +244,10 @@ void TForm1::Save1Click()
         showMessage(error);
         return;
     }
+    // Said once, until a Save can write its record again.
+    if (!unrecorded.isEmpty() && !unrecordedTold_)
+        showMessage(unrecorded);
+    unrecordedTold_ = !unrecorded.isEmpty();
     if (!keptAside.isEmpty())
         showMessage(keptAside);
     // Both files are whole, but the image holds only its first 32,768 characters: say so first.

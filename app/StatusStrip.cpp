@@ -116,12 +116,22 @@ void StatusStrip::entryChanged()
     refresh();
 }
 
+void StatusStrip::setBackupProblem(const QString &problem)
+{
+    backupProblem_ = problem;
+    showFolder();
+    showWarnings();
+}
+
 void StatusStrip::showFolder()
 {
     // Save writes into the current folder, which Load's dialog leaves as it is.
     const QString path = QDir::toNativeSeparators(QDir::currentPath());
-    // Without the data folder Save still writes both files, but nothing of the run outlives a kill.
-    const QString problem = dataFolder().problem;
+    // Without the data folder Save still writes both files, but nothing of the run outlives a kill;
+    // nor does it while the copy cannot be written.
+    QString problem = dataFolder().problem;
+    if (problem.isEmpty())
+        problem = backupProblem_;
     // Laid out again only when it has changed: every accept and Save passes here.
     if (shownFolder_ && shownFolder_->path == path && shownFolder_->problem == problem &&
         shownFolder_->width == folder_->width())
@@ -296,8 +306,11 @@ void StatusStrip::readTextBoxWarnings(QStringList &breaks, QStringList &lifeline
 
 void StatusStrip::showWarnings()
 {
-    // Worst first: what Save would lose or break, then the lifelines, then what the game shows.
+    // Worst first: what a kill would lose, what Save would lose or break, then the lifelines, then
+    // what the game shows.
     QStringList warnings;
+    if (!backupProblem_.isEmpty())
+        warnings << backupProblem_;
     const qsizetype characters = tally_->contentSize() + saveAdds_;
     if (characters > qsizetype(kImageSize))
         warnings << overflowWarningText(characters);

@@ -39,6 +39,8 @@ public:
     // While a question of the set is being corrected, the strip's first line says which, in
     // place of the numbering; empty: the numbering again.
     void setCorrecting(const QString &note);
+    // The recovery copy cannot be written: the message for the operator, or empty once it can.
+    void setBackupProblem(const QString &problem);
     // Every warning of the band, worst first, as a click on it shows them.
     QStringList allWarnings() const { return warnings_; }
 
@@ -72,6 +74,7 @@ private:
     const SaveRules &rules_;
     TextBox *textBox_;
     TextTally *tally_;
+    QString backupProblem_;           // why the recovery copy cannot be written
     qsizetype saveAdds_ = 0;          // characters the next Save adds
     qsizetype saveAddsQuestions_ = 0; // and the questions among them
     QStringList warnings_;            // every warning, worst first; a collapsed line spelled out

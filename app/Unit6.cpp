@@ -568,6 +568,25 @@ void TForm1::showSetOverview()
     overview_->showOverview();
 }
 
+void TForm1::keepRecovery(std::unique_ptr<RecoveryKeeper> keeper)
+{
+    recovery_ = std::move(keeper);
+    if (!recovery_)
+        return;
+    // The copy is written on the keeper's thread: a copy that fails is told the moment it does,
+    // not at the next accept, which may never come before a kill.
+    recovery_->listen([this](const QString &problem) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, problem] {
+                strip_->setBackupProblem(problem);
+                if (!problem.isEmpty())
+                    showMessage(problem);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void TForm1::updateRecovery()
 {
     if (!recovery_)

@@ -49,8 +49,9 @@ public:
     void focusField(zbornik::Field field) override;
     void focusMark(zbornik::Mark mark) override;
 
-    // From now on the window keeps a recovery copy of the questions it has not saved.
-    void keepRecovery(std::unique_ptr<zbornik::RecoveryKeeper> keeper) { recovery_ = std::move(keeper); }
+    // From now on the window keeps a recovery copy of the questions it has not saved, and shows
+    // at once when the copy cannot be written.
+    void keepRecovery(std::unique_ptr<zbornik::RecoveryKeeper> keeper);
     zbornik::RecoveryKeeper *recovery() const { return recovery_.get(); }
     // A recovery Yes: the next Save adds what the stopped run's next Save would have.
     void resumeSaves(bool savedOnce, qsizetype recordsInTextBox)
@@ -147,7 +148,8 @@ private:
     zbornik::StatusStrip *strip_ = nullptr;
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
     zbornik::SetOverview *overview_ = nullptr;
-    QTimer *textBoxCopy_ = nullptr;                     // writes the text box into the copy at most every 2 s
+    QTimer *textBoxCopy_ = nullptr; // writes the text box into the copy at most every 2 s
+    bool unrecordedTold_ = false;   // a Save has said that its record could not be written
 
     std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
     std::array<QLabel *, zbornik::kFieldCount> counters_{};

@@ -72,18 +72,6 @@ int fillSynced(int fd, const QByteArray &name, QByteArrayView bytes, const struc
 
 constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 
-// Writes `bytes` to a new file at `path` in the data folder, replacing what was there.
-int writeSynced(const QString &path, QByteArrayView bytes, const struct stat *like)
-{
-    const QByteArray name = native(path);
-    if (::unlink(name.constData()) != 0 && errno != ENOENT)
-        return errno;
-    const int fd = ::open(name.constData(), kCreateFlags, 0666);
-    if (fd < 0)
-        return errno;
-    return fillSynced(fd, name, bytes, like);
-}
-
 // Writes `bytes` to a new file beside `target` under a name nobody could guess, so that nothing
 // left in a shared folder is ever in the way; *made is its path.
 int writeBeside(const QString &target, QByteArrayView bytes, const struct stat *like, QString *made)
@@ -186,14 +174,9 @@ int keepOld(const QString &target, QString *old, const struct stat &st)
 // Writes the record of the renames to come, whole or not at all.
 int writeRecord(const QString &path, const QByteArray &record)
 {
-    const QString aside = path + QStringLiteral(".zbornik-new");
-    if (const int error = writeSynced(aside, record, nullptr))
-        return error;
-    if (const int error = renameFile(aside, path)) {
-        removeFile(aside);
-        return error;
-    }
-    return syncFolder(QFileInfo(path).path());
+    const std::string name = native(path).toStdString();
+    return replaceWhole(name, name + ".zbornik-new", std::string_view(record.data(), size_t(record.size())),
+                        0666);
 }
 
 // The record's bytes: nullopt when there is none. Never through a link, never waiting on a pipe,
@@ -311,8 +294,10 @@ QString finishRecorded(const PairIntent &intent, const QString &record, bool *fi
 } // namespace
 
 QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath,
-                      QByteArrayView text, const std::function<void()> &settled)
+                      QByteArrayView text, const std::function<void()> &settled, QString *unrecorded)
 {
+    if (unrecorded)
+        unrecorded->clear();
     struct Side
     {
         QString name;
@@ -370,17 +355,21 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
         }
         reached(SaveStep::OldKept);
     }
-    const QString record = pairIntentPath(QFileInfo(hexPath).path());
+    QString record = pairIntentPath(QFileInfo(hexPath).path());
     const auto [hexSum, textSum] = sums.get();
     const PairIntent intent{{image.temp, image.destination.path, old, hex.size(), hexSum},
                             {textSide.temp, textSide.destination.path, {}, text.size(), textSum}};
     // Without a data folder the two renames go on unrecorded, as they did before the record: the
-    // operator was told at start.
-    const int recordError = record.isEmpty() ? 0 : writeRecord(record, toRecord(intent));
-    if (recordError) {
-        removeTemps();
-        removeFile(old);
-        return cannotCreate(record, recordError);
+    // operator was told at start. So they do when the record cannot be written (a full data
+    // folder), the operator told now: the working folder may well have room for the pair.
+    if (const int recordError = record.isEmpty() ? 0 : writeRecord(record, toRecord(intent))) {
+        if (unrecorded) {
+            *unrecorded = QStringLiteral("Zaznam o ukladani je vypnuty: \"%1\" sa neda zapisat. %2")
+                              .arg(record, reason(recordError));
+        }
+        // An older record left there would speak for a pair that is not this one.
+        removeFile(record);
+        record.clear();
     }
     reached(SaveStep::RecordWritten);
     const auto forget = [&] {

@@ -20,9 +20,12 @@ inline const QString kHexFileName = QStringLiteral("temxyzbg.hex");
 // files are as they were. `settled` is called once both new files are in place and on disk, and
 // before the record of the renames goes: what must never disagree with the files (the recovery
 // copy) is brought in step there, so that no kill finds the new pair with the old copy and no
-// record to tell them apart.
+// record to tell them apart. The record is a safety net, not a condition: when it cannot be
+// written the Save goes on without it, as it does with no data folder at all, and *unrecorded (when
+// given) gets the message for the operator; it is emptied when the record was written.
 QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString &textPath,
-                      QByteArrayView text, const std::function<void()> &settled = {});
+                      QByteArrayView text, const std::function<void()> &settled = {},
+                      QString *unrecorded = nullptr);
 
 // At start: finishes a Save into `workingFolder` that was cut short between its two renames, when
 // both new files are whole, or else takes it back so both files are the old ones; removes new

@@ -2,12 +2,12 @@
 #include "Recovery.h"
 
 #include "AppData.h"
+#include "FileSystem.h"
 #include "SystemError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -146,11 +146,13 @@ QString RecoveryFile::writeBytes(const QByteArray &bytes) const
 {
     if (path_.isEmpty())
         return QStringLiteral("Neulozene otazky sa nedaju zalohovat: chyba priecinok pre zalohy.");
-    QSaveFile file(path_);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return {};
-    return QStringLiteral("Neulozene otazky sa nedaju zalohovat do \"%1\". %2")
-        .arg(path_, file.errorString());
+    // Not through QSaveFile: its commit renames the new file over the copy even when the write it
+    // held back failed at the last flush, which on a full disk leaves an empty copy.
+    const std::string path = QFile::encodeName(path_).toStdString();
+    if (const int error = replaceWhole(path, path + ".zbornik-new",
+                                       std::string_view(bytes.constData(), std::size_t(bytes.size())), 0600))
+        return QStringLiteral("Neulozene otazky sa nedaju zalohovat do \"%1\". %2").arg(path_, reason(error));
+    return {};
 }
 
 bool RecoveryFile::remove() const

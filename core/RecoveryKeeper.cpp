@@ -42,10 +42,35 @@ struct RecoveryKeeper::Writer
         changed.wait(hold, [this] { return done == handed; });
     }
 
-    QString lastError()
+    // The failure not yet told, once until a copy can be written again.
+    QString untoldError()
     {
         std::lock_guard<std::mutex> hold(mutex);
+        if (error.isEmpty() || told)
+            return {};
+        told = true;
         return error;
+    }
+
+    void listen(Listener heard)
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        listener = std::move(heard);
+    }
+
+    // The outcome of one copy, with the mutex held.
+    void settle(const QString &failed, bool wrote)
+    {
+        const bool wasFailing = !error.isEmpty();
+        error = failed;
+        writeFailed = wrote && !failed.isEmpty();
+        if (failed.isEmpty())
+            told = false;
+        // Before the copy counts as done: whoever waits for the disk finds the news sent.
+        if (listener && wasFailing != !failed.isEmpty() && !told) {
+            told = !failed.isEmpty();
+            listener(failed);
+        }
     }
 
     void run()
@@ -68,7 +93,10 @@ struct RecoveryKeeper::Writer
                 failed = file.writeBytes(bytes);
             }
             hold.lock();
-            error = failed;
+            // A copy removed says nothing of whether one can be written: a failed write stands
+            // until a write succeeds.
+            if (!(failed.isEmpty() && bytes.isEmpty() && writeFailed))
+                settle(failed, !bytes.isEmpty());
             done = upTo;
             changed.notify_all();
         }
@@ -78,9 +106,12 @@ struct RecoveryKeeper::Writer
     std::mutex mutex;
     std::condition_variable changed;
     QByteArray next;
-    quint64 handed = 0; // copies handed over so far
-    quint64 done = 0;   // of them written, or overtaken by a newer one
-    QString error;      // of the last one written
+    quint64 handed = 0;       // copies handed over so far
+    quint64 done = 0;         // of them written, or overtaken by a newer one
+    QString error;            // of the last one written
+    bool writeFailed = false; // it is a write's, not a removal's
+    bool told = false;        // the operator has been told of it
+    Listener listener;        // called with the mutex held
     bool stopping = false;
     std::thread thread; // last: starts once the rest is ready
 };
@@ -102,15 +133,17 @@ QString RecoveryKeeper::update(const QList<QByteArray> &unsaved, int questionNum
     work.records = unsaved;
     writer_->hand(work.records.isEmpty() && !work.textBox ? QByteArray() : encodeRecovery(work));
 
-    const QString error = writer_->lastError();
-    const bool wasFailing = failing_;
-    failing_ = !error.isEmpty();
-    return wasFailing ? QString() : error;
+    return writer_->untoldError();
 }
 
 void RecoveryKeeper::waitForDisk()
 {
     writer_->waitForDisk();
+}
+
+void RecoveryKeeper::listen(Listener listener)
+{
+    writer_->listen(std::move(listener));
 }
 
 } // namespace zbornik

@@ -4,6 +4,7 @@
 
 #include "Recovery.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QByteArray>
@@ -38,11 +39,16 @@ public:
     // Waits until every copy handed over so far is on disk (or has failed).
     void waitForDisk();
 
+    // Called on the keeper's own thread, at once, when a copy cannot be written (or removed) after
+    // one could, with the message for the operator, and with an empty one when a copy can be again.
+    // A failure told here is not returned by update() too. It must not call the keeper.
+    using Listener = std::function<void(const QString &problem)>;
+    void listen(Listener listener);
+
 private:
     struct Writer;
 
     RecoveryFile file_;
-    bool failing_ = false;
     std::unique_ptr<Writer> writer_;
 };
 

@@ -2,6 +2,7 @@
 #include "FileSystem.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -48,6 +49,23 @@ int writeSyncedAndClose(int fd, std::string_view bytes)
     if (::close(fd) != 0 && !error)
         error = errno;
     return error;
+}
+
+int replaceWhole(const std::string &path, const std::string &temp, std::string_view bytes, mode_t mode)
+{
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+        return errno;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return errno;
+    int error = writeSyncedAndClose(fd, bytes);
+    if (!error && ::rename(temp.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temp.c_str());
+        return error;
+    }
+    return syncFolder(folderOf(path));
 }
 
 std::string errnoText(int error)

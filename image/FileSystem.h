@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace zbornik {
 
@@ -21,6 +22,13 @@ int writeAll(int fd, std::string_view bytes);
 // Writes all of `bytes` into the new file fd is open on, syncs it to disk and closes fd, which is
 // closed whatever fails. Returns 0, or the errno of the first call that failed.
 int writeSyncedAndClose(int fd, std::string_view bytes);
+
+// Puts `bytes` at `path` whole or not at all, for a file only this user's runs write: a new file
+// `temp` (mode `mode`, anything left under that name before is removed first) takes all of them and
+// is synced and closed, then renamed over `path`, and the folder is synced. Every short write and
+// every failed sync, close or rename counts: on failure `temp` is gone and `path` is as it was,
+// unless only the last sync of the folder failed. Returns 0, or the errno of the call that failed.
+int replaceWhole(const std::string &path, const std::string &temp, std::string_view bytes, mode_t mode);
 
 // The system's own words for an errno.
 std::string errnoText(int error);

@@ -6,6 +6,11 @@
 #include "FilePair.h"
 #include "HexImage.h"
 #include "PairIntent.h"
+#include "QuestionFixture.h"
+#include "Recovery.h"
+#include "RecoveryCodec.h"
+#include "RecoveryKeeper.h"
+#include "StartUp.h"
 #include "TestFiles.h"
 #include "TextBox.h"
 #include "TextFile.h"
@@ -14,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
@@ -153,6 +159,52 @@ private:
     std::thread thread_;
 };
 
+// The data folder on a small disk of its own, which a test fills and empties as it goes; the
+// working folder keeps all the room it had.
+class FullDataFolder
+{
+public:
+    FullDataFolder()
+        : home_(QDir::tempPath() + QStringLiteral("/zbornik-data-XXXXXX")), saved_(qgetenv("XDG_DATA_HOME")),
+          disk_(home_.path(), 256)
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home_.path()));
+        folder_ = zbornik::appDataFolder();
+    }
+    ~FullDataFolder() { qputenv("XDG_DATA_HOME", saved_); }
+    FullDataFolder(const FullDataFolder &) = delete;
+    FullDataFolder &operator=(const FullDataFolder &) = delete;
+
+    bool isMounted() const { return disk_.isMounted() && !folder_.isEmpty(); }
+    QString folder() const { return folder_; }
+    // Writes a file until the disk has no block left.
+    bool fill()
+    {
+        const int fd = ::open(QFile::encodeName(home_.filePath(QStringLiteral("filler"))).constData(),
+                              O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        const QByteArray block(4096, 'f');
+        while (::write(fd, block.constData(), std::size_t(block.size())) > 0) {
+        }
+        const bool full = errno == ENOSPC;
+        ::close(fd);
+        return full;
+    }
+    bool empty() { return QFile::remove(home_.filePath(QStringLiteral("filler"))); }
+    // Every name in the data folder.
+    QStringList names() const
+    {
+        return QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir home_;
+    QByteArray saved_;
+    SmallDisk disk_;
+    QString folder_;
+};
+
 QStringList strayFilesIn(const QString &folder)
 {
     QStringList names =
@@ -191,6 +243,9 @@ private Q_SLOTS:
     void pairRecord();
     void plantedLink_data();
     void plantedLink();
+    void fullDataFolderKeepsCopy_data();
+    void fullDataFolderKeepsCopy();
+    void fullDataFolderStillSaves();
     void characterWithoutByteIsNotSaved();
 
 private:
@@ -809,6 +864,130 @@ void TestSurvives::plantedLink()
                      qPrintable(aside));
     }
     QVERIFY(form->isEnabled());
+}
+
+void TestSurvives::fullDataFolderKeepsCopy_data()
+{
+    QTest::addColumn<int>("before"); // questions in the copy before the disk fills up
+    QTest::newRow("full from the start") << 0;
+    QTest::newRow("full once two questions are in the copy") << 2;
+}
+
+// The copy reaches the disk whole or not at all: on a full data folder the copy before it stays
+// as it was, the strip says so for as long as it lasts, a box says so once, with the path and the
+// system's reason, and once there is room again the copy holds every question.
+void TestSurvives::fullDataFolderKeepsCopy()
+{
+    QFETCH(int, before);
+    FullDataFolder data;
+    if (!data.isMounted())
+        QSKIP("this test may not mount a file system");
+    zbornik::offerRecovery(*form);
+    QVERIFY(form->recovery());
+    const QString copy = form->recovery()->file().path();
+    QVERIFY2(copy.startsWith(data.folder() + QLatin1Char('/')), qPrintable(copy));
+    const auto copied = [&] {
+        form->recovery()->waitForDisk();
+        // What the keeper's thread tells the window arrives through its event loop.
+        QCoreApplication::processEvents();
+        QString fault;
+        const std::optional<zbornik::UnsavedWork> work = zbornik::decodeRecovery(readFile(copy), &fault);
+        return work ? work->records.join() : QByteArray("<not a copy: ") + fault.toUtf8() + '>';
+    };
+    QLabel *folder = form->findChild<QLabel *>(QStringLiteral("StripFolder"));
+    QLabel *warning = form->findChild<QLabel *>(QStringLiteral("StripWarning"));
+    questions::acceptQuestions(*form, before);
+    if (before > 0)
+        QCOMPARE(copied(), questions::records(1, before));
+    QVERIFY(data.fill());
+
+    questions::acceptQuestions(*form, 2);
+    const QByteArray kept = copied();
+    const QString message =
+        QStringLiteral("Neulozene otazky sa nedaju zalohovat do \"%1\". No space left on device").arg(copy);
+    QCOMPARE(dialogs->messages, QStringList{message});
+    QVERIFY2(folder->text().endsWith(QStringLiteral("   zaloha vypnuta")), qPrintable(folder->text()));
+    QVERIFY2(folder->toolTip().endsWith(QLatin1Char('\n') + message), qPrintable(folder->toolTip()));
+    QVERIFY2(warning->toolTip().startsWith(message), qPrintable(warning->toolTip()));
+    if (before > 0) {
+        QCOMPARE(kept, questions::records(1, before));
+        QCOMPARE(data.names(), QStringList{QFileInfo(copy).fileName()});
+    } else {
+        QCOMPARE(data.names(), QStringList()); // no copy at all, and no empty one
+    }
+
+    // Told once: the accepts after it fail as quietly as the strip says, and so does the next
+    // copy after a Save, which needs no room to remove the copy but has none for a new one.
+    questions::acceptQuestions(*form, 1);
+    copied();
+    QCOMPARE(dialogs->messages.size(), 1);
+    form->Save1Click();
+    QCOMPARE(dialogs->messages.size(), 3);
+    QVERIFY2(dialogs->messages.at(1).startsWith(QStringLiteral("Zaznam o ukladani je vypnuty: ")),
+             qPrintable(dialogs->messages.at(1)));
+    QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
+    QCOMPARE(readFile(path(kTextFileName)), questions::records(1, before + 3) + "\r\n");
+    QCOMPARE(data.names(), QStringList());
+    QVERIFY(data.fill()); // what the removed copy freed
+    questions::acceptQuestions(*form, 1);
+    copied();
+    QCOMPARE(dialogs->messages.size(), 3);
+    QVERIFY2(folder->text().endsWith(QStringLiteral("   zaloha vypnuta")), qPrintable(folder->text()));
+
+    QVERIFY(data.empty());
+    questions::acceptQuestions(*form, 1);
+    QCOMPARE(copied(), questions::records(before + 4, 2));
+    QCOMPARE(data.names(), QStringList{QFileInfo(copy).fileName()});
+    QVERIFY2(!folder->text().contains(QStringLiteral("zaloha vypnuta")), qPrintable(folder->text()));
+    QVERIFY2(!warning->toolTip().contains(message), qPrintable(warning->toolTip()));
+    QCOMPARE(dialogs->messages.size(), 3);
+}
+
+// The pair's record is a safety net, not a condition: with the data folder full Save writes both
+// files as it does with no data folder, and says once, with the path and the system's reason,
+// that the net is off; once a record can be written again, the next failure is told again.
+void TestSurvives::fullDataFolderStillSaves()
+{
+    FullDataFolder data;
+    if (!data.isMounted())
+        QSKIP("this test may not mount a file system");
+    const QString record = zbornik::pairIntentPath(dir->path());
+    QVERIFY2(record.startsWith(data.folder() + QLatin1Char('/')), qPrintable(record));
+    const QString off =
+        QStringLiteral("Zaznam o ukladani je vypnuty: \"%1\" sa neda zapisat. No space left on device")
+            .arg(record);
+    const QString done = QStringLiteral("Uz to je hotove.");
+    const auto save = [&](const QByteArray &box) {
+        dialogs->messages.clear();
+        form->Richedit1->setContent(box);
+        form->Save1Click();
+        // A Save adds its own line to a text box that has had none yet: only the first.
+        const QByteArray text = readFile(path(kTextFileName));
+        return text == box || text == box + "\r\n";
+    };
+    QVERIFY(data.fill());
+
+    QVERIFY(save("prvy text\r\n"));
+    QCOMPARE(dialogs->messages, (QStringList{off, done}));
+    QCOMPARE(imageFromHex(readFile(path(kHexFileName))), imageOf(readFile(path(kTextFileName))));
+    QCOMPARE(data.names(), QStringList());
+    QCOMPARE(strayFiles(), QStringList());
+
+    QVERIFY(save("druhy text\r\n"));
+    QCOMPARE(readFile(path(kTextFileName)), QByteArray("druhy text\r\n"));
+    QCOMPARE(dialogs->messages, QStringList{done});
+
+    QVERIFY(data.empty());
+    QVERIFY(save("treti text\r\n"));
+    QCOMPARE(dialogs->messages, QStringList{done});
+    QCOMPARE(data.names(), QStringList());
+
+    QVERIFY(data.fill());
+    QVERIFY(save("stvrty text\r\n"));
+    QCOMPARE(dialogs->messages, (QStringList{off, done}));
+    QCOMPARE(readFile(path(kTextFileName)), QByteArray("stvrty text\r\n"));
+    QCOMPARE(imageFromHex(readFile(path(kHexFileName))), imageOf("stvrty text\r\n"));
+    QCOMPARE(strayFiles(), QStringList());
 }
 
 // The input checks keep such characters out; should one get past them, Save refuses rather than
