@@ -103,13 +103,12 @@ int syncFolder(const QString &folder)
 }
 
 // Both renames of a pair are on disk once the folders of both files are synced; one sync when the
-// two share a folder, as they do but for a link, covers both.
-void syncFoldersOf(const QString &first, const QString &second)
+// two share a folder, as they do but for a link, covers both. Returns 0, or the errno.
+int syncFoldersOf(const QString &first, const QString &second)
 {
     const QString a = QFileInfo(first).path(), b = QFileInfo(second).path();
-    syncFolder(a);
-    if (b != a)
-        syncFolder(b);
+    const int error = syncFolder(a);
+    return error || b == a ? error : syncFolder(b);
 }
 
 BetweenRenames betweenRenames = nullptr;
@@ -266,7 +265,11 @@ QString finishRecorded(const PairIntent &intent, const QString &record, bool *fi
                     .arg(move->target, reason(error));
             }
         }
-        syncFoldersOf(intent.hex.target, intent.text.target);
+        // Until the renames are on disk the record stays, for the next start to finish them.
+        if (const int error = syncFoldersOf(intent.hex.target, intent.text.target)) {
+            return QStringLiteral("Prerusene ukladanie sa neda dokoncit: \"%1\". %2")
+                .arg(QFileInfo(intent.text.target).path(), reason(error));
+        }
         removeFile(intent.hex.old);
         removeFile(record);
         *finished = true;
@@ -282,7 +285,10 @@ QString finishRecorded(const PairIntent &intent, const QString &record, bool *fi
             return QStringLiteral("Prerusene ukladanie sa neda vratit: \"%1\". %2")
                 .arg(intent.hex.target, reason(error));
         }
-        syncFolder(QFileInfo(intent.hex.target).path());
+        if (const int synced = syncFolder(QFileInfo(intent.hex.target).path())) {
+            return QStringLiteral("Prerusene ukladanie sa neda vratit: \"%1\". %2")
+                .arg(intent.hex.target, reason(synced));
+        }
     }
     removeFile(intent.hex.temp);
     removeFile(intent.text.temp);
@@ -394,7 +400,11 @@ QString writeFilePair(const QString &hexPath, QByteArrayView hex, const QString 
             forget();
         return cannotCreate(textSide.name, error);
     }
-    syncFoldersOf(image.destination.path, textSide.destination.path);
+    // Both files are in place but, as far as the disk knows, perhaps neither: the Save has not
+    // succeeded, and the record (when there is one) and the copy stay for the next start to sort
+    // out.
+    if (const int error = syncFoldersOf(image.destination.path, textSide.destination.path))
+        return cannotCreate(textSide.name, error);
     reached(SaveStep::TextInPlace);
     if (settled)
         settled();

@@ -22,7 +22,11 @@ int syncFolder(const std::string &folder)
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    // A file system that cannot sync a folder (some network and user-space ones) has nothing
+    // there to sync: only a sync that failed counts.
+    if (error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP)
+        error = 0;
     ::close(fd);
     return error;
 }

@@ -12,7 +12,8 @@ namespace zbornik {
 // The folder holding path: "." for a bare name, "/" for a name right under the root.
 std::string folderOf(const std::string &path);
 
-// Syncs the folder, so that a rename or a link made in it is on disk. Returns 0, or the errno.
+// Syncs the folder, so that a rename or a link made in it is on disk. Returns 0 (also where the
+// file system has no sync for a folder), or the errno.
 int syncFolder(const std::string &folder);
 
 // Writes all of `bytes` to fd, going on after an interrupt. Returns 0, or the errno (also left in

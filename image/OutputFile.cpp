@@ -75,6 +75,17 @@ std::string freshName(const std::string &folder, unsigned attempt)
     return folder + tail;
 }
 
+// The new name is on disk only once its folder is: a sync that fails is told, the file being in
+// place as far as the system shows it.
+bool synced(const std::string &folder, const std::string &shown, OutputError &error)
+{
+    if (const int failed = syncFolder(folder)) {
+        error = {shown, errnoText(failed)};
+        return false;
+    }
+    return true;
+}
+
 // Writes, syncs and moves the bytes into place at target, which is, or will be, a regular file;
 // messages name the file as shown.
 bool replaceFile(const std::string &target, const std::string &shown, const struct stat *old,
@@ -126,8 +137,7 @@ bool replaceFile(const std::string &target, const std::string &shown, const stru
         // No old file: the complete file takes its name in one step, never seen half written.
         if (!old && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             ::close(fd);
-            syncFolder(folder);
-            return true;
+            return synced(folder, shown, error);
         }
         if (!old && errno != EEXIST)
             return failed();
@@ -155,8 +165,7 @@ bool replaceFile(const std::string &target, const std::string &shown, const stru
         return false;
     }
     temporary.release();
-    syncFolder(folder);
-    return true;
+    return synced(folder, shown, error);
 }
 
 } // namespace
@@ -198,7 +207,8 @@ bool writeOutput(const std::string &path, std::string_view bytes, OutputError &e
     // file behind a link only the kernel can follow.
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (S_ISREG(st.st_mode) ? O_TRUNC : 0));
-    if (fd < 0 || writeAll(fd, bytes) != 0) {
+    // A regular file is synced as any other output is; a device or a FIFO has nothing to sync.
+    if (fd < 0 || writeAll(fd, bytes) != 0 || (S_ISREG(st.st_mode) && ::fsync(fd) != 0)) {
         error = {path, systemReason()};
         if (fd >= 0)
             ::close(fd);

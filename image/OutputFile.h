@@ -22,7 +22,9 @@ struct OutputError
 //   on the very file already open as standard output or error, is written into directly.
 // - Otherwise the bytes go into a new file in the same folder, synced, which then takes the
 //   name in one rename and keeps an old file's mode. It has no name at all until it is
-//   complete where the system allows that, and it is removed on every failure.
+//   complete where the system allows that, and it is removed on every failure before the
+//   rename. A failed sync of the folder after it is told too, the new file in place.
+// - Every short write and every failed sync, close or rename is told.
 bool writeOutput(const std::string &path, std::string_view bytes, OutputError &error);
 
 } // namespace zbornik
