@@ -148,12 +148,13 @@ private:
     zbornik::StatusStrip *strip_ = nullptr;
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
     zbornik::SetOverview *overview_ = nullptr;
-    QTimer *textBoxCopy_ = nullptr; // writes the text box into the copy at most every 2 s
-    bool unrecordedTold_ = false;   // a Save has said that its record could not be written
+    QTimer *textBoxCopy_ = nullptr;                     // writes the text box into the copy at most every 2 s
 
     std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
     std::array<QLabel *, zbornik::kFieldCount> counters_{};
     std::array<QCheckBox *, 4> fiftyFifty_{};
     std::array<QRadioButton *, 4> correct_{};
     bool placed_ = false;
+    // A Save has said that the record of its renames could not be written.
+    bool unrecordedTold_ = false;
 };

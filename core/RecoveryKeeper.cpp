@@ -67,7 +67,7 @@ struct RecoveryKeeper::Writer
         if (failed.isEmpty())
             told = false;
         // Before the copy counts as done: whoever waits for the disk finds the news sent.
-        if (listener && wasFailing != !failed.isEmpty() && !told) {
+        if (listener && wasFailing != !failed.isEmpty()) {
             told = !failed.isEmpty();
             listener(failed);
         }
