@@ -8,7 +8,6 @@
 #include "PairIntent.h"
 #include "QuestionFixture.h"
 #include "Recovery.h"
-#include "RecoveryCodec.h"
 #include "RecoveryKeeper.h"
 #include "StartUp.h"
 #include "TestFiles.h"
@@ -890,9 +889,15 @@ void TestSurvives::fullDataFolderKeepsCopy()
         form->recovery()->waitForDisk();
         // What the keeper's thread tells the window arrives through its event loop.
         QCoreApplication::processEvents();
+        // As the next start after a kill reads it.
+        zbornik::UnsavedWork work;
         QString fault;
-        const std::optional<zbornik::UnsavedWork> work = zbornik::decodeRecovery(readFile(copy), &fault);
-        return work ? work->records.join() : QByteArray("<not a copy: ") + fault.toUtf8() + '>';
+        switch (zbornik::RecoveryFile(dir->path()).read(&work, &fault)) {
+        case zbornik::RecoveryFile::Found::Work: return work.records.join();
+        case zbornik::RecoveryFile::Found::Nothing: return QByteArray("<no copy>");
+        case zbornik::RecoveryFile::Found::Damaged: break;
+        }
+        return QByteArray("<damaged: ") + fault.toUtf8() + '>';
     };
     QLabel *folder = form->findChild<QLabel *>(QStringLiteral("StripFolder"));
     QLabel *warning = form->findChild<QLabel *>(QStringLiteral("StripWarning"));
@@ -913,7 +918,8 @@ void TestSurvives::fullDataFolderKeepsCopy()
         QCOMPARE(kept, questions::records(1, before));
         QCOMPARE(data.names(), QStringList{QFileInfo(copy).fileName()});
     } else {
-        QCOMPARE(data.names(), QStringList()); // no copy at all, and no empty one
+        QCOMPARE(kept, QByteArray("<no copy>"));
+        QCOMPARE(data.names(), QStringList()); // and no empty one
     }
 
     // Told once: the accepts after it fail as quietly as the strip says, and so does the next
