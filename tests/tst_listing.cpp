@@ -3,6 +3,7 @@
 // read back with poppler's pdftotext, page by page.
 
 #include "SetFixture.h"
+#include "SmallDisk.h"
 #include "TestFiles.h"
 #include "ToolRun.h"
 
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void standardOutput();
     void bound_data();
     void bound();
+    void fullDisk_data();
+    void fullDisk();
 };
 
 void TestListing::wholeSet()
@@ -419,6 +422,43 @@ void TestListing::bound()
                        "%2 bytes.\n")
             .arg(locale.toString(qint64(text.size())), locale.toString(qint64(1048576))));
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("texty.txt")});
+}
+
+void TestListing::fullDisk_data()
+{
+    QTest::addColumn<QByteArray>("old"); // the PDF there before; empty: none
+    QTest::newRow("an old PDF there") << QByteArray("the old listing");
+    QTest::newRow("no PDF before") << QByteArray();
+}
+
+// A PDF that does not fit on the disk is no PDF at all: the run fails with the system's reason,
+// the old PDF stays as it was, and nothing is left beside it. A PDF this small went out in one
+// buffered piece, whose failure at the last flush was lost: an empty PDF took the old one's place
+// and the run ended well.
+void TestListing::fullDisk()
+{
+    QFETCH(QByteArray, old);
+    QTemporaryDir dir;
+    // No question: a PDF of some 9 KB, under the 16 KiB a file's buffer holds.
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), "bez otazok\r\n"));
+    const QString diskPath = dir.filePath(QStringLiteral("disk"));
+    const SmallDisk disk(diskPath, 64);
+    if (!disk.isMounted())
+        QSKIP("this test may not mount a file system");
+    const QString pdf = QDir(diskPath).filePath(QStringLiteral("zoznam.pdf"));
+    if (!old.isEmpty())
+        QVERIFY(testfiles::writeFile(pdf, old));
+    QVERIFY(disk.fill());
+
+    const Run run =
+        runProgram(program(), args({"--listing", "texty.txt", "-o", "disk/zoznam.pdf"}), dir.path());
+
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, QByteArray("zbornik: Cannot write \"disk/zoznam.pdf\": No space left on device\n"));
+    QCOMPARE(testfiles::readFile(pdf), old.isEmpty() ? QByteArray("<missing>") : old);
+    QCOMPARE(entries(diskPath), old.isEmpty()
+                                    ? QStringList{QStringLiteral("filler")}
+                                    : (QStringList{QStringLiteral("filler"), QStringLiteral("zoznam.pdf")}));
 }
 
 QTEST_GUILESS_MAIN(TestListing)

@@ -9,6 +9,7 @@
 #include "QuestionFixture.h"
 #include "Recovery.h"
 #include "RecoveryKeeper.h"
+#include "SmallDisk.h"
 #include "StartUp.h"
 #include "TestFiles.h"
 #include "TextBox.h"
@@ -35,7 +36,6 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -84,38 +84,6 @@ public:
 private:
     rlimit saved_{};
     void (*previous_)(int) = nullptr;
-};
-
-// A small file system of its own, full at `kib` KiB, mounted for as long as it lives.
-class SmallDisk
-{
-public:
-    SmallDisk(const QString &path, int kib) : path_(path)
-    {
-        QDir().mkpath(path);
-        const QByteArray options = "size=" + QByteArray::number(kib) + "k";
-        mounted_ =
-            ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_)
-            ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-
-    bool isMounted() const { return mounted_; }
-    bool grow(int kib)
-    {
-        const QByteArray options = "size=" + QByteArray::number(kib) + "k";
-        return ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", MS_REMOUNT,
-                       options.constData()) == 0;
-    }
-
-private:
-    QString path_;
-    bool mounted_ = false;
 };
 
 // Should a Load ever wait on a pipe again, this opens the pipe's other end after `seconds`, so the
@@ -176,21 +144,8 @@ public:
 
     bool isMounted() const { return disk_.isMounted() && !folder_.isEmpty(); }
     QString folder() const { return folder_; }
-    // Writes a file until the disk has no block left.
-    bool fill()
-    {
-        const int fd = ::open(QFile::encodeName(home_.filePath(QStringLiteral("filler"))).constData(),
-                              O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return false;
-        const QByteArray block(4096, 'f');
-        while (::write(fd, block.constData(), std::size_t(block.size())) > 0) {
-        }
-        const bool full = errno == ENOSPC;
-        ::close(fd);
-        return full;
-    }
-    bool empty() { return QFile::remove(home_.filePath(QStringLiteral("filler"))); }
+    bool fill() { return disk_.fill(); }
+    bool empty() { return disk_.empty(); }
     // Every name in the data folder.
     QStringList names() const
     {
