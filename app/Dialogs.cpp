@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "Dialogs.h"
 
-#include "Modules.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -119,33 +118,14 @@ void Dialogs::showLines(QWidget *parent, const QString &title, const QStringList
 
 void Dialogs::previewPrint(QWidget *parent, const PagePainter &paint)
 {
-    // Found once and kept loaded: beside the program (as in the build) or where the package puts
-    // it, relative to the program so that an unpacked tree finds its own.
-    static QString problem;
-    static const PreviewPrint preview = [] {
-        const std::string here = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-        QStringList looked;
-        for (const std::string &place : modulePlaces(here, kPrintModule + std::string(".so"))) {
-            const QString path = QFile::decodeName(QByteArray::fromStdString(place));
-            if (!QFileInfo::exists(path)) {
-                looked << path;
-                continue;
-            }
-            // The first one there is the one: should it not load, its reason is the one to give.
-            QLibrary module(path);
-            const auto found = reinterpret_cast<PreviewPrint>(module.resolve(kPreviewPrintSymbol));
-            if (!found)
-                problem = module.errorString();
-            return found;
-        }
-        problem = QStringLiteral("nie je ani v ") + looked.join(QStringLiteral(", ani v "));
-        return PreviewPrint(nullptr);
-    }();
-    if (!preview) {
-        showMessage(parent, QStringLiteral("Nahlad tlace sa neda otvorit: ") + problem);
-        return;
-    }
-    preview(parent, paint);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("ListingPreview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter *device) { paint(device); });
+    dialog.exec();
 }
 
 void Dialogs::beep()

@@ -3,14 +3,18 @@
 // operator and nothing ever blocks them.
 #pragma once
 
-#include "PrintPreview.h"
-
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QPagedPaintDevice;
 class QWidget;
 
 namespace zbornik {
+
+// Draws the pages on the device it is given: the preview's printer, or a PDF in the tests.
+using PagePainter = std::function<void(QPagedPaintDevice *)>;
 
 class Dialogs
 {
@@ -39,8 +43,7 @@ public:
     virtual void showLines(QWidget *parent, const QString &title, const QStringList &lines);
 
     // Qt's print preview, whose pages `paint` draws on the printer it is given; returns when the
-    // operator has printed or closed it. Loads the print module the first time; without it, a
-    // message says why there is no preview.
+    // operator has printed or closed it.
     virtual void previewPrint(QWidget *parent, const PagePainter &paint);
 
     // The system's default beep.

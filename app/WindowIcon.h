@@ -1,23 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The window's icon, from the pixels the build draws from the desktop's SVG icon.
+// The window's icon: the desktop's SVG icon, drawn at build time at the sizes desktops ask for.
 #pragma once
 
 #include <QIcon>
 
-class QWindow;
-
 namespace zbornik {
 
-// The largest size a title bar, a task bar or a window list draws the icon at.
-constexpr int kFirstIconSize = 48;
+// The sizes app/CMakeLists.txt draws, in pixels a side.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
-// The icon at every size the program carries up to `largest`. Nothing is loaded or decoded: the
-// pixels are inside the program as they are shown.
-QIcon windowIcon(int largest = 256);
-
-// Gives the application the icon at every size once `window` has first been drawn. Until then the
-// window needs only the sizes up to kFirstIconSize: the larger ones are nine tenths of the icon's
-// 360 KB, which the window system would take in before it shows the window.
-void completeIconOnceDrawn(QWindow *window);
+// The icon at every size the program carries, as PNG files in its resources.
+QIcon windowIcon();
 
 } // namespace zbornik

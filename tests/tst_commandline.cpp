@@ -52,8 +52,8 @@ private Q_SLOTS:
     void exitStatus();
     void qtOptionsStillStartTheWindow_data();
     void qtOptionsStillStartTheWindow();
-    void withoutItsWindowModule_data();
-    void withoutItsWindowModule();
+    void aloneInAFolder_data();
+    void aloneInAFolder();
 };
 
 void TestCommandLine::exitStatus_data()
@@ -196,61 +196,30 @@ void TestCommandLine::qtOptionsStillStartTheWindow()
     process.waitForFinished();
 }
 
-void TestCommandLine::withoutItsWindowModule_data()
+void TestCommandLine::aloneInAFolder_data()
 {
     QTest::addColumn<QStringList>("args");
-    // What stands where the module belongs: nothing, or a file that is no library.
-    QTest::addColumn<QByteArray>("module");
-    QTest::addColumn<int>("exitCode");
+    // What standard output starts with.
     QTest::addColumn<QByteArray>("out");
-    // Standard error, with {dir} for the program's folder and {modules} for the library folder
-    // beside it; "..." at its end: it starts so.
-    QTest::addColumn<QByteArray>("err");
-
-    const QByteArray missing =
-        "zbornik: the window's module zbornik-window.so cannot be loaded: it is not in "
-        "{dir}/zbornik-window.so, nor in {modules}/zbornik-window.so\n";
-    const QByteArray broken = "zbornik: the window's module zbornik-window.so cannot be loaded: "
-                              "{dir}/zbornik-window.so: ...";
-    QTest::newRow("window, none") << QStringList() << QByteArray() << 1 << QByteArray() << missing;
-    QTest::newRow("help, none") << QStringList{QStringLiteral("--help")} << QByteArray() << 1 << QByteArray()
-                                << missing;
-    QTest::newRow("window, not a library")
-        << QStringList() << QByteArray("not a library\n") << 1 << QByteArray() << broken;
-    // The version is the program's own, with no module at all.
-    QTest::newRow("version, none") << QStringList{QStringLiteral("--version")} << QByteArray() << 0
-                                   << QByteArray("zbornik " ZBORNIK_VERSION "\n") << QByteArray();
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")}
+                             << QByteArray("zbornik " ZBORNIK_VERSION "\n");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QByteArray("Usage: ");
 }
 
-// The program alone in a folder, as a copy or a broken install leaves it: it says where it looked
-// and why the window cannot come, and ends, instead of crashing or showing nothing.
-void TestCommandLine::withoutItsWindowModule()
+// A copy of the program alone in a folder, as a user may make one, is the whole program: it needs
+// no file of its own beside it.
+void TestCommandLine::aloneInAFolder()
 {
     QFETCH(QStringList, args);
-    QFETCH(QByteArray, module);
-    QFETCH(int, exitCode);
     QFETCH(QByteArray, out);
-    QFETCH(QByteArray, err);
 
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("zbornik"));
     QVERIFY(QFile::copy(QStringLiteral(ZBORNIK_PATH), program));
-    if (!module.isNull()) {
-        QFile file(dir.filePath(QStringLiteral("zbornik-window.so")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(module), module.size());
-    }
     const toolrun::Run result = run(program, args, kDeadDisplay);
-    QCOMPARE(result.exitCode, exitCode);
-    QCOMPARE(result.out, out);
-    const QString modules = QDir::cleanPath(dir.filePath(QStringLiteral(ZBORNIK_MODULES_FROM_BIN)));
-    const QByteArray expected =
-        err.replace("{dir}", QFile::encodeName(dir.path())).replace("{modules}", QFile::encodeName(modules));
-    if (expected.endsWith("..."))
-        QVERIFY2(result.err.startsWith(expected.chopped(3)) && result.err.size() > expected.size(),
-                 result.err.constData());
-    else
-        QCOMPARE(result.err, expected);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.startsWith(out), result.out.constData());
+    QCOMPARE(result.err, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QRasterWindow>
 #include <QSvgRenderer>
 #include <QTest>
 
@@ -20,14 +19,13 @@ class WindowIconTest : public QObject
 private Q_SLOTS:
     void sameAsTheSvg_data();
     void sameAsTheSvg();
-    void smallSizesFirst();
-    void everySizeOnceDrawn();
+    void everySizeItsOwn();
 };
 
 void WindowIconTest::sameAsTheSvg_data()
 {
     QTest::addColumn<int>("size");
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (const int size : zbornik::kIconSizes)
         QTest::addRow("%d x %d", size, size) << size;
 }
 
@@ -38,12 +36,10 @@ void WindowIconTest::sameAsTheSvg()
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
     const QImage png = icon.pixmap(QSize(size, size)).toImage();
     QCOMPARE(png.size(), QSize(size, size));
-    // Held in the form the window system takes, so that making the window converts nothing.
-    QCOMPARE(png.format(), QImage::Format_ARGB32);
 
     QSvgRenderer svg(QStringLiteral(ZBORNIK_ICON_SVG));
     QVERIFY(svg.isValid());
-    QImage drawn(size, size, QImage::Format_ARGB32);
+    QImage drawn(size, size, png.format());
     drawn.fill(Qt::transparent);
     QPainter painter(&drawn);
     svg.render(&painter);
@@ -63,50 +59,13 @@ void WindowIconTest::sameAsTheSvg()
     QVERIFY2(rms < 0.08, qPrintable(QStringLiteral("root mean square difference %1").arg(rms)));
 }
 
-void WindowIconTest::smallSizesFirst()
+// Each size the desktop may ask for is a picture of its own, not another one scaled.
+void WindowIconTest::everySizeItsOwn()
 {
-    const QList<QSize> first = zbornik::windowIcon(zbornik::kFirstIconSize).availableSizes();
-    QCOMPARE(first, (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}}));
-    // Each small size is the full icon's own picture, not a scaled one.
-    const QIcon full = zbornik::windowIcon();
-    for (const QSize &size : first)
-        QCOMPARE(zbornik::windowIcon(zbornik::kFirstIconSize).pixmap(size).toImage(),
-                 full.pixmap(size).toImage());
-}
-
-namespace {
-
-// Notes how many sizes the application's icon had when the window was first drawn.
-class Drawn : public QRasterWindow
-{
-public:
-    int sizesAtFirstPaint = -1;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (sizesAtFirstPaint < 0)
-            sizesAtFirstPaint = int(QGuiApplication::windowIcon().availableSizes().size());
-    }
-};
-
-} // namespace
-
-void WindowIconTest::everySizeOnceDrawn()
-{
-    QGuiApplication::setWindowIcon(zbornik::windowIcon(zbornik::kFirstIconSize));
-    Drawn window;
-    window.resize(200, 100);
-    zbornik::completeIconOnceDrawn(&window);
-    // Not before the window is drawn.
-    QCoreApplication::processEvents();
-    QCOMPARE(QGuiApplication::windowIcon().availableSizes().size(), 5);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(QGuiApplication::windowIcon().availableSizes().size(), 8);
-    QCOMPARE(window.icon().availableSizes().size(), 8);
-    // The drawing went first, with the small sizes only.
-    QCOMPARE(window.sizesAtFirstPaint, 5);
+    QList<QSize> sizes;
+    for (const int size : zbornik::kIconSizes)
+        sizes << QSize(size, size);
+    QCOMPARE(zbornik::windowIcon().availableSizes(), sizes);
 }
 
 QTEST_MAIN(WindowIconTest)

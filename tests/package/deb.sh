@@ -34,10 +34,9 @@ for f in usr/bin/zbornik usr/bin/zbornik-hex \
     usr/share/doc/zbornik/copyright usr/share/doc/zbornik/changelog.gz; do
     [ -f "$root/$f" ] || fail "$f is not in the package"
 done
-# The window and Ctrl+P's print preview are modules the program loads itself, from the library folder.
-for module in zbornik-window zbornik-print; do
-    find "$root/usr/lib" -path "*/zbornik/$module.so" | grep -q . || fail "the module $module is not in the package"
-done
+# The program is one executable linked with Qt: no library of its own beside it.
+[ -z "$(find "$root" -name '*.so*')" ] || fail "the package carries libraries: $(find "$root" -name '*.so*')"
+readelf -d "$root/usr/bin/zbornik" | grep -q 'NEEDED.*libQt6Widgets' || fail "usr/bin/zbornik is not linked with Qt"
 # The tool's page comes with the tool's own documentation; once it is in the sources, the
 # package must carry it.
 if [ -f "$source/tools/zbornik-hex.1" ]; then
@@ -54,10 +53,10 @@ done
 
 control() { dpkg-deb -f "$deb" "$1"; }
 depends=$(control Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcsv3; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcsv3 libnettle8; do
     printf '%s\n' "$depends" | grep -q "\\b$package\\b" || fail "Depends lacks $package: $depends"
 done
-for package in qt6-translations-l10n libnettle8; do
+for package in qt6-translations-l10n; do
     printf '%s\n' "$(control Recommends)" | grep -q "\\b$package\\b" ||
         fail "Recommends lacks $package: $(control Recommends)"
 done
@@ -78,7 +77,6 @@ done
 # The unpacked programs run, here with no display at all.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 [ "$("$root/usr/bin/zbornik" --version)" = "zbornik $version" ] || fail "unpacked zbornik --version"
-# --help is the window module's: the unpacked program finds the module of its own tree.
 "$root/usr/bin/zbornik" --help | grep -q -- '--listing' || fail "unpacked zbornik --help"
 [ "$("$root/usr/bin/zbornik-hex" --version)" = "zbornik-hex $version" ] || fail "unpacked zbornik-hex --version"
 
