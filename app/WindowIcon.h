@@ -7,7 +7,7 @@
 namespace zbornik {
 
 // The sizes app/CMakeLists.txt draws, in pixels a side.
-constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64};
 
 // The icon at every size the program carries, as PNG files in its resources.
 QIcon windowIcon();
