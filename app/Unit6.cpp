@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QKeySequence>
@@ -537,6 +538,17 @@ void TForm1::showEvent(QShowEvent *event)
     // The outer size includes the frame, which the window manager only adds once the window is
     // mapped: correct the inner size then, to what the screen has room for.
     QTimer::singleShot(0, this, [this] { placeOnScreen(this, QRect(kWindowPosition, kWindowOuterSize)); });
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // What was typed into the text box since its last copy goes into the copy on the way out, as
+    // at a kill 2 s later; the keeper puts it on disk before the program ends.
+    if (textBoxCopy_->isActive()) {
+        textBoxCopy_->stop();
+        updateRecovery();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::FormCreate()

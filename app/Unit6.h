@@ -123,6 +123,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls(QWidget *client);
@@ -148,7 +149,7 @@ private:
     zbornik::StatusStrip *strip_ = nullptr;
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
     zbornik::SetOverview *overview_ = nullptr;
-    QTimer *textBoxCopy_ = nullptr;                     // writes the text box into the copy at most every 2 s
+    QTimer *textBoxCopy_ = nullptr; // writes the text box into the copy at most every 2 s
 
     std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
     std::array<QLabel *, zbornik::kFieldCount> counters_{};

@@ -4,14 +4,15 @@
 // shown is printed at once, so that what a killed run saw is not lost with it.
 //
 //   recovery_helper yes|no COUNT FIRST wait|exit|save|forever
-//   recovery_helper yes|no COUNT FIRST savewait|killat|edit MORE
+//   recovery_helper yes|no COUNT FIRST savewait|killat|edit|editexit MORE
 //
 // COUNT questions numbered from FIRST are accepted; "forever" accepts until killed and prints
 // "accepted N" after each. The state is printed after start-up and at the end. The answer also
 // answers the question before a texty.txt this run does not know is replaced (yes or no).
 // With MORE: the COUNT are saved, and then "savewait" accepts MORE more and waits; "killat"
 // accepts COUNT more and kills itself at step MORE of the next Save (7: right after it);
-// "edit" types MORE lines at the start of the text box and waits.
+// "edit" types MORE lines at the start of the text box and waits; "editexit" types them and exits
+// at once.
 
 #include "AcceptQuestion.h"
 #include "AppData.h"
@@ -134,12 +135,16 @@ int main(int argc, char *argv[])
             form.Save1Click();
             if (killAt == 7)
                 std::raise(SIGKILL);
-        } else if (end == "edit") {
+        } else if (end == "edit" || end == "editexit") {
             QTextCursor cursor = form.Richedit1->textCursor();
             cursor.movePosition(QTextCursor::Start);
             form.Richedit1->setTextCursor(cursor);
             for (int n = 0; n < more; ++n)
                 form.Richedit1->insertPlainText(QStringLiteral("Rucna poznamka %1\n").arg(n + 1));
+            if (end == "editexit") {
+                QTimer::singleShot(0, &form, &TForm1::Exit1Click);
+                return app.exec();
+            }
         }
         form.recovery()->waitForDisk();
         say(QStringLiteral("done"));

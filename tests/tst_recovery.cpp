@@ -88,7 +88,8 @@ private Q_SLOTS:
     void savedThenUnsavedThenKilled();
     void killedAtEveryStepOfSave_data();
     void killedAtEveryStepOfSave();
-    void killedAfterHandEdit();
+    void stoppedAfterHandEdit_data();
+    void stoppedAfterHandEdit();
     void failedSaveThenStopped();
     void secondInstanceRefused();
     void staleLockTakenOver();
@@ -513,8 +514,15 @@ void TestRecovery::saveRemovesCopy()
     QVERIFY(setAsideCopies().isEmpty());
 }
 
+// The kills come at random moments: the seed is printed, and ZBORNIK_KILL_SEED=N gives the same
+// moments again.
 void TestRecovery::killWhileWriting()
 {
+    bool given = false;
+    const quint32 asked = qgetenv("ZBORNIK_KILL_SEED").toUInt(&given);
+    const quint32 used = given ? asked : QRandomGenerator::system()->generate();
+    QRandomGenerator moments(used);
+    qInfo("killWhileWriting: seed %u (ZBORNIK_KILL_SEED=%u runs these kills again)", used, used);
     for (int round = 0; round < 20; ++round) {
         QFile::remove(recoveryPath());
         QProcess *helper = start(
@@ -527,7 +535,7 @@ void TestRecovery::killWhileWriting()
             },
             60000));
         // It accepts and writes without pause: a kill at a random moment falls mostly in a write.
-        QTest::qWait(int(QRandomGenerator::global()->bounded(40)));
+        QTest::qWait(int(moments.bounded(40)));
         helper->kill();
         QVERIFY(helper->waitForFinished(10000));
         QCOMPARE(helper->exitStatus(), QProcess::CrashExit);
@@ -540,14 +548,21 @@ void TestRecovery::killWhileWriting()
         }
         QVERIFY(last > 0);
         const auto work = readCopy(recoveryPath());
-        QVERIFY2(work, qPrintable(QStringLiteral("round %1").arg(round)));
+        QVERIFY2(work, qPrintable(QStringLiteral("seed %1, round %2").arg(used).arg(round)));
         // A copy overtaken by a newer one before its turn is never written: any whole copy up to
         // the one being written when the kill came.
         const int held = int(work->records.size());
-        QVERIFY2(
-            held >= 1 && held <= last + 1,
-            qPrintable(QStringLiteral("round %1: %2 records, %3 announced").arg(round).arg(held).arg(last)));
-        QCOMPARE(work->records.join(), records(1, held));
+        QVERIFY2(held >= 1 && held <= last + 1,
+                 qPrintable(QStringLiteral("seed %1, round %2: %3 records, %4 announced")
+                                .arg(used)
+                                .arg(round)
+                                .arg(held)
+                                .arg(last)));
+        QVERIFY2(work->records.join() == records(1, held),
+                 qPrintable(QStringLiteral("seed %1, round %2: not the first %3 records")
+                                .arg(used)
+                                .arg(round)
+                                .arg(held)));
     }
 }
 
@@ -632,21 +647,36 @@ void TestRecovery::killedAtEveryStepOfSave()
     QVERIFY(!QFileInfo::exists(recoveryPath()));
 }
 
-// A line typed into the text box after the last Save is in the copy within 2 s, and back after
-// Yes, so the next Save writes it.
-void TestRecovery::killedAfterHandEdit()
+void TestRecovery::stoppedAfterHandEdit_data()
 {
-    QProcess *first = start({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"),
-                             QStringLiteral("edit"), QStringLiteral("1")});
-    QVERIFY(waitForDone(first));
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            const auto work = zbornik::decodeRecovery(readFile(recoveryPath()), nullptr);
-            return work && work->textBox;
-        },
-        10000));
-    first->kill();
-    QVERIFY(first->waitForFinished(10000));
+    QTest::addColumn<bool>("exits");
+    QTest::newRow("killed once the copy has it") << false;
+    // Exit comes before the copy's 2 s are up: the copy is written on the way out.
+    QTest::newRow("Exit at once") << true;
+}
+
+// A line typed into the text box after the last Save is in the copy within 2 s, or at once on
+// Exit, and back after Yes, so the next Save writes it.
+void TestRecovery::stoppedAfterHandEdit()
+{
+    QFETCH(bool, exits);
+    if (exits) {
+        const Run first = run({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"),
+                               QStringLiteral("editexit"), QStringLiteral("1")});
+        QCOMPARE(first.exitCode, 0);
+    } else {
+        QProcess *first = start({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"),
+                                 QStringLiteral("edit"), QStringLiteral("1")});
+        QVERIFY(waitForDone(first));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto work = zbornik::decodeRecovery(readFile(recoveryPath()), nullptr);
+                return work && work->textBox;
+            },
+            10000));
+        first->kill();
+        QVERIFY(first->waitForFinished(10000));
+    }
     const QByteArray saved = records(1, 2) + "\r\n";
     QCOMPARE(readFile(dir->filePath(kTextFileName)), saved);
 
