@@ -75,7 +75,11 @@ void TestFit::windowFitsTheScreen()
 
     const QRect available = form->screen()->availableGeometry();
     const QSize wanted = QSize(639, 556).boundedTo(available.size());
-    QTRY_COMPARE(form->frameGeometry().size(), wanted);
+    // The window manager's frame first: until it is known the outer size is the inner one, and at
+    // scale 1 that is already the wanted size, so the checks below would run on the window as it
+    // was before the frame (they did, once, while another suite kept the machine busy).
+    QTRY_VERIFY_WITH_TIMEOUT(form->frameGeometry().size() != form->geometry().size(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(form->frameGeometry().size(), wanted, 20000);
     QTRY_VERIFY2(available.contains(form->frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4")
                                 .arg(form->frameGeometry().x())
@@ -98,16 +102,19 @@ void TestFit::windowFitsTheScreen()
     const bool smallScreen = available.height() < 556 || available.width() < 639;
     if (!smallScreen) {
         // At the window's own size nothing scrolls.
+        // The scroll bars and the band follow the window manager's last configure in events of
+        // their own: waited for, not looked at once.
         QTRY_COMPARE(client->size(), designedClient);
-        QVERIFY(!area->verticalScrollBar()->isVisible());
-        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(!area->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
     }
 
     // The band shows the lines the client has room for, its last one counting the rest; that last
     // line ends within the client.
     auto *band = form->findChild<QLabel *>(QStringLiteral("StripDetails"));
-    const int lines = int(band->text().count(QLatin1Char('\n'))) + 1;
-    QCOMPARE(lines, std::clamp((designedClient.height() - band->y()) / 14, 1, 4));
+    const auto bandLines = [band] { return int(band->text().count(QLatin1Char('\n'))) + 1; };
+    QTRY_COMPARE(bandLines(), std::clamp((designedClient.height() - band->y()) / 14, 1, 4));
+    const int lines = bandLines();
     QVERIFY2(band->text().section(QLatin1Char('\n'), -1).endsWith(QStringLiteral(" dalsie")),
              qPrintable(band->text()));
     const QRect lastLine(band->x(), band->y() + (lines - 1) * 14, band->width(), 14);
