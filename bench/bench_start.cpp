@@ -493,9 +493,10 @@ void writeQuestions(const std::string &path, int count)
 
 struct ExitTimes
 {
-    std::vector<double> idle, unsaved; // Ctrl+Q until the process ended
-    std::vector<double> keys;          // of that, xdotool's own run until it had sent the key
-    int copies = 0;                    // recovery copies the unsaved runs have left
+    std::vector<double> idle, unsaved;           // Ctrl+Q until the process ended
+    std::vector<double> keys;                    // of that, xdotool's own run until it had sent the key
+    std::vector<double> idleAfter, unsavedAfter; // from xdotool's end: the key was in by then
+    int copies = 0;                              // recovery copies the unsaved runs have left
 };
 
 // The recovery copies in the programs' data folder.
@@ -560,6 +561,7 @@ void exitOnce(const std::string &path, Watcher &watcher, const std::vector<std::
         fail("Exit left no recovery copy of the imported questions");
     if (keep) {
         (unsaved ? times.unsaved : times.idle).push_back(ended - start);
+        (unsaved ? times.unsavedAfter : times.idleAfter).push_back(ended - sent);
         times.keys.push_back(sent - start);
     }
 }
@@ -642,7 +644,12 @@ int run(int argc, char *argv[])
     std::printf("  %-50s %6.1f ms (%.1f)   (goal: at most 100 ms)\n",
                 "35 questions unsaved, the text box changed", median(exits.unsaved),
                 *std::max_element(exits.unsaved.begin(), exits.unsaved.end()));
-    std::printf("  %-50s %6.1f ms\n", "of which xdotool's own run, to the key sent", median(exits.keys));
+    std::printf("  %-50s %6.1f ms (%.1f)\n", "of which xdotool's own run, to the key sent",
+                median(exits.keys), *std::max_element(exits.keys.begin(), exits.keys.end()));
+    std::printf("  %-50s %6.1f ms (%.1f), %.1f ms (%.1f)\n", "from xdotool's end: nothing unsaved, unsaved",
+                median(exits.idleAfter), *std::max_element(exits.idleAfter.begin(), exits.idleAfter.end()),
+                median(exits.unsavedAfter),
+                *std::max_element(exits.unsavedAfter.begin(), exits.unsavedAfter.end()));
     std::printf("\nIn every figure of both alike: %.2f ms to spawn a program and see it end (/bin/true),\n"
                 "%.3f ms from a map to this program hearing of it.%s\n",
                 spawnTrue, notice, watcher.seesDrawing() ? "" : " No DAMAGE extension: drawing not timed.");
