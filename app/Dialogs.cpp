@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -36,6 +37,38 @@ int runCentred(QMessageBox &box, QWidget *parent)
     }
     return box.exec();
 }
+
+// Steps of a progress box, each of the work's steps as many.
+constexpr int kProgressSteps = 1000;
+
+class ProgressBox : public Dialogs::Progress
+{
+public:
+    ProgressBox(QWidget *parent, const QString &text, int steps)
+        : box_(text, QStringLiteral("Zrusit"), 0, steps * kProgressSteps, parent)
+    {
+        box_.setWindowModality(Qt::WindowModal);
+        box_.setMinimumDuration(500);
+        box_.setAutoClose(false);
+        box_.setAutoReset(false);
+        box_.setValue(0);
+    }
+
+    bool show(int step, qint64 done, qint64 total) override
+    {
+        const int value =
+            step * kProgressSteps + int(total > 0 ? done * kProgressSteps / total : kProgressSteps);
+        if (value != box_.value())
+            box_.setValue(value);
+        // Until the box shows, and blocks the window, the window takes no input.
+        QApplication::processEvents(box_.isVisible() ? QEventLoop::AllEvents
+                                                     : QEventLoop::ExcludeUserInputEvents);
+        return !box_.wasCanceled();
+    }
+
+private:
+    QProgressDialog box_;
+};
 
 } // namespace
 
@@ -131,6 +164,11 @@ void Dialogs::previewPrint(QWidget *parent, const PagePainter &paint)
 void Dialogs::beep()
 {
     QApplication::beep();
+}
+
+std::unique_ptr<Dialogs::Progress> Dialogs::progress(QWidget *parent, const QString &text, int steps)
+{
+    return std::make_unique<ProgressBox>(parent, text, steps);
 }
 
 Dialogs &Dialogs::instance()

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
 class QWidget;
@@ -48,6 +49,19 @@ public:
 
     // The system's default beep.
     virtual void beep();
+
+    // A box that follows work the window waits for (a Load, an import) in `steps` steps, one
+    // after the other. It shows itself, window-modal, only once the work has taken more than half
+    // a second, so the window never looks hung; its button "Zrusit" stops the work. Until it
+    // shows, the window takes no input. It closes when destroyed.
+    class Progress
+    {
+    public:
+        virtual ~Progress() = default;
+        // `done` of `total` of step `step` (from 0); false once the operator has stopped the work.
+        virtual bool show(int step, qint64 done, qint64 total) = 0;
+    };
+    virtual std::unique_ptr<Progress> progress(QWidget *parent, const QString &text, int steps);
 
     static Dialogs &instance();
     // Replaces the dialogs until called again; nullptr restores the real ones.

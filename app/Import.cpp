@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <memory>
+
 namespace zbornik {
 
 ImportCommand::ImportCommand(TForm1 &form) : QObject(&form), form_(form)
@@ -53,15 +55,32 @@ void ImportCommand::run()
     const QString path = Dialogs::instance().chooseCsvFile(&form_);
     if (path.isEmpty())
         return;
-    const TextFileRead file = readTextFile(path);
+    // As Load's: two steps, reading the file and then its rows; made at the first piece read, so
+    // that a refused file is one box with nothing over it, and closed before any message.
+    std::unique_ptr<Dialogs::Progress> progress;
+    const auto shown = [&](int step, qint64 done, qint64 total) {
+        if (!progress)
+            progress = Dialogs::instance().progress(&form_, QStringLiteral("Importujem subor..."), 2);
+        return progress->show(step, done, total);
+    };
+    const TextFileRead file =
+        readTextFile(path, [&](qint64 done, qint64 total) { return shown(0, done, total); });
+    if (file.cancelled)
+        return;
     if (!file.error.isEmpty()) {
+        progress.reset();
         form_.showMessage(file.error);
         return;
     }
-    disarm();
     importing_ = true;
-    const CsvImport import = importCsv(file.bytes);
+    const CsvImport import =
+        importCsv(file.bytes, [&](qint64 done, qint64 total) { return shown(1, done, total); });
     importing_ = false;
+    progress.reset();
+    // Stopped, nothing came in: Ctrl+Z still does what it did before.
+    if (import.stopped)
+        return;
+    disarm();
     if (!import.error.isEmpty()) {
         form_.showMessage(QStringLiteral("Subor \"%1\" sa neda precitat ako CSV: %2. Nic nepribudlo.")
                               .arg(QDir::toNativeSeparators(path), import.error));

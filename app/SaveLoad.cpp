@@ -17,54 +17,17 @@
 #include "TextBox.h"
 #include "TextFile.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProgressDialog>
 
+#include <memory>
 #include <new>
-#include <optional>
 #include <sys/stat.h>
 
 using namespace zbornik;
 
 namespace {
 const QString kMsgSaved = QStringLiteral("Uz to je hotove.");
-
-// Steps of a Load, as a progress box shows them: reading the file, then filling the text box.
-constexpr int kProgressSteps = 1000;
-
-// A box that appears only when a Load takes more than half a second, so the window never looks
-// hung; its button stops the Load.
-class LoadProgress
-{
-public:
-    explicit LoadProgress(QWidget *window)
-        : box_(QStringLiteral("Nacitavam subor..."), QStringLiteral("Zrusit"), 0, 2 * kProgressSteps, window)
-    {
-        box_.setWindowModality(Qt::WindowModal);
-        box_.setMinimumDuration(500);
-        box_.setAutoClose(false);
-        box_.setAutoReset(false);
-        box_.setValue(0);
-    }
-
-    // Shows `done` of `total` of the given half; false when the operator stopped it.
-    bool show(int half, qint64 done, qint64 total)
-    {
-        const int value =
-            half * kProgressSteps + int(total > 0 ? done * kProgressSteps / total : kProgressSteps);
-        if (value != box_.value())
-            box_.setValue(value);
-        // Until the box shows, and blocks the window, the window takes no input.
-        QApplication::processEvents(box_.isVisible() ? QEventLoop::AllEvents
-                                                     : QEventLoop::ExcludeUserInputEvents);
-        return !box_.wasCanceled();
-    }
-
-private:
-    QProgressDialog box_;
-};
 
 // Whether two paths name one file, as a Load of the folder's own texty.txt by another path does.
 bool sameFile(const QString &a, const QString &b)
@@ -266,11 +229,12 @@ void TForm1::N1Click()
 
     // Made at the first piece read, once the file has passed its checks, so a refusal is one box
     // with nothing over it; and closed before any message, which it would stand over, modal.
-    std::optional<LoadProgress> progress;
-    const auto shown = [&](int half, qint64 done, qint64 total) {
+    // Two steps: reading the file, then filling the text box.
+    std::unique_ptr<Dialogs::Progress> progress;
+    const auto shown = [&](int step, qint64 done, qint64 total) {
         if (!progress)
-            progress.emplace(this);
-        return progress->show(half, done, total);
+            progress = Dialogs::instance().progress(this, QStringLiteral("Nacitavam subor..."), 2);
+        return progress->show(step, done, total);
     };
     const TextFileRead file =
         readTextFile(path, [&](qint64 done, qint64 total) { return shown(0, done, total); });

@@ -603,6 +603,11 @@ void TForm1::updateRecovery()
 {
     if (!recovery_)
         return;
+    // An import reaches the copy whole, once, when it ends: the text box's copy waits for then.
+    if (entryState().batching()) {
+        textBoxCopy_->start();
+        return;
+    }
     // Written before the operator types on, so that a kill from now on costs nothing accepted.
     UnsavedWork run;
     run.knownText = entryState().knownText().sha256;

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
-// A set from a spreadsheet and a set to paper: 210 rows imported with Ctrl+I, and the listing of
-// 210 questions drawn to PDF, each beside the time a question takes to type in the real window
-// (the e2e run's figure, when it has run).
+// Spreadsheets and paper. An import with Ctrl+I of 1,000, 10,000 and 100,000 rows as the program
+// runs it (the window shown, the recovery copy kept), each size in a fresh process of its own,
+// beside the goal and, with --before, the same benchmark built from an older tree; then 210
+// rows imported and the listing of 210 questions drawn to PDF, each beside the time a question
+// takes to type in the real window (the e2e run's figure, when it has run).
+//
+//   bench_import [--before OTHER_BENCH_IMPORT]
+//   bench_import --rows N          one size, in this process: prints "rows N ms M disk D"
 
 #include "EntryState.h"
 #include "Listing.h"
+#include "RecoveryKeeper.h"
 #include "SetFixture.h"
 #include "Unit6.h"
 #include "WindowBench.h"
@@ -14,13 +20,22 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
+
+constexpr int kSizes[] = {1000, 10000, 100000};
+constexpr double kGoalMs = 2000; // 100,000 rows
+// A size the build before takes longer than this for is not waited for.
+constexpr int kLimitSeconds = 120;
 
 double median(std::vector<double> values)
 {
@@ -44,18 +59,152 @@ QByteArray csvOf(const QList<setfixture::Row> &rows)
     return csv;
 }
 
+// `count` of the fixture's questions as a spreadsheet saves them in UTF-8, answer D accented:
+// about 80 bytes a row, so that 100,000 rows are 8 MB.
+QByteArray numberedCsv(int count)
+{
+    QByteArray csv = "Otazka;A;B;C;D;Znamy;A %;B %;C %;D %;50:50;Spravna\r\n";
+    csv.reserve(qsizetype(count) * 80 + 64);
+    for (int n = 1; n <= count; ++n)
+        csv += questions::questionText(n) +
+               ";Prva;Druha;Tretia;\xC5\xA0tvrt\xC3\xA1;Volaj mi;10;20;80;50;BD;B\r\n";
+    return csv;
+}
+
 double e2eTypingMs()
 {
     QFile file(QStringLiteral(ZBORNIK_BUILD_DIR "/e2e-typing.txt"));
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toDouble() : 0;
 }
 
+// One size in this process: Ctrl+I to the window free again (the summary box answered at once),
+// and on to the recovery copy on disk. Returns 1 when the records are not exactly the file's.
+int importRows(int count)
+{
+    bench::Scratch scratch;
+    const QString csvPath = QDir::current().absoluteFilePath(QStringLiteral("rows.csv"));
+    {
+        QFile csv(csvPath);
+        if (!csv.open(QIODevice::WriteOnly) || csv.write(numberedCsv(count)) < 0)
+            return 1;
+    }
+    scratch.dialogs.chosenCsv = csvPath;
+    const QByteArray expected = questions::records(1, count);
+
+    TForm1 form;
+    form.keepRecovery(std::make_unique<zbornik::RecoveryKeeper>(zbornik::RecoveryFile(scratch.dir.path())));
+    form.show();
+    QApplication::processEvents();
+    auto *importKey = form.findChild<QAction *>(QStringLiteral("ImportKey"));
+    std::vector<double> imports, disks;
+    const int runs = count <= 10000 ? 5 : 3;
+    for (int run = 0; run < runs; ++run) {
+        form.FormCreate();
+        form.recovery()->waitForDisk();
+        QElapsedTimer timer;
+        timer.start();
+        importKey->trigger();
+        imports.push_back(double(timer.nsecsElapsed()) / 1e6);
+        form.recovery()->waitForDisk();
+        disks.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (PendingBlock != expected) {
+            std::fprintf(stderr, "bench_import: the import of %d rows did not give their records\n", count);
+            return 1;
+        }
+    }
+    std::printf("rows %d ms %.1f disk %.1f\n", count, median(imports), median(disks));
+    return 0;
+}
+
+struct Figure
+{
+    double ms = 0;
+    double disk = 0;
+    bool overLimit = false;
+};
+
+// Runs `program --rows N` and reads its line; nothing when it failed.
+std::optional<Figure> measured(const QString &program, int rows)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, {QStringLiteral("--rows"), QString::number(rows)});
+    if (!child.waitForStarted())
+        return std::nullopt;
+    if (!child.waitForFinished(kLimitSeconds * 1000)) {
+        child.kill();
+        child.waitForFinished();
+        Figure over;
+        over.overLimit = true;
+        return over;
+    }
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    if (child.exitCode() != 0 || words.size() != 6 || words.at(0) != "rows")
+        return std::nullopt;
+    return Figure{words.at(3).toDouble(), words.at(5).toDouble(), false};
+}
+
+QByteArray shown(const std::optional<Figure> &figure)
+{
+    if (!figure)
+        return "failed";
+    if (figure->overLimit)
+        return "> " + QByteArray::number(kLimitSeconds) + " s (stopped)";
+    return QByteArray::number(figure->ms, 'f', 0) + " ms (" + QByteArray::number(figure->disk, 'f', 0) +
+           " on disk)";
+}
+
+int scaling(const QString &before)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    std::printf("import with Ctrl+I, the recovery copy kept: Ctrl+I to the window free again (to the copy on "
+                "disk)\n");
+    std::printf("%8s  %-26s %-14s %-30s\n", "rows", "this build", "us a row",
+                before.isEmpty() ? "" : "the build before");
+    std::optional<Figure> first;
+    bool met = true;
+    for (const int rows : kSizes) {
+        const std::optional<Figure> now = measured(self, rows);
+        const std::optional<Figure> old = before.isEmpty() ? std::nullopt : measured(before, rows);
+        if (!first)
+            first = now;
+        const QByteArray perRow =
+            now && !now->overLimit ? QByteArray::number(now->ms * 1000 / rows, 'f', 1) : QByteArray("-");
+        std::printf("%8d  %-26s %-14s %-30s\n", rows, shown(now).constData(), perRow.constData(),
+                    before.isEmpty() ? "" : shown(old).constData());
+        if (!now || now->overLimit)
+            met = false;
+        else if (rows == 100000)
+            met = met && now->ms <= kGoalMs;
+    }
+    std::printf("goal: 100,000 rows in at most %.0f ms, the time a row the same at every size: %s\n", kGoalMs,
+                met ? "met" : "NOT met");
+    return met ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The recovery copies go into a scratch home, never the user's own.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--rows"))
+        return importRows(arguments.at(2).toInt());
+    QString before;
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--before"))
+        before = QFileInfo(arguments.at(2)).absoluteFilePath();
+    else if (arguments.size() != 1) {
+        std::fprintf(stderr, "usage: bench_import [--before OTHER_BENCH_IMPORT]\n");
+        return 2;
+    }
+    const int scaled = scaling(before);
+    std::printf("\n");
+
     bench::Scratch scratch;
     const QList<setfixture::Row> rows = setfixture::rows();
     const QString csvPath = QDir::current().absoluteFilePath(QStringLiteral("set.csv"));
@@ -117,5 +266,5 @@ int main(int argc, char **argv)
         std::printf(
             "typing one question in the real window: run the e2e test first (make test) for its figure\n");
     }
-    return 0;
+    return scaled;
 }

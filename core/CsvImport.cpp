@@ -245,6 +245,14 @@ QString emptyField(const QString &control)
     return control;
 }
 
+// What a stopped import gives: nothing, the batch having taken its rows back.
+CsvImport stoppedImport()
+{
+    CsvImport import;
+    import.stopped = true;
+    return import;
+}
+
 } // namespace
 
 CsvTable readCsv(QByteArrayView bytes)
@@ -390,7 +398,7 @@ QString fillEntry(const QStringList &cells, EntryRecord &form)
     return {};
 }
 
-CsvImport importCsv(QByteArrayView bytes)
+CsvImport importCsv(QByteArrayView bytes, const std::function<bool(qint64, qint64)> &progress)
 {
     CsvImport import;
     const CsvTable table = readCsv(bytes);
@@ -398,7 +406,13 @@ CsvImport importCsv(QByteArrayView bytes)
         import.error = table.error;
         return import;
     }
+    // Told every few hundred rows: telling of every row would cost more than the row.
+    constexpr qsizetype kRowsBetweenProgress = 256;
+    const auto stopped = [&](qsizetype done) { return progress && !progress(done, table.rows.size()); };
+    EntryState::Batch batch(entryState());
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        if (r % kRowsBetweenProgress == 0 && stopped(r))
+            return stoppedImport();
         const CsvRow &row = table.rows.at(r);
         if (r == 0 && isHeaderRow(row.cells)) {
             import.headerSkipped = true;
@@ -424,6 +438,10 @@ CsvImport importCsv(QByteArrayView bytes)
                                   emptyField(form.focused) + QLatin1Char(')'));
         }
     }
+    // A stop asked for during the last rows is heard too.
+    if (stopped(table.rows.size()))
+        return stoppedImport();
+    batch.commit();
     return import;
 }
 

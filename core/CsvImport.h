@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zbornik {
 
 // The columns an import reads, in this order; columns after them are not read (list --csv puts
@@ -68,11 +70,15 @@ struct CsvImport
     QStringList refused;  // "Riadok N: reason (what)", in the order of the file
     QStringList messages; // the series and end messages the accepts gave, in order
     bool headerSkipped = false;
+    bool stopped = false; // `progress` stopped it: nothing was imported
 };
 
 // Reads `bytes` as CSV and hands every row to acceptQuestion, so that accepted rows enter the
-// entry state one by one as typed questions do. Nothing enters it when the file is no CSV.
-CsvImport importCsv(QByteArrayView bytes);
+// entry state one by one as typed questions do, and as one change: the entry state's listeners
+// hear of them once, after the last row (an EntryState::Batch). Nothing enters it when the file
+// is no CSV, nor when `progress`, told now and then how many of how many rows are done, returns
+// false.
+CsvImport importCsv(QByteArrayView bytes, const std::function<bool(qint64, qint64)> &progress = {});
 
 // The one box shown after an import: how many came in, how many were refused, the series and
 // end messages, and where the numbering stands now.

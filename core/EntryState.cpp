@@ -51,8 +51,46 @@ void EntryState::drop(int id)
                      listeners_.end());
 }
 
+EntryState::Batch::Batch(EntryState &state)
+    : state_(state), records_(state.ends_.size()), questionNumber_(QuestionNumber),
+      seriesNumber_(SeriesNumber)
+{
+    state_.batching_ = true;
+}
+
+void EntryState::Batch::commit()
+{
+    ended_ = true;
+    state_.batching_ = false;
+    if (std::exchange(state_.heldBack_, false))
+        state_.notify(EntryChange::Accepted);
+}
+
+EntryState::Batch::~Batch()
+{
+    if (ended_)
+        return;
+    state_.batching_ = false;
+    state_.ends_.resize(records_);
+    PendingBlock.truncate(records_ == 0 ? 0 : state_.ends_.constLast());
+    QuestionNumber = questionNumber_;
+    SeriesNumber = seriesNumber_;
+    if (!std::exchange(state_.heldBack_, false))
+        return;
+    // A listener that read the batch's records meanwhile (a timer of the strip) reads again.
+    try {
+        state_.notify(EntryChange::TakenBack);
+    } catch (...) {
+        // Ended by an exception already: the state is as before the batch, whoever heard.
+    }
+}
+
 void EntryState::notify(EntryChange change)
 {
+    if (batching_) {
+        heldBack_ = true;
+        return;
+    }
     // A listener may end its own subscription, or another's, while it is told.
     const auto listeners = listeners_;
     for (const auto &[id, listener] : listeners) {

@@ -65,6 +65,29 @@ public:
     // Listeners are called in no promised order, each after the state has changed in full.
     [[nodiscard]] Subscription listen(Listener listener);
 
+    // The accepts made while a batch lives (an import's) are one change: listeners hear nothing
+    // of them until commit() says "accepted" once. A batch that ends without commit() (stopped,
+    // or left by an exception) takes all of them back, the numbering with them, and says "taken
+    // back" when it had accepted any. Nothing but accepts may happen in a batch.
+    class Batch
+    {
+    public:
+        explicit Batch(EntryState &state);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+        void commit();
+
+    private:
+        EntryState &state_;
+        qsizetype records_;
+        int questionNumber_;
+        int seriesNumber_;
+        bool ended_ = false;
+    };
+    // Whether a batch is open: what PendingBlock holds past its start is not yet the state's.
+    bool batching() const { return batching_; }
+
     // Question 1 of series 1, nothing accepted, nothing saved.
     void reset();
 
@@ -134,6 +157,8 @@ private:
     TextStamp knownText_;
     bool textBoxDiffers_ = false;
     int editedSaved_ = 0;
+    bool batching_ = false;
+    bool heldBack_ = false; // a change in the open batch that its end must tell
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 1;
 };

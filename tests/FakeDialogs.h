@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 
 #include <functional>
+#include <memory>
 #include <QStringList>
 
 class FakeDialogs : public zbornik::Dialogs
@@ -48,6 +49,23 @@ public:
         events.append(QStringLiteral("lines ") + title);
         shownLines.append(lines);
     }
+    // The real box, which never waits for anyone, unless a test answers in its place.
+    std::unique_ptr<Progress> progress(QWidget *parent, const QString &text, int steps) override
+    {
+        progressBoxes.append(text);
+        if (!progressShown)
+            return Dialogs::progress(parent, text, steps);
+        struct Answering : Progress
+        {
+            explicit Answering(FakeDialogs &dialogs) : dialogs(dialogs) {}
+            bool show(int step, qint64 done, qint64 total) override
+            {
+                return dialogs.progressShown(step, done, total);
+            }
+            FakeDialogs &dialogs;
+        };
+        return std::make_unique<Answering>(*this);
+    }
     void previewPrint(QWidget *, const zbornik::PagePainter &paint) override
     {
         ++previews;
@@ -70,4 +88,7 @@ public:
     QList<QStringList> shownLines; // every list window, its lines
     int previews = 0;
     std::function<void(const zbornik::PagePainter &)> printPreview; // draws the pages, when set
+    QStringList progressBoxes;                                      // every progress box made, its text
+    // Told what a progress box is told, in its place, when set: false stops the work.
+    std::function<bool(int step, qint64 done, qint64 total)> progressShown;
 };

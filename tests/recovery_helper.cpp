@@ -4,7 +4,7 @@
 // shown is printed at once, so that what a killed run saw is not lost with it.
 //
 //   recovery_helper yes|no COUNT FIRST wait|exit|save|forever
-//   recovery_helper yes|no COUNT FIRST savewait|killat|edit|editexit MORE
+//   recovery_helper yes|no COUNT FIRST savewait|killat|edit|editexit|import|importhalf|importend MORE
 //
 // COUNT questions numbered from FIRST are accepted; "forever" accepts until killed and prints
 // "accepted N" after each. The state is printed after start-up and at the end. The answer also
@@ -13,6 +13,10 @@
 // accepts COUNT more and kills itself at step MORE of the next Save (7: right after it);
 // "edit" types MORE lines at the start of the text box and waits; "editexit" types them and exits
 // at once.
+// Nothing is saved first for the last three: "import" imports MORE rows with Ctrl+I
+// (questions numbered on from the COUNT, answer D accented, in UTF-8) and waits; "importhalf"
+// kills itself when half of the rows are in, once the recovery copy handed over so far is on
+// disk, and "importend" the same after the last row, before the import has ended.
 
 #include "AcceptQuestion.h"
 #include "AppData.h"
@@ -27,8 +31,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 
@@ -121,6 +128,33 @@ int main(int argc, char *argv[])
     if (form.recovery())
         form.recovery()->waitForDisk();
     sayState("accepted", form);
+    if (argc == 6 && end.startsWith("import")) {
+        const int more = QByteArray(argv[5]).toInt();
+        QByteArray csv = "Otazka;A;B;C;D;Znamy;A %;B %;C %;D %;50:50;Spravna\r\n";
+        for (int n = first + count; n < first + count + more; ++n)
+            csv += questions::questionText(n) +
+                   ";Prva;Druha;Tretia;\xC5\xA0tvrt\xC3\xA1;Volaj mi;10;20;80;50;BD;B\r\n";
+        QFile file(QStringLiteral("import.csv"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size())
+            return 4;
+        file.close();
+        dialogs.chosenCsv = QFileInfo(file).absoluteFilePath();
+        if (end != "import") {
+            dialogs.progressShown = [&](int step, qint64 done, qint64 total) {
+                if (step == 1 && (end == "importhalf" ? 2 * done >= total : done == total)) {
+                    form.recovery()->waitForDisk();
+                    say(QStringLiteral("killed at row %1 of %2").arg(done).arg(total));
+                    std::raise(SIGKILL);
+                }
+                return true;
+            };
+        }
+        form.findChild<QAction *>(QStringLiteral("ImportKey"))->trigger();
+        form.recovery()->waitForDisk();
+        sayState("imported", form);
+        say(QStringLiteral("done"));
+        return app.exec();
+    }
     if (argc == 6) {
         const int more = QByteArray(argv[5]).toInt();
         form.Save1Click();

@@ -3,6 +3,7 @@
 // round trip from `zbornik-hex list --csv` back into a Save.
 
 #include "FilePair.h"
+#include "Import.h"
 #include "Listing.h"
 #include "QuestionFixture.h"
 #include "RecoveryKeeper.h"
@@ -43,6 +44,42 @@ QByteArray rows(int count)
     return csv;
 }
 
+// Row n of a long file, each cell of it telling the row from its neighbours: the numbered
+// question, a percentage of its own, and the marks going round the letters.
+QByteArray variedRow(int n)
+{
+    static const char *const kFifty[] = {"AC", "B", "ABCD", "BD", "CD"};
+    const QByteArray percent = QByteArray::number(n % 100);
+    return "Otazka " + QByteArray::number(n) + "?;Ja;Ty;On;My;Neviem;" + percent + ";20;30;40;" +
+           kFifty[n % 5] + ';' + char('A' + n % 4) + "\r\n";
+}
+
+QByteArray variedRecord(int n)
+{
+    static const char *const kFifty[] = {"AC", "B", "ABCD", "BD", "CD"};
+    return setfixture::pad("Otazka " + QByteArray::number(n) + "?", 64) + setfixture::pad("a)Ja", 16) +
+           setfixture::pad("b)Ty", 16) + setfixture::pad("c)On", 16) + setfixture::pad("d)My", 16) +
+           setfixture::pad("Neviem", 16) + QByteArray::number(n % 100) + "203040" + kFifty[n % 5] +
+           char('A' + n % 4);
+}
+
+QByteArray variedRows(int count)
+{
+    QByteArray csv = "Otazka;A;B;C;D;Znamy;A %;B %;C %;D %;50:50;Spravna\r\n";
+    for (int n = 1; n <= count; ++n)
+        csv += variedRow(n);
+    return csv;
+}
+
+QList<QByteArray> recordsOf(const RecoveryFile &file)
+{
+    UnsavedWork work;
+    QString fault;
+    if (file.read(&work, &fault) != RecoveryFile::Found::Work)
+        qWarning("no recovery copy: %s", qPrintable(fault));
+    return work.records;
+}
+
 QString pdfText(const QString &pdf)
 {
     return QString::fromUtf8(toolrun::runProgram(QStringLiteral("pdftotext"),
@@ -65,6 +102,9 @@ private Q_SLOTS:
     void unreadableFileImportsNothing();
     void ctrlZRightAfterTakesItBack();
     void ctrlZAfterTypingIsTheField();
+    void stoppedImportChangesNothing_data();
+    void stoppedImportChangesNothing();
+    void largeImportExact();
     void roundTripThroughListCsv();
     void ctrlPPreviewsWhatSaveWrites();
     void ctrlPOpensQtsPreview();
@@ -183,6 +223,107 @@ void TestImport::ctrlZAfterTypingIsTheField()
     form->Save1Click();
     QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(entryState().recordEnds().size(), qsizetype(6));
+}
+
+void TestImport::stoppedImportChangesNothing_data()
+{
+    QTest::addColumn<int>("step");      // 0: reading the file, 1: its rows
+    QTest::addColumn<bool>("lastRows"); // stopped after the last row, else at the first chance past half
+
+    QTest::newRow("while the file is read") << 0 << false;
+    QTest::newRow("in the middle of the rows") << 1 << false;
+    QTest::newRow("after the last row") << 1 << true;
+}
+
+// "Zrusit" in the progress box: nothing of the file comes in, and the numbering, the caption,
+// the strip, the recovery copy and what Ctrl+Z takes back are as they were before Ctrl+I. While
+// the rows go in, neither the strip nor the copy hears of them.
+void TestImport::stoppedImportChangesNothing()
+{
+    QFETCH(int, step);
+    QFETCH(bool, lastRows);
+    form->keepRecovery(std::make_unique<RecoveryKeeper>(RecoveryFile(dir->path())));
+    questions::acceptQuestions(*form, 2);
+    QVERIFY(writeFile(path(QStringLiteral("q.csv")), rows(14)));
+    dialogs->chosenCsv = path(QStringLiteral("q.csv"));
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    form->recovery()->waitForDisk();
+    const QByteArray block = PendingBlock;
+    const auto *strip = form->findChild<QLabel *>(QStringLiteral("StripStatus"));
+    QCOMPARE(strip->text(), QStringLiteral("Seria 2, otazka 2   Neulozene otazky: 16"));
+    const QString caption = form->Label1->text();
+    const qsizetype messages = dialogs->messages.size();
+
+    QVERIFY(writeFile(path(QStringLiteral("big.csv")), variedRows(3000)));
+    dialogs->chosenCsv = path(QStringLiteral("big.csv"));
+    int asked = 0;
+    QString stripMeanwhile;
+    QList<QByteArray> copyMeanwhile;
+    dialogs->progressShown = [&](int shownStep, qint64 done, qint64 total) {
+        ++asked;
+        if (shownStep != step || (lastRows ? done < total : 2 * done < total))
+            return true;
+        stripMeanwhile = strip->text();
+        form->recovery()->waitForDisk();
+        copyMeanwhile = recordsOf(RecoveryFile(dir->path()));
+        return false;
+    };
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY(asked > 0);
+    QCOMPARE(stripMeanwhile, QStringLiteral("Seria 2, otazka 2   Neulozene otazky: 16"));
+    QCOMPARE(copyMeanwhile.size(), qsizetype(16));
+
+    QCOMPARE(PendingBlock, block);
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(16));
+    QCOMPARE(SeriesNumber, 2);
+    QCOMPARE(QuestionNumber, 2);
+    QCOMPARE(form->Label1->text(), caption);
+    QCOMPARE(strip->text(), QStringLiteral("Seria 2, otazka 2   Neulozene otazky: 16"));
+    QCOMPARE(dialogs->messages.size(), messages); // stopped on purpose: nothing to say
+    QVERIFY(dialogs->shownLines.isEmpty());
+    form->recovery()->waitForDisk();
+    QCOMPARE(recordsOf(RecoveryFile(dir->path())).join(), block);
+    QCOMPARE(form->findChild<ImportCommand *>()->takeBackCount(), 14);
+
+    // Ctrl+Z still takes back the import before, whole.
+    form->Edit1->setFocus();
+    QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(PendingBlock, questions::records(1, 2));
+    QCOMPARE(QuestionNumber, 3);
+    QCOMPARE(SeriesNumber, 1);
+}
+
+// 100,000 rows, as many as a 8 MB file holds: every record exact and in order, the numbering
+// 100,000 questions on, and the recovery copy holding all of them once the import is done.
+void TestImport::largeImportExact()
+{
+    constexpr int kRows = 100000;
+    form->keepRecovery(std::make_unique<RecoveryKeeper>(RecoveryFile(dir->path())));
+    QVERIFY(writeFile(path(QStringLiteral("big.csv")), variedRows(kRows)));
+    dialogs->chosenCsv = path(QStringLiteral("big.csv"));
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+
+    QByteArray expected;
+    for (int n = 1; n <= kRows; ++n)
+        expected += variedRecord(n);
+    QVERIFY(PendingBlock == expected); // QCOMPARE would print 15 MB
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(kRows));
+    // 15 a series: 6,666 whole series and 10 questions of the next, the 11th being entered.
+    QCOMPARE(SeriesNumber, 6667);
+    QCOMPARE(QuestionNumber, 11);
+    QCOMPARE(form->Label1->text(), QStringLiteral("Jedenacta otazka za 200000 SK"));
+    QVERIFY(dialogs->shownLines.isEmpty());
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY(dialogs->messages.constFirst().contains(QStringLiteral("pribudlo otazok: 100000.")));
+    QCOMPARE(dialogs->progressBoxes, QStringList{QStringLiteral("Importujem subor...")});
+    const auto *strip = form->findChild<QLabel *>(QStringLiteral("StripStatus"));
+    QCOMPARE(strip->text(), QStringLiteral("Seria 6667, otazka 11   Neulozene otazky: 100000"));
+    form->recovery()->waitForDisk();
+    const QList<QByteArray> copy = recordsOf(RecoveryFile(dir->path()));
+    QCOMPARE(copy.size(), qsizetype(kRows));
+    QVERIFY(copy.join() == expected);
+    QCOMPARE(copy.constFirst(), variedRecord(1));
+    QCOMPARE(copy.constLast(), variedRecord(kRows));
 }
 
 // A set exported with list --csv and imported into an empty run: Save writes its records byte

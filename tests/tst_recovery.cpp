@@ -90,6 +90,8 @@ private Q_SLOTS:
     void killedAtEveryStepOfSave();
     void stoppedAfterHandEdit_data();
     void stoppedAfterHandEdit();
+    void killedDuringImport_data();
+    void killedDuringImport();
     void failedSaveThenStopped();
     void secondInstanceRefused();
     void staleLockTakenOver();
@@ -697,6 +699,56 @@ void TestRecovery::stoppedAfterHandEdit()
 
 // A Save whose files fail still puts its line into the text box. The copy keeps that text box and
 // says the line is there, so that the Save after Yes does not add the same records again.
+void TestRecovery::killedDuringImport_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("offered"); // the questions the next start offers: 3 typed, 5,000 imported
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("started"); // QuestionNumber, SeriesNumber and Label1 after the Yes
+
+    QTest::newRow("half of the rows in")
+        << QStringLiteral("importhalf") << 3 << QStringLiteral("Nasli sa 3 neulozene otazky")
+        << QStringLiteral("4 1 Stvrta otazka za 3000 SK");
+    QTest::newRow("every row in, the import not ended")
+        << QStringLiteral("importend") << 3 << QStringLiteral("Nasli sa 3 neulozene otazky")
+        << QStringLiteral("4 1 Stvrta otazka za 3000 SK");
+    // 5,003 questions: 333 whole series and 8 of the next.
+    QTest::newRow("the import ended")
+        << QStringLiteral("import") << 5003 << QStringLiteral("Naslo sa 5003 neulozenych otazok")
+        << QStringLiteral("9 334 Deviata otazka za 60000 SK");
+}
+
+// An import is all or nothing, and so is what a kill leaves of it: the next start offers the
+// three typed questions alone or those with the whole file, never a part of the file as typed
+// questions, and Yes brings back exactly what it offered.
+void TestRecovery::killedDuringImport()
+{
+    QFETCH(QString, end);
+    QFETCH(int, offered);
+    QFETCH(QString, question);
+    QFETCH(QString, started);
+    QProcess *first =
+        start({QStringLiteral("yes"), QStringLiteral("3"), QStringLiteral("1"), end, QStringLiteral("5000")});
+    if (end == QLatin1String("import")) {
+        QVERIFY(waitForDone(first));
+        first->kill();
+    }
+    QVERIFY(first->waitForFinished(60000));
+    QCOMPARE(first->exitStatus(), QProcess::CrashExit);
+    const QByteArray said = first->readAllStandardOutput();
+    QCOMPARE(said.contains("killed at row"), end != QLatin1String("import"));
+
+    const Run second =
+        run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("save")});
+    QCOMPARE(second.exitCode, 0);
+    const QStringList asked = second.linesStarting(QStringLiteral("asked: "));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().startsWith(question + QStringLiteral(" z ")), qPrintable(asked.first()));
+    QCOMPARE(second.linesStarting(QStringLiteral("started: ")), QStringList{started});
+    QVERIFY(readFile(dir->filePath(kTextFileName)) == records(1, offered) + "\r\n");
+    QVERIFY(!QFileInfo::exists(recoveryPath()));
+}
+
 void TestRecovery::failedSaveThenStopped()
 {
     {
