@@ -454,7 +454,17 @@ QString importSummary(const CsvImport &import, const QString &fileName)
             << QStringLiteral("Odmietnute riadky: %1 (zoznam je v dalsom okne).").arg(import.refused.size());
     if (import.headerSkipped)
         lines << QStringLiteral("Prvy riadok s nazvami stlpcov je vynechany.");
-    lines += import.messages;
+    // Thousands of rows cross thousands of series: the box names the first ones, which hold the
+    // set's end, and the last, and so stays within the screen.
+    constexpr qsizetype kMessagesNamed = 15;
+    if (import.messages.size() > kMessagesNamed + 1) {
+        lines += import.messages.first(kMessagesNamed);
+        lines << QStringLiteral("... a dalsich %1 hlaseni o seriach")
+                     .arg(import.messages.size() - kMessagesNamed - 1);
+        lines << import.messages.constLast();
+    } else {
+        lines += import.messages;
+    }
     lines << QStringLiteral("Teraz: ") + numberingText(SeriesNumber, QuestionNumber) + QStringLiteral(", ") +
                  prizeCaption(QuestionNumber) + QLatin1Char('.');
     if (import.accepted > 0)

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void takeBackReturnsTheNumbering();
     void takeBackStopsAtASave();
     void summary();
+    void summaryOfManySeries();
     void exampleFile();
 };
 
@@ -463,6 +464,27 @@ void TestCsvImport::summary()
                             "Teraz: Seria 2, otazka 1, Prva otazka za 500 SK.\n"
                             "Ctrl+Z hned teraz vrati cely import."));
     QCOMPARE(result.refused, L({"Riadok 17: Jedno pismeno A az D (Spravna odpoved: \"E\")"}));
+}
+
+// 600 rows from the start cross 40 series: the box names the first fifteen messages (the set's
+// end among them) and the last, not one line a series, so that it fits on the screen.
+void TestCsvImport::summaryOfManySeries()
+{
+    QByteArray csv;
+    for (int n = 1; n <= 600; ++n)
+        csv += row("Otazka " + QByteArray::number(n) + "?") + "\r\n";
+    const CsvImport result = importCsv(csv);
+    QCOMPARE(result.accepted, 600);
+    QStringList expected{QStringLiteral("Z \"velky.csv\" pribudlo otazok: 600.")};
+    for (int series = 2; series <= 14; ++series)
+        expected << QStringLiteral("Uz je %1 seria zlatovky").arg(series);
+    expected << QStringLiteral("Uz je koniec !!!!! daj save !!!!")
+             << QStringLiteral("Uz je 16 seria zlatovky")
+             << QStringLiteral("... a dalsich 24 hlaseni o seriach")
+             << QStringLiteral("Uz je 41 seria zlatovky")
+             << QStringLiteral("Teraz: Seria 41, otazka 1, Prva otazka za 500 SK.")
+             << QStringLiteral("Ctrl+Z hned teraz vrati cely import.");
+    QCOMPARE(importSummary(result, QStringLiteral("velky.csv")).split(QLatin1Char('\n')), expected);
 }
 
 // The README's example, as Calc writes it in a Slovak locale: every row comes in.
