@@ -46,6 +46,7 @@ private Q_SLOTS:
     void fullSet();
     void loadThenQuestionsThenSave();
     void cancelledLoad();
+    void stoppedLoad();
     void repeatedSaveAddsOnlyNewRecords();
     void failedWrite_data();
     void failedWrite();
@@ -196,6 +197,32 @@ void TestSaveLoad::cancelledLoad()
     QCOMPARE(dialogs->fileDialogs, 1);
     QCOMPARE(form->Richedit1->content(), QByteArray("moje poznamky\r\n"));
     QVERIFY(dialogs->messages.isEmpty());
+}
+
+// "Zrusit" in Load's progress box, halfway through a 3 MB file: the text box keeps what it
+// had, nothing is said, and the next Save writes what it would have before.
+void TestSaveLoad::stoppedLoad()
+{
+    form->Richedit1->setContent("moje poznamky\r\n");
+    QByteArray big;
+    while (big.size() < 3 * 1024 * 1024)
+        big += "Riadok textu, ktory sa nenacita\r\n";
+    QVERIFY(writeFile(path(QStringLiteral("velky.txt")), big));
+    dialogs->chosenFile = path(QStringLiteral("velky.txt"));
+    int shown = 0;
+    dialogs->progressShown = [&](int step, qint64 done, qint64 total) {
+        ++shown;
+        return step == 0 && 2 * done < total;
+    };
+    form->N1->trigger();
+    QCOMPARE(dialogs->progressBoxes, QStringList{QStringLiteral("Nacitavam subor...")});
+    QCOMPARE(shown, 2); // the first piece, and the second one, past half, stopped it
+    QCOMPARE(form->Richedit1->content(), QByteArray("moje poznamky\r\n"));
+    QVERIFY(dialogs->messages.isEmpty());
+    QVERIFY(dialogs->questions.isEmpty());
+    acceptQuestions(*form, 1);
+    form->Save1Click();
+    QCOMPARE(readFile(path(kTextFileName)), "moje poznamky\r\n" + records(1, 1) + "\r\n");
 }
 
 void TestSaveLoad::repeatedSaveAddsOnlyNewRecords()
