@@ -17,6 +17,7 @@
 #include <QLineEdit>
 
 #include <memory>
+#include <new>
 
 namespace zbornik {
 
@@ -73,24 +74,30 @@ void ImportCommand::run()
         return;
     }
     importing_ = true;
-    const CsvImport import =
-        importCsv(file.bytes, [&](qint64 done, qint64 total) { return shown(1, done, total); });
+    CsvImport outcome;
+    try {
+        outcome = importCsv(file.bytes, [&](qint64 done, qint64 total) { return shown(1, done, total); });
+    } catch (const std::bad_alloc &) {
+        // The rows read so far have been taken back with the batch they were in.
+        outcome = CsvImport();
+        outcome.error = QStringLiteral("nie je dost pamate");
+    }
     importing_ = false;
     progress.reset();
     // Stopped, nothing came in: Ctrl+Z still does what it did before.
-    if (import.stopped)
+    if (outcome.stopped)
         return;
     disarm();
-    if (!import.error.isEmpty()) {
+    if (!outcome.error.isEmpty()) {
         form_.showMessage(QStringLiteral("Subor \"%1\" sa neda precitat ako CSV: %2. Nic nepribudlo.")
-                              .arg(QDir::toNativeSeparators(path), import.error));
+                              .arg(QDir::toNativeSeparators(path), outcome.error));
         return;
     }
     form_.setPrizeCaption(prizeCaption(QuestionNumber));
-    arm(import.accepted);
-    form_.showMessage(importSummary(import, QFileInfo(path).fileName()));
-    if (!import.refused.isEmpty())
-        Dialogs::instance().showLines(&form_, QStringLiteral("Odmietnute riadky"), import.refused);
+    arm(outcome.accepted);
+    form_.showMessage(importSummary(outcome, QFileInfo(path).fileName()));
+    if (!outcome.refused.isEmpty())
+        Dialogs::instance().showLines(&form_, QStringLiteral("Odmietnute riadky"), outcome.refused);
 }
 
 bool ImportCommand::takeBack()

@@ -97,7 +97,7 @@ int importRows(int count)
     QApplication::processEvents();
     auto *importKey = form.findChild<QAction *>(QStringLiteral("ImportKey"));
     std::vector<double> imports, disks;
-    const int runs = count <= 10000 ? 5 : 3;
+    const int runs = count <= 1000 ? 5 : 3;
     for (int run = 0; run < runs; ++run) {
         form.FormCreate();
         form.recovery()->waitForDisk();

@@ -10,6 +10,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <new>
 
 namespace zbornik {
 
@@ -53,14 +54,21 @@ struct Gatherer
     QList<QList<QByteArray>> rows;
     QList<int> numbers;
     QList<QByteArray> cells;
-    int row = 1;             // the row being read
-    bool afterCr = false;    // the last row ended with CR: an LF right after it ends nothing
-    bool cellsInRow = false; // the row being read has a cell already
+    int row = 1;              // the row being read
+    bool afterCr = false;     // the last row ended with CR: an LF right after it ends nothing
+    bool cellsInRow = false;  // the row being read has a cell already
+    bool outOfMemory = false; // the rest is not gathered: no exception may pass through libcsv
 
     static void onField(void *bytes, std::size_t length, void *data)
     {
         auto *self = static_cast<Gatherer *>(data);
-        self->cells.append(QByteArray(static_cast<const char *>(bytes), qsizetype(length)));
+        if (self->outOfMemory)
+            return;
+        try {
+            self->cells.append(QByteArray(static_cast<const char *>(bytes), qsizetype(length)));
+        } catch (const std::bad_alloc &) {
+            self->giveUp();
+        }
         self->cellsInRow = true;
         self->afterCr = false;
     }
@@ -68,18 +76,32 @@ struct Gatherer
     static void onRow(int terminator, void *data)
     {
         auto *self = static_cast<Gatherer *>(data);
+        if (self->outOfMemory)
+            return;
         if (!self->cellsInRow && terminator == '\n' && self->afterCr) {
             self->afterCr = false;
             return;
         }
-        if (self->cellsInRow) {
-            self->rows.append(self->cells);
-            self->numbers.append(self->row);
+        try {
+            if (self->cellsInRow) {
+                self->rows.append(self->cells);
+                self->numbers.append(self->row);
+            }
+        } catch (const std::bad_alloc &) {
+            self->giveUp();
         }
         self->cells.clear();
         self->cellsInRow = false;
         self->afterCr = terminator == '\r';
         ++self->row;
+    }
+
+    void giveUp()
+    {
+        outOfMemory = true;
+        rows = {};
+        numbers = {};
+        cells = {};
     }
 };
 
@@ -279,8 +301,8 @@ CsvTable readCsv(QByteArrayView bytes)
         csv_fini(&parser, Gatherer::onField, Gatherer::onRow, &gathered) == 0;
     const int error = csv_error(&parser);
     csv_free(&parser);
-    if (!parsed) {
-        table.error = error == CSV_EPARSE
+    if (!parsed || gathered.outOfMemory) {
+        table.error = error == CSV_EPARSE && !gathered.outOfMemory
                           ? QStringLiteral("riadok %1 ma uvodzovky na zlom mieste").arg(gathered.row)
                           : QStringLiteral("nie je dost pamate");
         return table;

@@ -58,7 +58,17 @@ inline const FieldInfo &info(Field field)
 // The counter caption for a field holding `length` characters.
 inline QString counterCaption(Field field, qsizetype length)
 {
-    return QString::number(info(field).capacity - length);
+    // Every accept sets all ten fields, an import that for each of its rows: the captions a field
+    // can show are made once and shared.
+    static const std::array<QString, 65> kCaptions = [] {
+        std::array<QString, 65> captions;
+        for (std::size_t i = 0; i < captions.size(); ++i)
+            captions[i] = QString::number(i);
+        return captions;
+    }();
+    const qsizetype left = info(field).capacity - length;
+    return left >= 0 && left < qsizetype(kCaptions.size()) ? kCaptions[std::size_t(left)]
+                                                           : QString::number(left);
 }
 
 class EntryForm
