@@ -365,7 +365,11 @@ int writeListingPdf(const QString &textPath, const QString &pdfPath)
     if (!file.error.isEmpty())
         return fail(file.error);
     const bool toStandardOutput = pdfPath == QLatin1String("-");
-    const QString shown = toStandardOutput ? QStringLiteral("standard output") : pdfPath;
+    // Standard output is no file, and is not quoted as one.
+    const auto cannotWrite = [&](const QString &why) {
+        return toStandardOutput ? QStringLiteral("Cannot write to standard output: %1").arg(why)
+                                : QStringLiteral("Cannot write \"%1\": %2").arg(pdfPath, why);
+    };
     // Drawn whole first, so that what is written is a whole PDF or nothing.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -375,13 +379,12 @@ int writeListingPdf(const QString &textPath, const QString &pdfPath)
         writer.setTitle(QFileInfo(textPath).fileName());
         writer.setResolution(300);
         if (paintListing(writer, file.bytes, textPath, QDateTime::currentDateTime()) == 0)
-            return fail(QStringLiteral("Cannot write \"%1\": the PDF cannot be drawn").arg(shown));
+            return fail(cannotWrite(QStringLiteral("the PDF cannot be drawn")));
     }
     const std::string_view bytes(pdf.data().constData(), std::size_t(pdf.data().size()));
     if (toStandardOutput) {
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-            return fail(QStringLiteral("Cannot write \"%1\": %2")
-                            .arg(shown, QString::fromLocal8Bit(errnoText(errno).c_str())));
+            return fail(cannotWrite(QString::fromLocal8Bit(errnoText(errno).c_str())));
         return 0;
     }
     // The rules of zbornik-hex build -o: a planted link refused, a device or FIFO written into.

@@ -48,10 +48,13 @@ Destination destinationOf(const QString &path)
     // As given, relative or not: the current folder's name need not be UTF-8, and a QString of
     // it would not name it.
     const std::string absolute = native(path).toStdString();
-    const std::string untrusted = firstUntrustedLink(absolute, ::geteuid());
+    // The end the check judged, not the chain followed again: a stranger's file turned into a
+    // link since is replaced by the rename, never followed.
+    std::string untrusted;
+    const std::string end = trustedEnd(absolute, ::geteuid(), untrusted);
     if (!untrusted.empty())
         return {{}, QFile::decodeName(QByteArray::fromStdString(untrusted))};
-    return {QFile::decodeName(QByteArray::fromStdString(followLinks(absolute))), {}};
+    return {QFile::decodeName(QByteArray::fromStdString(end)), {}};
 }
 
 // Writes `bytes` into the new file `fd` is open on, synced to disk, with the mode of `like` when

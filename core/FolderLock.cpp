@@ -82,7 +82,9 @@ QList<qint64> flockHolders(int fd, const struct stat &folder)
     return holders;
 }
 
-// Who a process is to the file system: the user and groups it opens files with.
+// Who started a process: its real user and groups. Not the ones it opens files with: a stranger's
+// process that holds the lock and then runs a set-user-id program (su, passwd) opens files as root
+// while it waits, but it is still the stranger's.
 struct Opener
 {
     uid_t user = 0;
@@ -101,9 +103,9 @@ std::optional<Opener> openerOf(qint64 pid)
     for (const QByteArray &line : procFile(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields[0] == "Uid:" && fields.size() == 5) {
-            opener.user = fields[4].toUInt(&haveUser);
+            opener.user = fields[1].toUInt(&haveUser);
         } else if (fields[0] == "Gid:" && fields.size() == 5) {
-            opener.group = fields[4].toUInt(&haveGroup);
+            opener.group = fields[1].toUInt(&haveGroup);
         } else if (fields[0] == "Groups:") {
             for (qsizetype i = 1; i < fields.size(); ++i)
                 opener.groups.append(fields[i].toUInt());
@@ -191,11 +193,19 @@ QByteArray accessList(int fd)
 }
 
 // Whether a process's lock on the folder holds this run out: when it is one of this user's, or
-// of a user who may write into the folder. One that cannot be shown to be either does not.
+// of a user who may write into the folder. One that cannot be shown to be either does not. In a
+// sticky folder no second operator could replace this one's files anyway, and such folders are
+// where strangers are: there only root and the folder's owner may write as an operator would.
 bool holdsOut(qint64 pid, const struct stat &folder, const QByteArray &acl)
 {
     const std::optional<Opener> opener = openerOf(pid);
-    return opener && (opener->user == ::geteuid() || mayWrite(*opener, folder, acl));
+    if (!opener)
+        return false;
+    if (opener->user == ::geteuid())
+        return true;
+    if ((folder.st_mode & S_ISVTX) && opener->user != 0 && opener->user != folder.st_uid)
+        return false;
+    return mayWrite(*opener, folder, acl);
 }
 
 } // namespace

@@ -17,10 +17,11 @@ namespace zbornik {
 //   open that file, so only this user's runs (with this data folder) can take it, whatever else
 //   holds the folder;
 // - a flock on the folder itself, which any run in the folder sees. Anyone who may read the
-//   folder can take that one too, so when it is held, its holders are looked up: a process of
-//   another user who may not write into the folder is no Zbornik of the folder's, and is passed
-//   by. While one holds it, only the first lock is this run's: a run of a second operator, or of
-//   this user with another data folder, is not held out then.
+//   folder can take that one too, so when it is held, its holders are looked up, by the user
+//   and groups that started them: a process of another user who may not write into the folder
+//   is no Zbornik of the folder's, and is passed by; in a sticky folder, so is one of any user
+//   but root and the folder's owner. While one holds it, only the first lock is this run's: a
+//   run of a second operator, or of this user with another data folder, is not held out then.
 // Nothing is written into the working folder.
 class FolderLock
 {

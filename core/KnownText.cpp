@@ -43,11 +43,27 @@ FolderText readFolderText(const QString &path)
     // Anything but a regular file is for the Save itself to refuse, naming it. So is a link the
     // Save will not follow, and it is not read either: another user may have planted it to bring
     // a private file of the operator's into the text box, and so into a Save they can read.
-    const QByteArray name = QFile::encodeName(path);
-    if (!firstUntrustedLink(name.toStdString(), ::geteuid()).empty() ||
-        ::stat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode))
+    // What is read is what was checked: the end of the links as they were judged, opened without
+    // following a link, so that a stranger's own file in a shared folder turned into a planted
+    // link after the look reads as no file, for the write to refuse, and is not followed.
+    std::string untrusted;
+    const std::string end = trustedEnd(QFile::encodeName(path).toStdString(), ::geteuid(), untrusted);
+    if (!untrusted.empty() || ::lstat(end.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
         return text;
-    TextFileRead read = readTextFile(path);
+    const int fd = ::open(end.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ELOOP)
+            text.error =
+                QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason(errno)); // Load's words
+        return text;
+    }
+    // The stamp is of the file read, as it was before the read.
+    TextFileRead read;
+    if (::fstat(fd, &before) != 0)
+        read.error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason(errno));
+    else
+        read = readTextFile(fd, path);
+    ::close(fd);
     if (!read.error.isEmpty()) {
         text.error = read.error;
         return text;

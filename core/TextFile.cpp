@@ -68,17 +68,24 @@ std::pair<qint64, qint64> overlongLine(QByteArrayView bytes)
 TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, qint64)> &progress,
                           const TextBound &bound)
 {
-    TextFileRead result;
     // Without O_NONBLOCK, opening a pipe nobody writes to waits for ever.
     const Descriptor fd(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
+        TextFileRead result;
         result.error = cannotOpen(path, reason(errno));
         return result;
     }
+    return readTextFile(fd.get(), path, progress, bound);
+}
+
+TextFileRead readTextFile(int fd, const QString &path, const std::function<bool(qint64, qint64)> &progress,
+                          const TextBound &bound)
+{
+    TextFileRead result;
     // What was opened is what counts: the name may have changed since the dialog, or be a link.
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) {
+    if (::fstat(fd, &st) != 0) {
         result.error = cannotOpen(path, reason(errno));
         return result;
     }
@@ -103,7 +110,7 @@ TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, 
         result.bytes.reserve(size);
         QByteArray piece(kPiece, Qt::Uninitialized);
         for (;;) {
-            const ssize_t got = ::read(fd.get(), piece.data(), size_t(piece.size()));
+            const ssize_t got = ::read(fd, piece.data(), size_t(piece.size()));
             if (got < 0) {
                 if (errno == EINTR)
                     continue;

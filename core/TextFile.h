@@ -40,4 +40,10 @@ struct TextFileRead
 TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, qint64)> &progress = {},
                           const TextBound &bound = {});
 
+// The same for what fd has open (it stays open, the caller's), `path` naming it in the messages:
+// for a reader that must read the very file it checked, not whatever the name holds by then.
+TextFileRead readTextFile(int fd, const QString &path,
+                          const std::function<bool(qint64, qint64)> &progress = {},
+                          const TextBound &bound = {});
+
 } // namespace zbornik

@@ -172,20 +172,44 @@ bool replaceFile(const std::string &target, const std::string &shown, const stru
 
 bool writeOutput(const std::string &path, std::string_view bytes, OutputError &error)
 {
-    if (const std::string link = firstUntrustedLink(path, ::geteuid()); !link.empty()) {
-        error = {link,
-                 "a link in a shared folder, owned by neither you nor the folder's owner: not followed"};
+    static const char refused[] =
+        "a link in a shared folder, owned by neither you nor the folder's owner: not followed";
+    // Everything below acts on the end of the links as they were judged, never through a link
+    // put in its place since: a stranger's own FIFO or file in a shared folder may turn into a
+    // link to the user's file between any two looks.
+    std::string untrusted;
+    const std::string end = trustedEnd(path, ::geteuid(), untrusted);
+    if (!untrusted.empty()) {
+        error = {untrusted, refused};
         return false;
     }
-    // What the name is as the system opens it: links the kernel resolves itself (such as
-    // /dev/stdout) included.
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
+    bool throughKernel = false; // a link only the kernel can follow, such as /dev/stdout to a pipe
+    if (::lstat(end.c_str(), &st) != 0) {
         if (errno != ENOENT) {
             error = {path, systemReason()};
             return false;
         }
-        return replaceFile(followLinks(path), path, nullptr, bytes, error);
+        struct stat folder;
+        const bool shared = ::stat(folderOf(end).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+                            (folder.st_mode & S_IWOTH);
+        // Where a stranger may put a link in the missing end's place, the name is not followed.
+        if (shared || ::stat(path.c_str(), &st) != 0) {
+            if (!shared && errno != ENOENT) {
+                error = {path, systemReason()};
+                return false;
+            }
+            return replaceFile(end, path, nullptr, bytes, error);
+        }
+        throughKernel = true;
+    } else if (S_ISLNK(st.st_mode)) {
+        // More links than the kernel follows, or one that took the place of what was judged.
+        struct stat followed;
+        if (::stat(path.c_str(), &followed) != 0 && errno == ELOOP)
+            error = {path, systemReason()};
+        else
+            error = {end, refused};
+        return false;
     }
     for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
         if (sameFile(st, fd)) {
@@ -196,19 +220,26 @@ bool writeOutput(const std::string &path, std::string_view bytes, OutputError &e
             return true;
         }
     }
-    if (S_ISREG(st.st_mode)) {
-        const std::string target = followLinks(path);
-        struct stat found;
-        if (::stat(target.c_str(), &found) == 0 && found.st_dev == st.st_dev && found.st_ino == st.st_ino)
-            return replaceFile(target, path, &st, bytes, error);
-    }
+    if (S_ISREG(st.st_mode) && !throughKernel)
+        return replaceFile(end, path, &st, bytes, error);
 
     // A device or a FIFO is the destination itself: replacing the node would lose it. So is a
-    // file behind a link only the kernel can follow.
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (S_ISREG(st.st_mode) ? O_TRUNC : 0));
+    // file behind a link only the kernel can follow. Opened without truncating, and emptied only
+    // once it is known to be what was looked at.
+    const int fd = ::open(throughKernel ? path.c_str() : end.c_str(),
+                          O_WRONLY | O_NOCTTY | O_CLOEXEC | (throughKernel ? 0 : O_NOFOLLOW));
+    if (fd < 0 && errno == ELOOP && !throughKernel) {
+        error = {end, refused};
+        return false;
+    }
+    if (fd >= 0 && !sameFile(st, fd)) {
+        ::close(fd);
+        error = {throughKernel ? path : end, refused};
+        return false;
+    }
     // A regular file is synced as any other output is; a device or a FIFO has nothing to sync.
-    if (fd < 0 || writeAll(fd, bytes) != 0 || (S_ISREG(st.st_mode) && ::fsync(fd) != 0)) {
+    if (fd < 0 || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) || writeAll(fd, bytes) != 0 ||
+        (S_ISREG(st.st_mode) && ::fsync(fd) != 0)) {
         error = {path, systemReason()};
         if (fd >= 0)
             ::close(fd);

@@ -17,7 +17,9 @@ struct OutputError
 
 // Writes bytes to path and returns true, or fills error and returns false.
 // - A link in a world-writable sticky folder that neither the user nor the folder's owner
-//   owns is refused (see isUntrustedLink); other links are followed.
+//   owns is refused (see isUntrustedLink); other links are followed. What is written is the
+//   end of the links as they were judged (see trustedEnd): a name that has turned into a link
+//   since, or now opens as another file, is refused in the same words.
 // - A name that lands on something other than a regular file (a device, a FIFO, a socket), or
 //   on the very file already open as standard output or error, is written into directly.
 // - Otherwise the bytes go into a new file in the same folder, synced, which then takes the

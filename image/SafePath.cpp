@@ -32,13 +32,9 @@ std::string nextHop(const std::string &link, const std::string &target)
     return folderOf(link) + "/" + target;
 }
 
-} // namespace
-
-bool isUntrustedLink(const std::string &path, uid_t user)
+// The rule for a link at path, as lstat found it.
+bool untrustedAt(const std::string &path, const struct stat &link, uid_t user)
 {
-    struct stat link;
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return false;
     struct stat folder;
     if (::stat(folderOf(path).c_str(), &folder) != 0)
         return false;
@@ -46,18 +42,41 @@ bool isUntrustedLink(const std::string &path, uid_t user)
     return shared && link.st_uid != user && link.st_uid != folder.st_uid;
 }
 
+} // namespace
+
+bool isUntrustedLink(const std::string &path, uid_t user)
+{
+    struct stat link;
+    return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && untrustedAt(path, link, user);
+}
+
 std::string firstUntrustedLink(const std::string &path, uid_t user)
 {
+    std::string untrusted;
+    trustedEnd(path, user, untrusted);
+    return untrusted;
+}
+
+std::string trustedEnd(const std::string &path, uid_t user, std::string &untrusted)
+{
+    untrusted.clear();
     std::string hop = path;
     for (int i = 0; i < kMaxLinks; ++i) {
-        if (isUntrustedLink(hop, user))
+        struct stat link;
+        if (::lstat(hop.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
             return hop;
+        if (untrustedAt(hop, link, user)) {
+            untrusted = hop;
+            return {};
+        }
+        // A link judged trusted stays what it was: in a shared folder no stranger may replace a
+        // name of the user's or the folder owner's.
         std::string target;
         if (!readLink(hop, target))
-            return {};
+            return hop;
         hop = nextHop(hop, target);
     }
-    return {};
+    return hop;
 }
 
 std::string followLinks(const std::string &path)

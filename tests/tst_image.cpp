@@ -5,13 +5,18 @@
 #include "GameText.h"
 #include "HexImage.h"
 #include "Lines.h"
+#include "NameSwapper.h"
+#include "OutputFile.h"
 #include "SafePath.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,6 +62,7 @@ private Q_SLOTS:
     void wholeTable();
     void untrustedLink_data();
     void untrustedLink();
+    void outputSwappedForLink();
     void carrySequence_data();
     void carrySequence();
     void lineEnds_data();
@@ -205,6 +211,62 @@ void TestImage::untrustedLink()
     QCOMPARE(firstUntrustedLink(link, uid_t(user)), untrusted ? link : std::string());
     QVERIFY(!isUntrustedLink(file, uid_t(user)));
     QVERIFY(!isUntrustedLink(folderName + "/missing", uid_t(user)));
+}
+
+// A stranger's FIFO in a shared folder, which he keeps swapping with a link he planted to a
+// file of the user's: each write goes into the FIFO or is refused, and the user's file is never
+// touched, between whichever two looks the swap falls.
+void TestImage::outputSwappedForLink()
+{
+    if (nameswapper::kernelProtectsLinks())
+        QSKIP("fs.protected_symlinks is on: the kernel itself refuses the planted link, so no write "
+              "can show the fault");
+    if (::geteuid() != 0)
+        QSKIP("a stranger's files in the shared folder need root");
+    constexpr uid_t stranger = 65534;
+    QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const QString victim = dir.filePath(QStringLiteral("vlastny.txt"));
+    {
+        QFile own(victim);
+        QVERIFY(own.open(QIODevice::WriteOnly) && own.write("the user's own file") == 19);
+    }
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    const QByteArray shared = QFile::encodeName(dir.filePath(QStringLiteral("shared")));
+    QVERIFY(::chmod(shared.constData(), 01777) == 0);
+    const QByteArray fifo = shared + "/out", planted = shared + "/planted";
+    QVERIFY(::mkfifo(fifo.constData(), 0666) == 0);
+    QVERIFY(::symlink(QFile::encodeName(victim).constData(), planted.constData()) == 0);
+    for (const QByteArray &name : {fifo, planted})
+        QVERIFY(::lchown(name.constData(), stranger, stranger) == 0);
+    // A reader, so that opening the FIFO does not wait; drained after each write.
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    nameswapper::NameSwapper swapper(QFile::decodeName(fifo), QFile::decodeName(planted), stranger);
+    if (!swapper.running()) {
+        ::close(reader);
+        QSKIP("the file system here cannot exchange two names");
+    }
+
+    const std::string refused =
+        "a link in a shared folder, owned by neither you nor the folder's owner: not followed";
+    int written = 0;
+    for (int i = 0; i < 2000; ++i) {
+        OutputError error;
+        if (writeOutput(fifo.toStdString(), "obraz\n", error))
+            ++written;
+        else
+            QVERIFY2(error.reason == refused, (error.file + ": " + error.reason).c_str());
+        char drained[4096];
+        while (::read(reader, drained, sizeof drained) > 0) {
+        }
+        QFile own(victim);
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QVERIFY2(own.readAll() == "the user's own file", qPrintable(QStringLiteral("write %1").arg(i)));
+    }
+    ::close(reader);
+    QVERIFY(written > 0); // the swap left the FIFO in place often enough to be written
+    QVERIFY(QFileInfo(victim).isFile() && !QFileInfo(victim).isSymLink());
 }
 
 void TestImage::carrySequence_data()

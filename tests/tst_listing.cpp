@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -257,6 +258,9 @@ void TestListing::refusals()
 // In a folder anyone may write to, such as /tmp, a link someone else planted must not make the
 // listing overwrite, or create, a file of their choosing; the user's own links lead where they
 // point. The rule and the message are those of zbornik-hex build -o.
+// Where fs.protected_symlinks is 1 the kernel refuses to follow such a link itself, and the old
+// fault (the link followed) shows only with it at 0; the rows still check the refusal and its
+// message, and that the user's own links are followed.
 void TestListing::plantedLink_data()
 {
     QTest::addColumn<uint>("owner");    // of the link
@@ -334,6 +338,11 @@ void TestListing::outputOntoNode()
     } else {
         if (::mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
             QSKIP("cannot make a device node here (needs root)");
+        // On a file system mounted nodev the node is made but cannot be opened.
+        if (const int opened = ::open(nodeName.constData(), O_WRONLY | O_CLOEXEC); opened >= 0)
+            ::close(opened);
+        else
+            QSKIP("cannot open a device node here (a file system mounted nodev)");
         if (kind == QLatin1String("link")) {
             output = dir.filePath(QStringLiteral("link"));
             QVERIFY(QFile::link(node, output));
@@ -383,6 +392,13 @@ void TestListing::standardOutput()
         runProgram(program(), args({"--listing", "texty.txt", "-o", "-"}), dir.path(), intoFile);
     QVERIFY2(redirected.exitCode == 0, redirected.err.constData());
     QVERIFY(isListing(testfiles::readFile(intoFile.outputFile), scratch));
+
+    // Standard output is no file: a failed write to it is not told as if it were one.
+    Options full;
+    full.outputFile = QStringLiteral("/dev/full");
+    const Run failed = runProgram(program(), args({"--listing", "texty.txt", "-o", "-"}), dir.path(), full);
+    QCOMPARE(failed.exitCode, 2);
+    QCOMPARE(failed.err, QByteArray("zbornik: Cannot write to standard output: No space left on device\n"));
     // No file named "-", nor any other, in the folder the listing ran in.
     QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("elsewhere"), QStringLiteral("texty.txt")}));
 }

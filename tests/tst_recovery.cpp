@@ -911,11 +911,13 @@ namespace {
 constexpr gid_t kUsers = 100;
 
 // A process that holds a flock on a folder, as that user with those groups, until it is killed:
-// no Zbornik, only the lock, as `flock DIR sleep` would.
+// no Zbornik, only the lock, as `flock DIR sleep` would. `thenRoot`: once it holds the lock, it
+// runs as root as a set-user-id program such as su does, its real user and groups unchanged.
 class FolderHolder
 {
 public:
-    FolderHolder(const QString &folder, uid_t user, gid_t group, QList<gid_t> groups, int how)
+    FolderHolder(const QString &folder, uid_t user, gid_t group, QList<gid_t> groups, int how,
+                 bool thenRoot = false)
     {
         const QByteArray path = QFile::encodeName(folder);
         int ready[2];
@@ -924,10 +926,12 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             char held = 0;
+            // Root is kept as the saved user for thenRoot alone, as the set-user-id bit would give it.
             if (::setgroups(size_t(groups.size()), groups.constData()) == 0 && ::setgid(group) == 0 &&
-                ::setuid(user) == 0) {
+                ::setresuid(user, user, thenRoot ? 0 : user) == 0) {
                 const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY);
-                held = fd >= 0 && ::flock(fd, how | LOCK_NB) == 0;
+                held =
+                    fd >= 0 && ::flock(fd, how | LOCK_NB) == 0 && (!thenRoot || ::setresuid(user, 0, 0) == 0);
             }
             if (::write(ready[1], &held, 1) == 1 && held) {
                 for (;;)
@@ -1002,7 +1006,7 @@ QString notLocked(const QString &folder, const QString &why)
 // never another user who may only read it. The run here is root's, the others are nobody.
 void TestRecovery::folderHeldBy_data()
 {
-    QTest::addColumn<QString>("holder"); // "flock", "flock -s" or "zbornik"
+    QTest::addColumn<QString>("holder"); // "flock", "flock -s", "flock, then su" or "zbornik"
     QTest::addColumn<uint>("user");      // the holder's
     QTest::addColumn<uint>("group");
     QTest::addColumn<QList<gid_t>>("groups");
@@ -1035,9 +1039,21 @@ void TestRecovery::folderHeldBy_data()
     QTest::newRow("another user, the folder writable by all")
         << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << none << 0u << 0u << 0777u << QString()
         << false << true;
+    // In a sticky folder another user could not replace this user's files anyway: only the
+    // folder's owner (and root) hold the operator out there.
     QTest::newRow("another user, the folder sticky and writable by all")
         << QStringLiteral("flock -s") << uint(kNobody) << uint(kNobody) << none << 0u << 0u << 01777u
-        << QString() << false << true;
+        << QString() << false << false;
+    QTest::newRow("another user, the folder sticky and writable by the user's group")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << none << 0u << uint(kNobody) << 01770u
+        << QString() << false << false;
+    QTest::newRow("another user who owns the folder, sticky and writable by all")
+        << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << none << uint(kNobody) << uint(kNobody)
+        << 01777u << QString() << false << true;
+    // Root to the file system while it waits, as su or passwd is, but started by another user.
+    QTest::newRow("another user who took the lock, then runs a set-user-id root program")
+        << QStringLiteral("flock, then su") << uint(kNobody) << uint(kNobody) << none << 0u << 0u << 0755u
+        << QString() << false << false;
     QTest::newRow("another user who owns the folder")
         << QStringLiteral("flock") << uint(kNobody) << uint(kNobody) << none << uint(kNobody) << uint(kNobody)
         << 0755u << QString() << false << true;
@@ -1119,7 +1135,8 @@ void TestRecovery::folderHeldBy()
         }
     } else {
         flock = std::make_unique<FolderHolder>(folder, user, group, groups,
-                                               holder == QLatin1String("flock -s") ? LOCK_SH : LOCK_EX);
+                                               holder == QLatin1String("flock -s") ? LOCK_SH : LOCK_EX,
+                                               holder == QLatin1String("flock, then su"));
         QVERIFY(flock->holds());
         if (killed)
             flock->kill();

@@ -5,6 +5,8 @@
 #include "AppData.h"
 #include "FilePair.h"
 #include "HexImage.h"
+#include "KnownText.h"
+#include "NameSwapper.h"
 #include "PairIntent.h"
 #include "QuestionFixture.h"
 #include "Recovery.h"
@@ -197,6 +199,8 @@ private Q_SLOTS:
     void pairRecord();
     void plantedLink_data();
     void plantedLink();
+    void linkSwappedInBeforeTheRead();
+    void linkSwappedInBeforeTheSave();
     void fullDataFolderKeepsCopy_data();
     void fullDataFolderKeepsCopy();
     void fullDataFolderStillSaves();
@@ -726,6 +730,9 @@ void TestSurvives::pairRecord()
     QCOMPARE(zbornik::completeInterruptedSave(dir->path()), QString());
 }
 
+// Where fs.protected_symlinks is 1 the kernel itself refuses to follow a planted link, and the
+// old faults (the link read, then followed) show only with it at 0; the rows still check what
+// the Save asks, reads and writes, and that the user's own links are followed.
 void TestSurvives::plantedLink_data()
 {
     QTest::addColumn<QString>("name");  // the file of the pair that is a link
@@ -818,6 +825,89 @@ void TestSurvives::plantedLink()
                      qPrintable(aside));
     }
     QVERIFY(form->isEnabled());
+}
+
+// A stranger keeps swapping his own texty.txt in a shared folder with a link he planted to a
+// private file of the operator's: what the first Save's question reads is his file or nothing,
+// never the private bytes, between whichever two looks the swap falls.
+void TestSurvives::linkSwappedInBeforeTheRead()
+{
+    if (nameswapper::kernelProtectsLinks())
+        QSKIP("fs.protected_symlinks is on: the kernel itself refuses the planted link, so no read "
+              "can show the fault");
+    if (::geteuid() != 0)
+        QSKIP("a stranger's files in the shared folder need root");
+    constexpr uid_t stranger = 65534;
+    QTemporaryDir scratch;
+    QVERIFY(::chmod(QFile::encodeName(scratch.path()).constData(), 0755) == 0);
+    const QString secret = scratch.filePath(QStringLiteral("sukromne.txt"));
+    QVERIFY(writeFile(secret, "sukromne bajty\r\n"));
+    QVERIFY(::chmod(QFile::encodeName(secret).constData(), 0600) == 0);
+    const QString shared = scratch.filePath(QStringLiteral("zdielany"));
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    const QString text = QDir(shared).filePath(kTextFileName);
+    const QString planted = QDir(shared).filePath(QStringLiteral("podhodeny"));
+    QVERIFY(writeFile(text, "cudzi text\r\n"));
+    QVERIFY(QFile::link(secret, planted));
+    for (const QString &name : {text, planted})
+        QVERIFY(::lchown(QFile::encodeName(name).constData(), stranger, stranger) == 0);
+    nameswapper::NameSwapper swapper(text, planted, stranger);
+    if (!swapper.running())
+        QSKIP("the file system here cannot exchange two names");
+
+    int read = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const FolderText found = readFolderText(text);
+        QVERIFY2(!found.bytes.contains("sukromne"), qPrintable(QStringLiteral("read %1").arg(i)));
+        QVERIFY2(found.error.isEmpty(), qPrintable(found.error));
+        if (found.exists) {
+            QCOMPARE(found.bytes, QByteArray("cudzi text\r\n"));
+            ++read;
+        }
+    }
+    QVERIFY(read > 0); // the swap left the stranger's file in place often enough to be read
+}
+
+// The same stranger while the Save writes the pair: the name he swaps is replaced by the new
+// texty.txt, or the link is refused, and the operator's own file at the link's end never changes.
+// A Save that replaced his file ends his swapping, so each round starts him afresh.
+void TestSurvives::linkSwappedInBeforeTheSave()
+{
+    if (nameswapper::kernelProtectsLinks())
+        QSKIP("fs.protected_symlinks is on: the kernel itself refuses the planted link, so no Save "
+              "can show the fault");
+    if (::geteuid() != 0)
+        QSKIP("a stranger's files in the shared folder need root");
+    constexpr uid_t stranger = 65534;
+    QTemporaryDir scratch;
+    QVERIFY(::chmod(QFile::encodeName(scratch.path()).constData(), 0755) == 0);
+    const QString own = scratch.filePath(QStringLiteral("vlastny.txt"));
+    QVERIFY(writeFile(own, "vlastny subor\r\n"));
+    const QString shared = scratch.filePath(QStringLiteral("zdielany"));
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    const QString text = QDir(shared).filePath(kTextFileName);
+    const QString hex = QDir(shared).filePath(kHexFileName);
+    const QString planted = QDir(shared).filePath(QStringLiteral("podhodeny"));
+    for (int round = 0; round < 200; ++round) {
+        for (const QString &name : {text, planted, hex})
+            QFile::remove(name);
+        QVERIFY(writeFile(text, "cudzi text\r\n"));
+        QVERIFY(QFile::link(own, planted));
+        for (const QString &name : {text, planted})
+            QVERIFY(::lchown(QFile::encodeName(name).constData(), stranger, stranger) == 0);
+        {
+            nameswapper::NameSwapper swapper(text, planted, stranger);
+            if (!swapper.running())
+                QSKIP("the file system here cannot exchange two names");
+            const QString message = writeFilePair(hex, "obraz", text, "novy text\r\n");
+            QVERIFY2(message.isEmpty() ||
+                         message.contains(QStringLiteral("It is a link another user put in a shared folder")),
+                     qPrintable(message));
+        }
+        QVERIFY2(readFile(own) == "vlastny subor\r\n", qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 void TestSurvives::fullDataFolderKeepsCopy_data()

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -363,6 +364,11 @@ void TestZbornikHex::outputOntoNode()
     } else {
         if (::mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
             QSKIP("cannot make a device node here (needs root)");
+        // On a file system mounted nodev the node is made but cannot be opened.
+        if (const int opened = ::open(nodeName.constData(), O_WRONLY | O_CLOEXEC); opened >= 0)
+            ::close(opened);
+        else
+            QSKIP("cannot open a device node here (a file system mounted nodev)");
         if (kind == QLatin1String("link")) {
             output = dir.filePath(QStringLiteral("link"));
             QVERIFY(QFile::link(node, output));
