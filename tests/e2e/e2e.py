@@ -294,6 +294,23 @@ def start_zbornik(folder, what, ready, timeout=20.0):
         raise Failure("zbornik ended at start with status %s: %s" % (app.returncode, said[-2000:]))
 
 
+def recovery_copy_holds(text):
+    data = os.path.join(env.get("XDG_DATA_HOME") or os.path.join(env["HOME"], ".local", "share"), "zbornik")
+    try:
+        names = os.listdir(data)
+    except OSError:
+        return False
+    for name in names:
+        path = os.path.join(data, name)
+        try:
+            with open(path, "rb") as copy:
+                if text in copy.read():
+                    return True
+        except OSError:
+            pass
+    return False
+
+
 def recovery_scenario():
     """Two questions accepted, the program killed, started again in the same folder: the box
     offers them back, Enter answers Yes, and Save writes them as if nothing had happened."""
@@ -309,7 +326,10 @@ def recovery_scenario():
             type_question(q)
             press_next()
         screenshot("recovery-two-accepted")
-        time.sleep(0.3)
+        # The copy is written and synced on a thread of its own; on a busy disk that takes longer
+        # than any fixed pause, so the kill waits until the copy holds the second question.
+        wait_for("the recovery copy to hold both questions",
+                 lambda: recovery_copy_holds(texts[-1]["question"].encode("cp1250")))
         app.kill()
         app.wait(timeout=5)
         main_window = None
