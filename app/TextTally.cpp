@@ -76,6 +76,16 @@ private:
 
 std::string lineBytes(const QString &text)
 {
+    // Plain ASCII, as records are, is its own bytes: no converter for it.
+    std::string plain(std::size_t(text.size()), '\0');
+    const QChar *const chars = text.constData();
+    char16_t any = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        any |= chars[i].unicode();
+        plain[i] = char(chars[i].unicode());
+    }
+    if (any < 0x80)
+        return plain;
     // A character without a byte reads as "?", which no record field needs to be whole.
     QStringEncoder encoder("windows-1250");
     const QByteArray bytes = encoder.encode(text);
