@@ -199,7 +199,9 @@ int main()
     }
     std::printf("  goal: the reader at most 4 bytes a byte of text on any input: %s\n",
                 memoryOk ? "met" : "NOT MET");
-    std::printf("  the build before (main at e9ef23a, this machine): plain 60 ms and 3.3 B/B, the one line\n"
-                "  15.6 s and 48 B/B, the 64 lines 11.2 s and 12 B/B\n");
+    // Measured once with this file built against main at e9ef23a, on the same machine.
+    std::printf("  the build before: 59.5 ms for the 64 MiB of plain records (ratio 1.36); in processes\n"
+                "  of their own 92 ms and 0.46 B/B, the one line 20.1 s and 48.3 B/B, the 64 lines 14.6 s\n"
+                "  and 1.33 B/B, the lines of one character 2.4 s and 4.00 B/B\n");
     return memoryOk ? 0 : 1;
 }
