@@ -273,7 +273,7 @@ void TForm1::offerNumberingAfter(const QByteArray &)
     // The strip's tally has just read every line of the text box, which holds `loaded`: its
     // counts are what reading the text again would give.
     const TextTally::SetCounts counts = strip_->tally().setCounts();
-    const int questions = counts.broken == 0 ? int(counts.questions) : 0;
+    const int questions = loadedSetQuestions(counts.questions, counts.broken);
     if (questions < 1 || !Dialogs::instance().ask(this, continueNumberingQuestion(questions)))
         return;
     entryState().continueAfter(questions);
