@@ -13,9 +13,11 @@
 #include "KnownText.h"
 #include "RecordList.h"
 #include "SetNumbering.h"
+#include "StatusStrip.h"
 #include "StripTexts.h"
 #include "TextBox.h"
 #include "TextFile.h"
+#include "TextTally.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,8 +238,10 @@ void TForm1::N1Click()
             progress = Dialogs::instance().progress(this, QStringLiteral("Nacitavam subor..."), 2);
         return progress->show(step, done, total);
     };
-    const TextFileRead file =
-        readTextFile(path, [&](qint64 done, qint64 total) { return shown(0, done, total); });
+    TextBound bound;
+    bound.line = kMaxLoadLine; // what the text box takes
+    const TextFileRead file = readTextFile(
+        path, [&](qint64 done, qint64 total) { return shown(0, done, total); }, bound);
     if (file.cancelled)
         return;
     if (!file.error.isEmpty()) {
@@ -261,12 +265,15 @@ void TForm1::N1Click()
     offerNumberingAfter(file.bytes);
 }
 
-void TForm1::offerNumberingAfter(const QByteArray &loaded)
+void TForm1::offerNumberingAfter(const QByteArray &)
 {
     // Once this run has questions of its own, their numbering stands.
     if (!entryState().recordEnds().isEmpty())
         return;
-    const int questions = loadedSetQuestions(loaded);
+    // The strip's tally has just read every line of the text box, which holds `loaded`: its
+    // counts are what reading the text again would give.
+    const TextTally::SetCounts counts = strip_->tally().setCounts();
+    const int questions = loadedSetQuestions(counts.questions, counts.broken);
     if (questions < 1 || !Dialogs::instance().ask(this, continueNumberingQuestion(questions)))
         return;
     entryState().continueAfter(questions);

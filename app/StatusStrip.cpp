@@ -30,6 +30,8 @@ constexpr int kBandTop = 494;
 constexpr int kBandLines = 4;
 // The warned lines of the text box read again for their places; past them the band counts.
 constexpr std::size_t kPlacedLines = 20;
+// Nor more lines than hold this many warnings: a crafted line holds hundreds.
+constexpr qsizetype kPlacedWarnings = 100;
 // How long the text box must rest before the strip reads all of it again (only while what Save
 // adds hangs on the content).
 constexpr int kSettleMs = 300;
@@ -269,7 +271,7 @@ void StatusStrip::readTextBoxWarnings(QStringList &breaks, QStringList &lifeline
         return;
     qsizetype brokenPlaced = 0, ambiguousPlaced = 0, lifelinesPlaced = 0;
     QStringList ambiguous;
-    for (const TextTally::WarnedLine &line : tally_->warnedLines(kPlacedLines)) {
+    for (const TextTally::WarnedLine &line : tally_->warnedLines(kPlacedLines, kPlacedWarnings)) {
         const TextReading &reading = line.reading;
         // A record's place in its line counts the broken stretches before it too.
         const auto inLine = [&reading](std::uint64_t offset) {

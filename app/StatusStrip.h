@@ -41,6 +41,8 @@ public:
     void setCorrecting(const QString &note);
     // The recovery copy cannot be written: the message for the operator, or empty once it can.
     void setBackupProblem(const QString &problem);
+    // The text box's running counts.
+    const TextTally &tally() const { return *tally_; }
     // Every warning of the band, worst first, as a click on it shows them.
     QStringList allWarnings() const { return warnings_; }
 

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <cstdlib>
 #include <new>
@@ -52,6 +53,26 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextBox::keepCursorLineShaped);
+}
+
+// Qt lays a line out whole, without wrapping, and shapes all of it again for every paint:
+// a key typed in a line of 32,768 characters shaped it twice, and the cursor's blink once more.
+// The cursor's line keeps its glyphs from one layout to the next paint; the line it leaves is
+// laid out once more without them, so only one line's glyphs are ever kept.
+void TextBox::keepCursorLineShaped()
+{
+    constexpr int kShapedFrom = 4096; // shorter lines are shaped in well under a millisecond
+    const QTextBlock block = textCursor().block();
+    if (block == shaped_)
+        return;
+    if (shaped_.isValid() && shaped_.layout() && shaped_.layout()->cacheEnabled()) {
+        shaped_.layout()->setCacheEnabled(false);
+        document()->markContentsDirty(shaped_.position(), shaped_.length());
+    }
+    shaped_ = block;
+    if (block.isValid() && block.length() > kShapedFrom && block.layout())
+        block.layout()->setCacheEnabled(true);
 }
 
 QByteArray TextBox::content(bool *ok) const

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace zbornik {
 
@@ -33,6 +34,11 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void keepCursorLineShaped();
+
+    QTextBlock shaped_; // the line whose glyphs are kept, the cursor's
 };
 
 } // namespace zbornik

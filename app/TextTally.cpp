@@ -76,6 +76,16 @@ private:
 
 std::string lineBytes(const QString &text)
 {
+    // Plain ASCII, as records are, is its own bytes: no converter for it.
+    std::string plain(std::size_t(text.size()), '\0');
+    const QChar *const chars = text.constData();
+    char16_t any = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        any |= chars[i].unicode();
+        plain[i] = char(chars[i].unicode());
+    }
+    if (any < 0x80)
+        return plain;
     // A character without a byte reads as "?", which no record field needs to be whole.
     QStringEncoder encoder("windows-1250");
     const QByteArray bytes = encoder.encode(text);
@@ -237,28 +247,36 @@ TextTally::SetCounts TextTally::setCounts() const
     return counts_->set;
 }
 
-std::vector<TextTally::WarnedLine> TextTally::warnedLines(std::size_t most) const
+std::vector<TextTally::WarnedLine> TextTally::warnedLines(std::size_t most, qsizetype warningsAtMost) const
 {
     std::vector<QTextBlock> blocks;
-    const auto warned = [](const QTextBlock &block) {
+    const auto warnings = [](const QTextBlock &block) {
         const auto *count = static_cast<const BlockCount *>(block.userData());
-        return count && count->set.broken + count->set.ambiguous + count->set.lifelines > 0;
+        return count ? count->set.broken + count->set.ambiguous + count->set.lifelines : 0;
     };
+    // A line of a crafted text can hold hundreds of warnings: lines are read again only while
+    // the ones taken leave room for more.
+    qsizetype taken = 0;
+    const auto room = [&] { return blocks.size() < most && taken < warningsAtMost; };
     // Few warned lines are put in order; many are found from the top, where the first of them
     // then stand close together.
     constexpr qsizetype kSortedAtMost = 256;
     if (counts_->warned.size() <= kSortedAtMost) {
+        std::vector<QTextBlock> sorted;
         for (const BlockCount *count : std::as_const(counts_->warned))
-            blocks.push_back(count->block);
-        std::sort(blocks.begin(), blocks.end(),
+            sorted.push_back(count->block);
+        std::sort(sorted.begin(), sorted.end(),
                   [](const QTextBlock &a, const QTextBlock &b) { return a.position() < b.position(); });
-        if (blocks.size() > most)
-            blocks.resize(most);
+        for (std::size_t i = 0; i < sorted.size() && room(); ++i) {
+            blocks.push_back(sorted[i]);
+            taken += warnings(sorted[i]);
+        }
     } else if (document_) {
-        for (QTextBlock block = document_->begin(); block.isValid() && blocks.size() < most;
-             block = block.next()) {
-            if (warned(block))
+        for (QTextBlock block = document_->begin(); block.isValid() && room(); block = block.next()) {
+            if (warnings(block) > 0) {
                 blocks.push_back(block);
+                taken += warnings(block);
+            }
         }
     }
     std::vector<WarnedLine> lines;

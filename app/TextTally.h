@@ -54,14 +54,15 @@ public:
     };
     SetCounts setCounts() const;
 
-    // The first `most` lines with any of those, top down, each read again with its bytes.
+    // The first `most` lines with any of those, top down, each read again with its bytes; no more
+    // lines once those taken have `warningsAtMost` warnings together.
     struct WarnedLine
     {
         int line = 0; // from 1
         std::string bytes;
         TextReading reading;
     };
-    std::vector<WarnedLine> warnedLines(std::size_t most) const;
+    std::vector<WarnedLine> warnedLines(std::size_t most, qsizetype warningsAtMost) const;
 
     // How many changes of the document it has followed: what it reports stands while this does.
     std::uint64_t changes() const;

@@ -6,13 +6,10 @@
 
 namespace zbornik {
 
-int loadedSetQuestions(QByteArrayView text)
+int loadedSetQuestions(qsizetype questions, qsizetype broken)
 {
-    const TextReading reading = readText(std::string_view(text.data(), std::size_t(text.size())));
     // An ambiguous question is still one question; a broken record may be one or two.
-    if (!reading.broken.empty())
-        return 0;
-    return int(reading.questions.size());
+    return broken == 0 ? int(questions) : 0;
 }
 
 QString continueNumberingQuestion(int setQuestions)

@@ -47,7 +47,7 @@ private:
 
 } // namespace
 
-std::pair<qint64, qint64> overlongLine(QByteArrayView bytes)
+std::pair<qint64, qint64> overlongLine(QByteArrayView bytes, qint64 most)
 {
     qint64 line = 1;
     qsizetype start = 0;
@@ -55,7 +55,7 @@ std::pair<qint64, qint64> overlongLine(QByteArrayView bytes)
         const bool end = at == bytes.size();
         if (!end && bytes[at] != '\n' && bytes[at] != '\r')
             continue;
-        if (at - start > kMaxLoadLine)
+        if (at - start > most)
             return {line, at - start};
         if (!end && bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
             ++at;
@@ -136,14 +136,14 @@ TextFileRead readTextFile(int fd, const QString &path, const std::function<bool(
                 return result;
             }
         }
-        if (const auto [line, length] = overlongLine(result.bytes); line > 0) {
+        if (const auto [line, length] = overlongLine(result.bytes, bound.line); line > 0) {
             result.error =
                 cannotOpen(path, QStringLiteral("Its line %L1 has %L2 characters; %3 lines of at most %L4 "
                                                 "characters.")
                                      .arg(line)
                                      .arg(length)
                                      .arg(bound.taker)
-                                     .arg(kMaxLoadLine));
+                                     .arg(bound.line));
             result.bytes.clear();
         }
     } catch (const std::bad_alloc &) {

@@ -14,18 +14,25 @@ namespace zbornik {
 // The largest file Load takes: far beyond any set of questions, small enough for the text box.
 inline constexpr qint64 kMaxLoadBytes = qint64(64) * 1024 * 1024;
 
-// The longest line Load takes. The text box lays a line out whole, at about half a second per
-// megabyte, and would freeze for as long; a line of a Save is never more than 32,550 characters.
-inline constexpr qint64 kMaxLoadLine = qint64(1024) * 1024;
+// The longest line Load puts into the text box: as long as the image. The box lays a line out
+// whole on every key typed in it and shapes it again on every paint, half a second a megabyte;
+// a Save of the whole set of 210 questions of 155 characters writes a line of 32,550.
+inline constexpr qint64 kMaxLoadLine = qint64(32) * 1024;
 
-// The first line (counted from 1) longer than kMaxLoadLine characters, and its length; 0 when none.
-std::pair<qint64, qint64> overlongLine(QByteArrayView bytes);
+// The longest line read for anything else (the folder's texty.txt before a Save, an import, a
+// listing): no text box lays it out.
+inline constexpr qint64 kMaxReadLine = qint64(1024) * 1024;
 
-// What a reading takes at most, and who the message says takes it: Load's bounds by default.
+// The first line (counted from 1) longer than `most` characters, and its length; 0 when none.
+std::pair<qint64, qint64> overlongLine(QByteArrayView bytes, qint64 most = kMaxReadLine);
+
+// What a reading takes at most, and who the message says takes it: Load's size by default, and
+// lines as long as the readers that put nothing into the text box take.
 struct TextBound
 {
     qint64 bytes = kMaxLoadBytes;
     QString taker = QStringLiteral("Zbornik loads"); // "...; Zbornik loads at most N bytes."
+    qint64 line = kMaxReadLine;                      // characters a line; Load's own: kMaxLoadLine
 };
 
 struct TextFileRead

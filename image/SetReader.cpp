@@ -27,6 +27,33 @@ inline bool isLetter(char c)
     return c >= 'A' && c <= 'D';
 }
 
+// Where the letters after a run of percentage digits ending at d could end a record: after each
+// run of rising 50:50 letters that a letter A to D follows, at that letter's end. Returns how
+// many (at most 4).
+struct LettersEnd
+{
+    std::uint8_t fiftyFifty = 0;
+    std::uint8_t correct = 0;
+    std::size_t end = 0; // one past the correct letter
+};
+int letterEnds(std::string_view line, std::size_t d, LettersEnd *ends)
+{
+    const std::size_t n = line.size();
+    int count = 0;
+    std::uint8_t set = 0;
+    int previous = -1;
+    for (std::size_t i = d; i < d + 4 && i < n && isLetter(line[i]); ++i) {
+        const int letter = line[i] - 'A';
+        if (letter <= previous)
+            break;
+        previous = letter;
+        set = static_cast<std::uint8_t>(set | 1u << letter);
+        if (i + 1 < n && isLetter(line[i + 1]))
+            ends[count++] = {set, static_cast<std::uint8_t>(line[i + 1] - 'A'), i + 2};
+    }
+    return count;
+}
+
 // Where a record starting at s could end: after each run of rising 50:50 letters that a letter
 // A to D follows. Returns how many (at most 4) and sets digits.
 int recordEnds(std::string_view line, std::size_t s, LetterReading *ends, std::uint8_t &digits)
@@ -41,20 +68,29 @@ int recordEnds(std::string_view line, std::size_t s, LetterReading *ends, std::u
     if (d - p > kMaxPercentDigits)
         return 0;
     digits = static_cast<std::uint8_t>(d - p);
-    int count = 0;
-    std::uint8_t set = 0;
-    int previous = -1;
-    for (std::size_t i = d; i < d + 4 && i < n && isLetter(line[i]); ++i) {
-        const int letter = line[i] - 'A';
-        if (letter <= previous)
-            break;
-        previous = letter;
-        set = static_cast<std::uint8_t>(set | 1u << letter);
-        if (i + 1 < n && isLetter(line[i + 1]))
-            ends[count++] = {set, static_cast<std::uint8_t>(line[i + 1] - 'A'),
-                             static_cast<std::uint16_t>(i + 2 - s)};
-    }
+    LettersEnd found[4];
+    const int count = letterEnds(line, d, found);
+    for (int e = 0; e < count; ++e)
+        ends[e] = {found[e].fiftyFifty, found[e].correct, static_cast<std::uint16_t>(found[e].end - s)};
     return count;
+}
+
+// One past the last digit of bytes[0, end), or 0 when there is none; eight bytes at a time,
+// as most of a line is no digit.
+std::size_t lastDigitBefore(const char *bytes, std::size_t end)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    while (end >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + end - 8, 8);
+        word ^= kOnes * '0'; // a digit becomes 0 to 9
+        if (((word - kOnes * 10) & ~word & kOnes * 0x80) != 0)
+            break;
+        end -= 8;
+    }
+    while (end > 0 && !isDigit(bytes[end - 1]))
+        --end;
+    return end;
 }
 
 inline bool prefixAt(std::string_view line, std::size_t at, int answer)
@@ -76,15 +112,15 @@ int prefixesAt(std::string_view line, std::size_t s)
     return count;
 }
 
-struct Node
-{
-    std::size_t pos = 0;
-    std::uint8_t digits = 0;
-    std::uint8_t endCount = 0;
-    LetterReading ends[4];
-    std::uint64_t recordBest = kNoWay; // the fewest characters left unread after taking a record here
-    std::uint64_t cost = kNoWay;       // the same, with skipping allowed
-};
+// What the reading found at each place of a line where a record could start, a byte a place,
+// so that no input costs more than that: whether a record taken there leaves no more
+// characters unread than reading on, and which of its ends (in recordEnds' order) leave the
+// fewest.
+constexpr std::uint8_t kTakes = 0x80;
+// A record is at most kMaxRecordLength long: the fewest characters left unread from a place
+// hangs on the places at most that far on, kept in a ring.
+constexpr std::size_t kRing = 256;
+static_assert(kRing > kMaxRecordLength);
 
 class LineReader
 {
@@ -93,16 +129,11 @@ public:
               TextReading &into);
 
 private:
-    void reachableNodes();
-    void allNodes();
-    void addNode(std::size_t s);
     void weigh();
-    std::uint64_t costFrom(std::size_t x, std::size_t from) const;
-    std::uint64_t skipCost(std::size_t j) const;
-    bool takes(std::size_t j) const { return nodes_[j].recordBest <= skipCost(j); }
+    bool takes(std::size_t x) const { return (places_[x] & kTakes) != 0; }
     void walk();
-    void takeRecord(std::size_t j);
-    void emitQuestion(const Node &node, const LetterReading *readings, std::size_t count);
+    void takeRecord(std::size_t s);
+    void emitQuestion(std::size_t s, std::uint8_t digits, const LetterReading *readings, std::size_t count);
     void emitBroken(std::size_t x, std::size_t y, std::size_t recordEnd);
     bool shiftedRecord(std::size_t s, int &shift, int &field, std::size_t &at) const;
     void locateShift(std::size_t s, int shift, int &field, std::size_t &at) const;
@@ -112,8 +143,7 @@ private:
     std::uint64_t lineNumber_ = 0;
     std::uint64_t offset_ = 0;
     TextReading *into_ = nullptr;
-    std::vector<Node> nodes_;
-    std::vector<std::size_t> pending_;
+    std::vector<std::uint8_t> places_; // kTakes and the ends' bits, for each character of the line
     std::size_t junkStart_ = 0;
     std::size_t junkEnd_ = 0; // equal to junkStart_: no junk waiting
     std::size_t inLine_ = 0;
@@ -122,88 +152,86 @@ private:
     unsigned char carriedAtLastEnd_ = kFillByte;
 };
 
-// Only the records a reading from the line's start can reach: enough to tell whether the whole
-// line reads, which is what a text written by Save always does.
-void LineReader::reachableNodes()
-{
-    nodes_.clear();
-    pending_.assign(1, 0);
-    while (!pending_.empty()) {
-        const std::size_t x = pending_.front();
-        pending_.erase(pending_.begin());
-        const std::size_t before = nodes_.size();
-        addNode(x);
-        if (nodes_.size() == before)
-            continue;
-        const Node &node = nodes_.back();
-        for (int e = 0; e < node.endCount; ++e) {
-            const std::size_t end = x + node.ends[e].length;
-            if (end >= line_.size())
-                continue;
-            const auto at = std::lower_bound(pending_.begin(), pending_.end(), end);
-            if (at == pending_.end() || *at != end)
-                pending_.insert(at, end);
-        }
-    }
-}
-
-// Every place a record could start: each run of digits followed by a letter A to D ends one.
-void LineReader::allNodes()
-{
-    nodes_.clear();
-    const std::size_t n = line_.size();
-    std::size_t i = kFixedLength;
-    while (i < n) {
-        if (!isDigit(line_[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t b = i;
-        while (b < n && isDigit(line_[b]))
-            ++b;
-        if (b < n && isLetter(line_[b])) {
-            for (std::size_t t = std::max(i, b > kMaxPercentDigits ? b - kMaxPercentDigits : 0); t < b; ++t)
-                addNode(t - kFixedLength);
-        }
-        i = b;
-    }
-}
-
-void LineReader::addNode(std::size_t s)
-{
-    Node node;
-    node.pos = s;
-    node.endCount = static_cast<std::uint8_t>(recordEnds(line_, s, node.ends, node.digits));
-    if (node.endCount > 0)
-        nodes_.push_back(node);
-}
-
-// The characters left unread from x, given the nodes from index `from` on.
-std::uint64_t LineReader::costFrom(std::size_t x, std::size_t from) const
-{
-    std::size_t j = from;
-    while (j < nodes_.size() && nodes_[j].pos < x)
-        ++j;
-    if (j < nodes_.size())
-        return nodes_[j].pos - x + nodes_[j].cost;
-    return line_.size() - x;
-}
-
-std::uint64_t LineReader::skipCost(std::size_t j) const
-{
-    return j + 1 < nodes_.size() ? nodes_[j + 1].pos - nodes_[j].pos + nodes_[j + 1].cost
-                                 : line_.size() - nodes_[j].pos;
-}
-
+// From the line's end back to its start, the fewest characters left unread from each place:
+// reading on costs the character, a record at a place costs what is left after its end. Where
+// the whole line reads as records, as a text written by Save always does, that is 0 from the
+// start, and only whole records are taken. Kept as that count plus the place, which stays the
+// same over the long stretches where no record can start.
 void LineReader::weigh()
 {
-    for (std::size_t j = nodes_.size(); j-- > 0;) {
-        Node &node = nodes_[j];
-        std::uint64_t best = kNoWay;
-        for (int e = 0; e < node.endCount; ++e)
-            best = std::min(best, costFrom(node.pos + node.ends[e].length, j + 1));
-        node.recordBest = best;
-        node.cost = std::min(best, skipCost(j));
+    const std::size_t n = line_.size();
+    if (places_.size() < n)
+        places_.resize(n);
+    // Local copies: a store of a byte may alias any member, which the loop would read again.
+    std::uint8_t *const places = places_.data();
+    if (n < kMinRecordLength) {
+        std::memset(places, 0, n);
+        return;
+    }
+    // A record can start at x only where a percentage digit follows 144 characters on.
+    const char *const percent = line_.data() + kFixedLength;
+    // ahead[x % kRing]: unread from x, plus x. Every place is written before it is read: not
+    // cleared for each line, which for lines of a few characters would cost more than the line.
+    std::array<std::uint64_t, kRing> ahead;
+    const auto fill = [&ahead](std::size_t from, std::size_t to, std::uint64_t value) {
+        if (to - from >= kRing) {
+            ahead.fill(value);
+            return;
+        }
+        // At most two pieces of the ring, each filled at once.
+        const std::size_t first = from % kRing;
+        const std::size_t end = first + (to - from);
+        std::fill(ahead.begin() + first, ahead.begin() + std::min(end, kRing), value);
+        if (end > kRing)
+            std::fill(ahead.begin(), ahead.begin() + (end - kRing), value);
+    };
+    // The places before x that may start a record have their digits in one run, seen from its
+    // end, and the same letters after it: found once for the run.
+    LettersEnd runEnds[4];
+    int runEndCount = 0;
+    std::size_t runFrom = 0;   // the first digit of the run seen so far, 0 before any
+    std::size_t digitsEnd = 0; // one past its last digit
+    std::uint64_t after = n;   // for the place after x
+    ahead[n % kRing] = after;
+    std::size_t x = n;
+    std::size_t from = lastDigitBefore(percent, n - kFixedLength);
+    for (;;) {
+        // No record starts in [from, x).
+        if (from < x) {
+            std::memset(places + from, 0, x - from);
+            fill(from, x, after);
+        }
+        if (from == 0)
+            break;
+        x = from - 1;
+        const std::size_t p = x + kFixedLength;
+        if (p + 1 != runFrom) {
+            digitsEnd = p + 1;
+            runEndCount = letterEnds(line_, digitsEnd, runEnds);
+        }
+        runFrom = p;
+        const int count = digitsEnd - p <= kMaxPercentDigits ? runEndCount : 0;
+        std::uint8_t place = 0;
+        if (count > 0) {
+            std::uint64_t unread[4];
+            std::uint64_t best = kNoWay;
+            for (int e = 0; e < count; ++e) {
+                const std::size_t end = runEnds[e].end;
+                unread[e] = ahead[end % kRing] - (end - x);
+                best = std::min(best, unread[e]);
+            }
+            for (int e = 0; e < count; ++e) {
+                if (unread[e] == best)
+                    place = static_cast<std::uint8_t>(place | 1u << e);
+            }
+            if (best <= after)
+                place |= kTakes;
+            after = std::min(best, after);
+        }
+        places[x] = place;
+        ahead[x % kRing] = after;
+        // On a line of digits and letters the place before may start a record too.
+        from = x > 0 && isDigit(percent[x - 1]) ? x : lastDigitBefore(percent, x);
     }
 }
 
@@ -225,12 +253,7 @@ void LineReader::read(std::string_view line, std::uint64_t lineNumber, std::uint
     const std::size_t brokenBefore = into.broken.size();
     const std::size_t ambiguitiesBefore = into.ambiguities.size();
 
-    reachableNodes();
     weigh();
-    if (nodes_.empty() || nodes_[0].pos != 0 || nodes_[0].cost != 0) {
-        allNodes();
-        weigh();
-    }
     walk();
 
     // A line another program wrote holds no record and nothing that looks like one.
@@ -244,7 +267,7 @@ void LineReader::read(std::string_view line, std::uint64_t lineNumber, std::uint
         if (!looksLikeRecords) {
             into.broken.resize(brokenBefore);
             into.ambiguities.resize(ambiguitiesBefore);
-            into.textLines.push_back(lineNumber);
+            into.textLines.push_back(static_cast<std::uint32_t>(lineNumber));
         }
     }
 }
@@ -255,18 +278,15 @@ void LineReader::walk()
 {
     const std::size_t n = line_.size();
     std::size_t x = 0;
-    std::size_t j = 0;
     while (x < n) {
-        while (j < nodes_.size() && nodes_[j].pos < x)
-            ++j;
-        if (j < nodes_.size() && nodes_[j].pos == x && takes(j)) {
-            takeRecord(j); // leaves where the reading goes on in lastEnd_
+        if (takes(x)) {
+            takeRecord(x); // leaves where the reading goes on in lastEnd_
             x = lastEnd_;
             continue;
         }
-        while (j < nodes_.size() && !takes(j))
-            ++j;
-        const std::size_t y = j < nodes_.size() ? nodes_[j].pos : n;
+        std::size_t y = x + 1;
+        while (y < n && !takes(y))
+            ++y;
         if (junkEnd_ != junkStart_)
             emitBroken(junkStart_, junkEnd_, 0);
         if (lettersRanOn(x, y)) {
@@ -282,15 +302,16 @@ void LineReader::walk()
     junkStart_ = junkEnd_ = 0;
 }
 
-void LineReader::takeRecord(std::size_t j)
+void LineReader::takeRecord(std::size_t s)
 {
-    const Node &node = nodes_[j];
-    const std::size_t s = node.pos;
+    LetterReading ends[4];
+    std::uint8_t digits = 0;
+    const int endCount = recordEnds(line_, s, ends, digits);
     LetterReading viable[4];
     std::size_t count = 0;
-    for (int e = 0; e < node.endCount; ++e) {
-        if (costFrom(s + node.ends[e].length, j + 1) == node.recordBest)
-            viable[count++] = node.ends[e];
+    for (int e = 0; e < endCount; ++e) {
+        if ((places_[s] >> e) & 1u)
+            viable[count++] = ends[e];
     }
     // Several readings read the rest equally well: the one after which the next record's answers
     // stand at their places with their prefixes.
@@ -337,22 +358,23 @@ void LineReader::takeRecord(std::size_t j)
         carriedAtLastEnd_ = static_cast<unsigned char>(line_[end - 1]);
         lastWasQuestion_ = false;
     } else {
-        emitQuestion(node, viable, count);
+        emitQuestion(s, digits, viable, count);
     }
     lastEnd_ = end;
 }
 
-void LineReader::emitQuestion(const Node &node, const LetterReading *readings, std::size_t count)
+void LineReader::emitQuestion(std::size_t s, std::uint8_t digits, const LetterReading *readings,
+                              std::size_t count)
 {
     Question q;
-    q.offset = offset_ + node.pos;
+    q.offset = offset_ + s;
     q.line = lineNumber_;
-    q.column = node.pos + 1;
+    q.column = s + 1;
     q.length = readings[0].length;
-    q.digits = node.digits;
+    q.digits = digits;
     q.fiftyFifty = readings[0].fiftyFifty;
     q.correct = readings[0].correct;
-    q.carriedBefore = carriedAfter(line_.substr(lastEnd_, node.pos - lastEnd_), carriedAtLastEnd_);
+    q.carriedBefore = carriedAfter(line_.substr(lastEnd_, s - lastEnd_), carriedAtLastEnd_);
     q.ambiguous = count > 1;
     if (q.ambiguous)
         into_->ambiguities.push_back(

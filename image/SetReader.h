@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,7 +108,9 @@ struct TextReading
     std::vector<Question> questions;
     std::vector<Ambiguity> ambiguities;
     std::vector<Broken> broken;
-    std::vector<std::uint64_t> textLines; // lines that hold no record at all, and are not empty
+    // Lines that hold no record at all, and are not empty. A text of lines of one character has
+    // one for every two bytes: kept in pieces of 32 bits, never copied whole to grow.
+    std::deque<std::uint32_t> textLines;
     std::uint64_t lines = 0;
 
     bool whole() const { return broken.empty() && ambiguities.empty(); }

@@ -120,6 +120,7 @@ private Q_SLOTS:
     void read_data();
     void read();
     void fullSet();
+    void craftedLine();
     void fields();
     void gameView();
     void oneLineAgain();
@@ -227,6 +228,40 @@ void TestReader::read_data()
     QTest::newRow("an empty line between, LF and CR")
         << kPlain + "\n\r" + third
         << L({"q 1:1 1.1 AC/C 10/05/80/05 len 155", "q 3:1 1.2 BC/B 10/05/80/05 len 155"});
+}
+
+// Digits and letters A to D over and over, "12345678ABCDA": a record could start at most places
+// and end four ways at each, which once cost the reader 48 bytes a byte. From the start, 144
+// characters reach the "2345678" of the twelfth repeat, then ABC and D (155) or ABCD and A
+// (156). After 155 the next record's digits are a whole "12345678": ABC and D end it at 156,
+// again and again, each also readable as ABCD and A (157), and only the last must be that to
+// end with the line. Every record but the last reads two ways, the first of them listed.
+void TestReader::craftedLine()
+{
+    const QByteArray unit = "12345678ABCDA";
+    const int records = 2000;
+    const QByteArray line = unit.repeated(24 * records / 2);
+    QCOMPARE(line.size(), 155 + 156 * (records - 2) + 157);
+    QStringList expected;
+    expected << QStringLiteral("q 1:1 1.1 ABC/D run 2345678 len 155 ambiguous ABC/D|ABCD/A");
+    for (int i = 1; i < records; ++i) {
+        const bool last = i + 1 == records;
+        const SetNumber n = setNumber(std::size_t(i));
+        expected << QStringLiteral("q 1:%1 %2.%3 %4 12/34/56/78 len %5%6")
+                        .arg(156 + 156 * (i - 1))
+                        .arg(n.series)
+                        .arg(n.question)
+                        .arg(last ? QStringLiteral("ABCD/A") : QStringLiteral("ABC/D"))
+                        .arg(last ? 157 : 156)
+                        .arg(last ? QString() : QStringLiteral(" ambiguous ABC/D|ABCD/A"));
+    }
+    QCOMPARE(describe(line, readText(str(line))), expected);
+    // The same line again with a line after it that ends sooner, by one repeat: 156 characters
+    // read only as ABCD and A.
+    const QByteArray text = line + "\r\n" + unit.repeated(12);
+    const QStringList both = describe(text, readText(str(text)));
+    QCOMPARE(both.mid(0, records), expected);
+    QCOMPARE(both.mid(records), QStringList{QStringLiteral("q 2:1 134.6 ABCD/A run 2345678 len 156")});
 }
 
 void TestReader::read()

@@ -186,6 +186,8 @@ private Q_SLOTS:
     void fiftyMegabytes();
     void unreadableChoice_data();
     void unreadableChoice();
+    void loadsLongestLine();
+    void saveBesideLongerLines();
     void fullDisk_data();
     void fullDisk();
     void memoryRunsOut_data();
@@ -300,6 +302,9 @@ void TestSurvives::unreadableChoice_data()
         << QStringLiteral("big") << QLocale().toString(zbornik::kMaxLoadBytes);
     QTest::newRow("a line one character longer than the text box takes")
         << QStringLiteral("long line") << QLocale().toString(zbornik::kMaxLoadLine);
+    // Such a line was once taken, and every key typed in it then took seconds.
+    QTest::newRow("a line of 1,048,576 characters")
+        << QStringLiteral("megabyte line") << QLocale().toString(zbornik::kMaxLoadLine);
 }
 
 void TestSurvives::unreadableChoice()
@@ -319,6 +324,8 @@ void TestSurvives::unreadableChoice()
         QVERIFY(sparse.resize(zbornik::kMaxLoadBytes + 1));
     } else if (how == QLatin1String("long line")) {
         QVERIFY(writeFile(chosen, "prvy\r\n" + QByteArray(zbornik::kMaxLoadLine + 1, 'x') + "\r\ntreti\r\n"));
+    } else if (how == QLatin1String("megabyte line")) {
+        QVERIFY(writeFile(chosen, "prvy\r\n" + QByteArray(1024 * 1024, 'x') + "\r\ntreti\r\n"));
     } else {
         QVERIFY(writeFile(chosen, "obsah\r\n"));
     }
@@ -345,6 +352,33 @@ void TestSurvives::unreadableChoice()
     QVERIFY2(dialogs->messages.first().contains(reason), qPrintable(dialogs->messages.first()));
     QCOMPARE(form->Richedit1->content(), QByteArray("operatorov text\r\n"));
     QVERIFY(form->isEnabled());
+}
+
+// As long as the image, the longest line the text box takes: a Save of the whole set of 210
+// questions of 155 characters writes 32,550.
+void TestSurvives::loadsLongestLine()
+{
+    const QByteArray file = "prvy\n" + QByteArray(zbornik::kMaxLoadLine, 'x') + "\ntreti";
+    QVERIFY(writeFile(path(QStringLiteral("in.txt")), file));
+    dialogs->chosenFile = path(QStringLiteral("in.txt"));
+    form->N1Click();
+    QCOMPARE(dialogs->messages, QStringList());
+    QCOMPARE(form->Richedit1->content(),
+             "prvy\r\n" + QByteArray(zbornik::kMaxLoadLine, 'x') + "\r\ntreti\r\n");
+}
+
+// Only Load keeps to the text box's lines: the folder's texty.txt, read before the first Save to
+// ask about it, may have lines up to 1,048,576 characters, as before.
+void TestSurvives::saveBesideLongerLines()
+{
+    const QByteArray old = "poznamka\r\n" + QByteArray(100 * 1000, 'x') + "\r\n";
+    QVERIFY(writeFile(path(kTextFileName), old));
+    form->Save1Click();
+    QCOMPARE(dialogs->threeWayQuestions.size(), 1);
+    QVERIFY2(dialogs->threeWayQuestions.first().contains(QStringLiteral("ma 2 ")),
+             qPrintable(dialogs->threeWayQuestions.first()));
+    QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
+    QCOMPARE(readFile(path(kTextFileName)), QByteArray("\r\n")); // No: the run's own line alone
 }
 
 void TestSurvives::fullDisk_data()

@@ -162,7 +162,7 @@ std::size_t width(const std::string &utf8)
 
 } // namespace
 
-std::vector<Finding> findings(std::string_view text, const TextReading &reading)
+std::vector<Finding> findings(std::string_view text, const TextReading &reading, bool lifelines)
 {
     struct Keyed
     {
@@ -180,6 +180,8 @@ std::vector<Finding> findings(std::string_view text, const TextReading &reading)
             all.push_back(
                 {lettersOffset,
                  {Finding::Ambiguous, q.line, lettersColumn, questionName(i) + " " + ambiguityText(*a)}});
+        if (!lifelines)
+            continue;
         const LifelineWarnings w = lifelineWarnings(lifelinesOf(lineOf(text, q), q));
         if (w.correctRemoved || w.leftAfterFiftyFifty) {
             LifelineWarnings letters = w;
@@ -208,15 +210,32 @@ std::vector<Finding> findings(std::string_view text, const TextReading &reading)
 std::string formatList(std::string_view text, const TextReading &reading, ListForm form)
 {
     using Row = std::vector<std::string>;
-    std::vector<Row> rows;
-    if (form == ListForm::Table)
-        rows.push_back({"line", "series", "number", "prize", "question", "A", "B", "C", "D", "phone-a-friend",
-                        "percentages", "50:50", "correct", "warnings"});
-    else
-        rows.push_back({"question", "A", "B", "C", "D", "phone-a-friend", "percentage A", "percentage B",
-                        "percentage C", "percentage D", "50:50", "correct", "line", "series", "number",
-                        "prize", "warnings"});
-    for (std::size_t i = 0; i < reading.questions.size(); ++i) {
+    const Row header =
+        form == ListForm::Table
+            ? Row{"line", "series", "number",         "prize",       "question", "A",       "B",
+                  "C",    "D",      "phone-a-friend", "percentages", "50:50",    "correct", "warnings"}
+            : Row{"question",
+                  "A",
+                  "B",
+                  "C",
+                  "D",
+                  "phone-a-friend",
+                  "percentage A",
+                  "percentage B",
+                  "percentage C",
+                  "percentage D",
+                  "50:50",
+                  "correct",
+                  "line",
+                  "series",
+                  "number",
+                  "prize",
+                  "warnings"};
+    // Each question's row is made when it is written (and, for the table, once before to
+    // measure it) into the same strings, rather than held all at once: a 64 MiB text has
+    // 440,000 of them.
+    Row row(header.size());
+    const auto rowOf = [&](std::size_t i) -> const Row & {
         const Question &q = reading.questions[i];
         const std::string_view line = lineOf(text, q);
         const SetNumber n = setNumber(i);
@@ -236,53 +255,91 @@ std::string formatList(std::string_view text, const TextReading &reading, ListFo
         } else {
             each[0] = std::string(p.digits);
         }
-        const std::string fifty = letters(q.fiftyFifty);
-        const std::string correct(1, char('A' + q.correct));
-        const std::string warnings = warningsOf(text, reading, i);
-        const std::string prize = std::to_string(prizeOf(n.question));
+        std::string fifty = letters(q.fiftyFifty);
+        std::string correct(1, char('A' + q.correct));
+        std::string warnings = warningsOf(text, reading, i);
+        std::string prize = std::to_string(prizeOf(n.question));
         if (form == ListForm::Table) {
-            const std::string pct =
+            std::string pct =
                 p.knownEach ? each[0] + "/" + each[1] + "/" + each[2] + "/" + each[3] : std::string(p.digits);
-            rows.push_back({std::to_string(q.line), std::to_string(n.series), std::to_string(n.question),
-                            prize, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], pct,
-                            fifty, correct, warnings});
+            row = {std::to_string(q.line), std::to_string(n.series), std::to_string(n.question),
+                   std::move(prize),       std::move(fields[0]),     std::move(fields[1]),
+                   std::move(fields[2]),   std::move(fields[3]),     std::move(fields[4]),
+                   std::move(fields[5]),   std::move(pct),           std::move(fifty),
+                   std::move(correct),     std::move(warnings)};
         } else {
-            rows.push_back({fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], each[0],
-                            each[1], each[2], each[3], fifty, correct, std::to_string(q.line),
-                            std::to_string(n.series), std::to_string(n.question), prize, warnings});
+            row = {std::move(fields[0]),   std::move(fields[1]),     std::move(fields[2]),
+                   std::move(fields[3]),   std::move(fields[4]),     std::move(fields[5]),
+                   std::move(each[0]),     std::move(each[1]),       std::move(each[2]),
+                   std::move(each[3]),     std::move(fifty),         std::move(correct),
+                   std::to_string(q.line), std::to_string(n.series), std::to_string(n.question),
+                   std::move(prize),       std::move(warnings)};
         }
-    }
+        return row;
+    };
+    const std::size_t count = reading.questions.size();
 
     std::string out;
     if (form == ListForm::Table) {
-        std::vector<std::size_t> widths(rows[0].size(), 0);
-        for (const Row &row : rows)
-            for (std::size_t c = 0; c < row.size(); ++c)
+        // The cells of every row back to back, each row's made once: the widths of the columns
+        // are known only after the last.
+        const std::size_t columns = header.size();
+        std::string cells;
+        std::vector<std::size_t> ends; // where each cell ends in `cells`
+        ends.reserve((count + 1) * columns);
+        std::vector<std::size_t> widths(columns, 0);
+        const auto keep = [&](const Row &row) {
+            for (std::size_t c = 0; c < columns; ++c) {
+                cells += row[c];
+                ends.push_back(cells.size());
                 widths[c] = std::max(widths[c], width(row[c]));
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            std::string line;
-            for (std::size_t c = 0; c < rows[r].size(); ++c) {
-                const std::string &cell = rows[r][c];
-                const std::string fill(widths[c] - width(cell), ' ');
-                const bool number = c < 4 && r > 0;
-                if (c > 0)
-                    line += "  ";
-                line += number ? fill + cell : cell + (c + 1 < rows[r].size() ? fill : "");
             }
-            while (!line.empty() && line.back() == ' ')
-                line.pop_back();
-            out += line + "\n";
+        };
+        keep(header);
+        for (std::size_t i = 0; i < count; ++i)
+            keep(rowOf(i));
+        std::size_t lineWidth = 0;
+        for (const std::size_t w : widths)
+            lineWidth += w + 2;
+        out.reserve((count + 1) * (lineWidth + 1));
+        std::size_t start = 0;
+        for (std::size_t r = 0; r <= count; ++r) {
+            const std::size_t lineStart = out.size();
+            for (std::size_t c = 0; c < columns; ++c) {
+                const std::size_t end = ends[r * columns + c];
+                const std::string_view cell(cells.data() + start, end - start);
+                start = end;
+                const std::size_t fill =
+                    widths[c] - std::size_t(std::count_if(cell.begin(), cell.end(),
+                                                          [](char ch) { return (ch & 0xC0) != 0x80; }));
+                if (c > 0)
+                    out += "  ";
+                if (c < 4 && r > 0) {
+                    out.append(fill, ' ');
+                    out += cell;
+                } else {
+                    out += cell;
+                    if (c + 1 < columns)
+                        out.append(fill, ' ');
+                }
+            }
+            while (out.size() > lineStart && out.back() == ' ')
+                out.pop_back();
+            out += '\n';
         }
         return out;
     }
-    for (const Row &row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
+    const auto write = [&](const Row &cells) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
             if (c > 0)
                 out += form == ListForm::Csv ? "," : "\t";
-            out += form == ListForm::Csv ? csvField(row[c]) : tsvField(row[c]);
+            out += form == ListForm::Csv ? csvField(cells[c]) : tsvField(cells[c]);
         }
         out += form == ListForm::Csv ? "\r\n" : "\n";
-    }
+    };
+    write(header);
+    for (std::size_t i = 0; i < count; ++i)
+        write(rowOf(i));
     return out;
 }
 

@@ -23,7 +23,8 @@ struct Finding
 };
 
 // Every finding, in the order of the text.
-std::vector<Finding> findings(std::string_view text, const TextReading &reading);
+// Without lifelines: only the broken places and ambiguous questions, as `list` reports them.
+std::vector<Finding> findings(std::string_view text, const TextReading &reading, bool lifelines = true);
 
 enum class ListForm { Table, Tsv, Csv };
 

@@ -572,10 +572,8 @@ int list(int argc, char **argv)
         return 2;
     }
     std::string notes;
-    for (const zbornik::Finding &f : zbornik::findings(text.bytes, reading)) {
-        if (f.kind != zbornik::Finding::Lifeline)
-            notes += findingLine(textName, f);
-    }
+    for (const zbornik::Finding &f : zbornik::findings(text.bytes, reading, false))
+        notes += findingLine(textName, f);
     if (text.cut)
         notes += cutNote(textName);
     std::fwrite(notes.data(), 1, notes.size(), stderr);
