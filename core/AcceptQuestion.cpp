@@ -3,6 +3,8 @@
 
 #include "AcceptQuestion.h"
 
+#include "PrizeLadder.h"
+
 #include <optional>
 
 namespace zbornik {
@@ -13,16 +15,11 @@ const QString kMsgSetComplete = QStringLiteral("Uz je koniec !!!!! daj save !!!!
 
 QString prizeCaption(int questionNumber)
 {
-    static const char *const captions[kQuestionsPerSeries] = {
-        "Prva otazka za 500 SK",           "Druha otazka za 1000 SK",       "Tretia otazka za 2000 SK",
-        "Stvrta otazka za 3000 SK",        "Piata otazka za 5000 SK",       "Siesta otazka za 10000 SK",
-        "Siedma otazka za 20000 SK",       "Osma otazka za 35000 SK",       "Deviata otazka za 60000 SK",
-        "Desiata otazka za 100000 SK",     "Jedenacta otazka za 200000 SK", "Dvanacta otazka za 400000 SK",
-        "Trininacta otazka za 1000000 SK", "Strnasta otazka za 2000000 SK", "Patnasta otazka za 5000000 SK",
-    };
-    if (questionNumber < 1 || questionNumber > kQuestionsPerSeries)
+    if (questionNumber < 1 || questionNumber > int(kPrizeLadder.size()))
         return {};
-    return QString::fromLatin1(captions[questionNumber - 1]);
+    const Prize &prize = kPrizeLadder[std::size_t(questionNumber - 1)];
+    return QLatin1String(prize.ordinal) + QStringLiteral(" otazka za ") + QString::number(prize.amount) +
+           QStringLiteral(" SK");
 }
 
 QString seriesMessage(int seriesNumber)

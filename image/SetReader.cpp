@@ -2,6 +2,7 @@
 #include "SetReader.h"
 
 #include "GameText.h"
+#include "PrizeLadder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -606,11 +607,10 @@ TextReading readText(std::string_view text)
 
 long prizeOf(int questionInSeries)
 {
-    static constexpr long kPrizes[kQuestionsPerSeries] = {500,    1000,   2000,    3000,    5000,
-                                                          10000,  20000,  35000,   60000,   100000,
-                                                          200000, 400000, 1000000, 2000000, 5000000};
-    return questionInSeries >= 1 && questionInSeries <= kQuestionsPerSeries ? kPrizes[questionInSeries - 1]
-                                                                            : 0;
+    static_assert(kPrizeLadder.size() == std::size_t(kQuestionsPerSeries));
+    return questionInSeries >= 1 && questionInSeries <= kQuestionsPerSeries
+               ? kPrizeLadder[std::size_t(questionInSeries - 1)].amount
+               : 0;
 }
 
 std::string_view recordField(std::string_view line, const Question &q, Slot slot)
