@@ -90,6 +90,25 @@ void finishInterruptedSave(TForm1 &form)
     }
 }
 
+Run::Run() = default;
+Run::Run(Run &&) noexcept = default;
+Run::~Run() = default;
+
+Run startUp()
+{
+    Run run;
+    // One Zbornik per folder: a second one would overwrite the first one's files and copies. The
+    // lock is one system call, taken before the window is built.
+    run.lock = std::make_unique<FolderLock>(currentFolder());
+    if (!takeWorkingFolder(*run.lock))
+        return run;
+    run.window = std::make_unique<TForm1>();
+    finishInterruptedSave(*run.window);
+    offerRecovery(*run.window);
+    run.window->show();
+    return run;
+}
+
 void offerRecovery(TForm1 &form)
 {
     // Said once here, and kept in the strip: Save still writes, but a kill loses the run's work.

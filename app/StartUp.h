@@ -4,9 +4,28 @@
 
 #include "FolderLock.h"
 
+#include <memory>
+
 class TForm1;
 
 namespace zbornik {
+
+// A run in the current folder: the folder held, and the window, which goes before the lock does.
+struct Run
+{
+    std::unique_ptr<FolderLock> lock;
+    std::unique_ptr<TForm1> window;
+
+    Run();
+    Run(Run &&) noexcept;
+    ~Run();
+};
+
+// The program's start once its application is made, for the program and for the tests that start
+// it as an operator would: takes the folder, builds the window, finishes or takes back a Save cut
+// short, offers back what an earlier run left unsaved, and shows the window. No window when
+// another Zbornik already runs in the folder: the operator has been told.
+Run startUp();
 
 // Takes the working folder for this run. False when another Zbornik already runs in it: the
 // operator has been told, and nothing has been touched. A lock that cannot be taken for any other

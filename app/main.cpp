@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "AppData.h"
 #include "CommandLine.h"
-#include "FolderLock.h"
 #include "QtTranslations.h"
 #include "StartUp.h"
-#include "Unit6.h"
 #include "WindowIcon.h"
 
 #include <QApplication>
@@ -34,14 +31,8 @@ int main(int argc, char *argv[])
     // The installed icon, so that the window shows it when run from the build tree too.
     QApplication::setWindowIcon(zbornik::windowIcon());
 
-    // One Zbornik per folder: a second one would overwrite the first one's files and copies. The
-    // lock is one system call, taken before the window is built.
-    zbornik::FolderLock lock(zbornik::currentFolder());
-    if (!zbornik::takeWorkingFolder(lock))
+    const zbornik::Run run = zbornik::startUp();
+    if (!run.window)
         return 1;
-    TForm1 Form1;
-    zbornik::finishInterruptedSave(Form1);
-    zbornik::offerRecovery(Form1);
-    Form1.show();
     return application.exec();
 }

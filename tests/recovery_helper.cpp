@@ -19,10 +19,8 @@
 // disk, and "importend" the same after the last row, before the import has ended.
 
 #include "AcceptQuestion.h"
-#include "AppData.h"
 #include "FakeDialogs.h"
 #include "FilePair.h"
-#include "FolderLock.h"
 #include "QuestionFixture.h"
 #include "RecoveryKeeper.h"
 #include "StartUp.h"
@@ -103,14 +101,11 @@ int main(int argc, char *argv[])
     dialogs.answer = yes;
     dialogs.threeWayAnswer = yes ? FakeDialogs::Answer::Yes : FakeDialogs::Answer::No;
 
-    // The same steps as the program's main().
-    zbornik::FolderLock lock(zbornik::currentFolder());
-    if (!zbornik::takeWorkingFolder(lock))
+    // The program's own start.
+    const zbornik::Run run = zbornik::startUp();
+    if (!run.window)
         return 1;
-    TForm1 form;
-    zbornik::finishInterruptedSave(form);
-    zbornik::offerRecovery(form);
-    form.show();
+    TForm1 &form = *run.window;
     sayState("started", form);
 
     if (end == "forever") {
