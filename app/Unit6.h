@@ -1,25 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The program's one window: its controls and the handlers their events run.
+// The program's one window: the entry panel, the text box, the buttons and the menu, and the
+// handlers their events run.
 #pragma once
 
-#include "EntryForm.h"
+#include "EntryPanel.h"
 #include "EntryState.h"
 #include "RecoveryKeeper.h"
 #include "SaveRules.h"
 
-#include <array>
 #include <memory>
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 
-class QAbstractButton;
 class QAction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QTimer;
 
 namespace zbornik {
@@ -30,24 +25,15 @@ class TextBox;
 } // namespace zbornik
 
 // The program's one window.
-class TForm1 : public QMainWindow, public zbornik::EntryForm
+class TForm1 : public QMainWindow, public zbornik::EntryPanel
 {
     Q_OBJECT
 
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // zbornik::EntryForm, on the real controls.
-    QByteArray fieldText(zbornik::Field field) const override;
-    void setFieldText(zbornik::Field field, const QByteArray &text) override;
-    QString counterCaption(zbornik::Field field) const override;
-    bool isMarked(zbornik::Mark mark) const override;
-    void clearMark(zbornik::Mark mark) override;
-    void setMark(zbornik::Mark mark, bool on) override;
-    void setPrizeCaption(const QString &caption) override;
+    // The entry panel's messages, in a box over the window.
     void showMessage(const QString &text) override;
-    void focusField(zbornik::Field field) override;
-    void focusMark(zbornik::Mark mark) override;
 
     // From now on the window keeps a recovery copy of the questions it has not saved, and shows
     // at once when the copy cannot be written.
@@ -64,35 +50,6 @@ public:
     // "Prehlad sady", made the first time it is asked for; nullptr until then.
     zbornik::SetOverview *setOverview() const { return overview_; }
 
-    QLabel *Label1 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label9 = nullptr;
-    QLabel *Label11 = nullptr;
-    QLabel *Label13 = nullptr;
-    QLabel *Label15 = nullptr;
-    QLabel *Label25 = nullptr;
-    QLabel *Label27 = nullptr;
-    QLabel *Label26 = nullptr;
-    QLabel *Label41 = nullptr;
-    QLabel *Label42 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    QLineEdit *Edit4 = nullptr;
-    QLineEdit *Edit5 = nullptr;
-    QLineEdit *Edit6 = nullptr;
-    QLineEdit *Edit7 = nullptr;
-    QLineEdit *Edit8 = nullptr;
-    QLineEdit *Edit9 = nullptr;
-    QLineEdit *Edit10 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QCheckBox *CheckBox2 = nullptr;
-    QCheckBox *CheckBox3 = nullptr;
-    QCheckBox *CheckBox4 = nullptr;
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QRadioButton *RadioButton3 = nullptr;
-    QRadioButton *RadioButton4 = nullptr;
     zbornik::TextBox *Richedit1 = nullptr;
     zbornik::RecordList *RichEdit2 = nullptr; // the HEX lines of the last Save, never shown
     QPushButton *Button1 = nullptr;
@@ -109,18 +66,6 @@ public Q_SLOTS:
     void Exit1Click();
     void showSetOverview();
 
-    // The counter handlers, one per field.
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void Button10Click();
-    void Button11Click();
-    void Button12Click();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -131,7 +76,6 @@ private:
     void bindEvents();
     void setFocusOrder();
     void createShortcuts();
-    void updateCounter(zbornik::Field field);
     void createStatusStrip(QWidget *client);
     void updateRecovery();
     // Save's steps around the texty.txt it replaces (SaveLoad.cpp).
@@ -142,7 +86,6 @@ private:
     void settleRecovery(const zbornik::TextStamp &written);
     // After a Load: asks whether the numbering goes on after the loaded set's questions.
     void offerNumberingAfter(const QByteArray &loaded);
-    QAbstractButton *markButton(zbornik::Mark mark) const;
 
     zbornik::SaveRules saveRules_;
     zbornik::EntryState::Subscription entryHeard_;
@@ -151,10 +94,6 @@ private:
     zbornik::SetOverview *overview_ = nullptr;
     QTimer *textBoxCopy_ = nullptr; // writes the text box into the copy at most every 2 s
 
-    std::array<QLineEdit *, zbornik::kFieldCount> fields_{};
-    std::array<QLabel *, zbornik::kFieldCount> counters_{};
-    std::array<QCheckBox *, 4> fiftyFifty_{};
-    std::array<QRadioButton *, 4> correct_{};
     bool placed_ = false;
     // A Save has said that the record of its renames could not be written.
     bool unrecordedTold_ = false;
