@@ -36,7 +36,7 @@ void ListingCommand::run()
         return;
     }
     // What the next Save writes: the text box and the lines that Save adds to it.
-    const QByteArray text = SaveRules::withLines(before, form_.saveRules().linesToAdd(before, PendingBlock));
+    const QByteArray text = SaveRules::withLines(before, entryState().linesToAdd(before));
     QString name = QDir::toNativeSeparators(QDir::current().absoluteFilePath(kTextFileName));
     if (entryState().unsavedCount() > 0)
         name += QStringLiteral(" po dalsom Save");

@@ -4,7 +4,6 @@
 #include "Unit6.h"
 
 #include "AcceptQuestion.h"
-#include "AppData.h"
 #include "Dialogs.h"
 #include "EntryState.h"
 #include "FilePair.h"
@@ -12,6 +11,7 @@
 #include "KeyboardBack.h"
 #include "KnownText.h"
 #include "RecordList.h"
+#include "SaveCommand.h"
 #include "SetNumbering.h"
 #include "StatusStrip.h"
 #include "StripTexts.h"
@@ -19,7 +19,6 @@
 #include "TextFile.h"
 #include "TextTally.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <memory>
@@ -31,6 +30,18 @@ using namespace zbornik;
 namespace {
 const QString kMsgSaved = QStringLiteral("Uz to je hotove.");
 
+// The text box as the Save's steps read and fill it.
+class TextBoxDocument final : public SaveDocument
+{
+public:
+    explicit TextBoxDocument(TextBox &box) : box_(box) {}
+    QByteArray content(bool *encodable) const override { return box_.content(encodable); }
+    bool setContent(const QByteArray &bytes) override { return box_.setContent(bytes); }
+
+private:
+    TextBox &box_;
+};
+
 // Whether two paths name one file, as a Load of the folder's own texty.txt by another path does.
 bool sameFile(const QString &a, const QString &b)
 {
@@ -41,101 +52,6 @@ bool sameFile(const QString &a, const QString &b)
 }
 
 } // namespace
-
-bool TForm1::loadFolderText(const FolderText &text)
-{
-    if (!Richedit1->setContent(text.bytes)) {
-        showMessage(QStringLiteral("Cannot load file \"%1\". The text box cannot hold its text unchanged; it "
-                                   "keeps what it had.")
-                        .arg(kTextFileName));
-        return false;
-    }
-    saveRules_.loaded();
-    entryState().loaded(text.stamp);
-    return true;
-}
-
-bool TForm1::keepAsideBeforeReplacing(const FolderText &text, QString *keptAside)
-{
-    const QString data = appDataFolder();
-    if (data.isEmpty()) {
-        showMessage(
-            QStringLiteral("texty.txt sa neda odlozit: chyba priecinok pre zalohy. Nic nie je ulozene."));
-        return false;
-    }
-    const QString key = folderKey(QDir::currentPath()) + QLatin1Char('.');
-    const QDateTime now = QDateTime::currentDateTime();
-    QString error;
-    const QString textAside = keepAside(data, key + kTextFileName, text.bytes, now, &error);
-    QString hexAside;
-    if (!textAside.isEmpty()) {
-        const FolderText hex = readFolderText(kHexFileName);
-        error = hex.error;
-        if (hex.exists)
-            hexAside = keepAside(data, key + kHexFileName, hex.bytes, now, &error);
-    }
-    if (!error.isEmpty()) {
-        showMessage(error + QStringLiteral("\nNic nie je ulozene."));
-        return false;
-    }
-    *keptAside =
-        hexAside.isEmpty()
-            ? QStringLiteral("Povodny texty.txt je odlozeny ako \"%1\".").arg(textAside)
-            : QStringLiteral("Povodne subory su odlozene ako \"%1\" a \"%2\".").arg(textAside, hexAside);
-    return true;
-}
-
-bool TForm1::keepTextBoxAside(const FolderText &text, QString *keptAside)
-{
-    // Yes puts the folder's texty.txt in the text box: what the box held (a hand edit, a
-    // correction, another file loaded) must not go with it.
-    bool ok = false;
-    const QByteArray box = Richedit1->content(&ok);
-    if (box.isEmpty() || box == text.bytes)
-        return true;
-    const QString data = appDataFolder();
-    QString error = data.isEmpty()
-                        ? QStringLiteral("Text z okna sa neda odlozit: chyba priecinok pre zalohy.")
-                        : QString();
-    QString aside;
-    if (error.isEmpty() && !ok)
-        error = QStringLiteral("Text z okna sa neda odlozit: ma znak, ktory windows-1250 nema.");
-    if (error.isEmpty())
-        aside = keepAside(data, folderKey(QDir::currentPath()) + QStringLiteral(".okno.txt"), box,
-                          QDateTime::currentDateTime(), &error);
-    if (aside.isEmpty()) {
-        showMessage(error + QStringLiteral("\nNic nie je ulozene."));
-        return false;
-    }
-    *keptAside = QStringLiteral("Text, ktory bol v okne, je odlozeny ako \"%1\".").arg(aside);
-    return true;
-}
-
-bool TForm1::mayReplaceText(QString *keptAside)
-{
-    const FolderText text = readFolderText(kTextFileName);
-    if (!text.error.isEmpty()) {
-        showMessage(text.error + QStringLiteral("\nNic nie je ulozene: texty.txt sa neda precitat, a tak ani "
-                                                "nahradit."));
-        return false;
-    }
-    // A file the run loaded or wrote holds only what the text box holds or dropped on purpose.
-    if (!text.exists || isKnown(entryState().knownText(), text.stamp))
-        return true;
-    const qsizetype questions = questionsIn(text.bytes);
-    if (questions == 0)
-        return true;
-    const QString question =
-        QStringLiteral(
-            "texty.txt v tomto priecinku ma %1 otazok, ktore v okne nie su. Pridat nove otazky za ne?")
-            .arg(questions);
-    switch (Dialogs::instance().askYesNoCancel(this, question)) {
-    case Dialogs::Answer::Yes: return keepTextBoxAside(text, keptAside) && loadFolderText(text);
-    case Dialogs::Answer::No: return keepAsideBeforeReplacing(text, keptAside);
-    case Dialogs::Answer::Cancel: break;
-    }
-    return false;
-}
 
 void TForm1::settleRecovery(const TextStamp &written)
 {
@@ -155,9 +71,21 @@ void TForm1::Save1Click()
     const KeyboardBack back(this);
     Dialogs::instance().beep();
     // A texty.txt this run does not know is asked about before anything is written.
-    QString keptAside;
-    if (!mayReplaceText(&keptAside))
+    TextBoxDocument document(*Richedit1);
+    const SaveStart start = startSave(entryState(), document, [this](const QString &question) {
+        switch (Dialogs::instance().askYesNoCancel(this, question)) {
+        case Dialogs::Answer::Yes: return SaveAnswer::Yes;
+        case Dialogs::Answer::No: return SaveAnswer::No;
+        case Dialogs::Answer::Cancel: break;
+        }
+        return SaveAnswer::Cancel;
+    });
+    if (!start.go) {
+        if (!start.message.isEmpty())
+            showMessage(start.message);
         return;
+    }
+    const QString &keptAside = start.keptAside;
     setEnabled(false);
     // The copy holds every accepted question before the files can, so that a kill in the Save
     // finds each in one of them.
@@ -170,18 +98,14 @@ void TForm1::Save1Click()
     bool taken = false;    // the text box has this Save's lines
     TextStamp writtenText; // texty.txt as this Save leaves it
     QString unrecorded;    // why the pair went without its record
-    const auto save = [this, &written, &taken, &writtenText, &unrecorded]() -> QString {
-        bool savable = false;
-        const QByteArray before = Richedit1->content(&savable);
-        if (!savable) {
-            return QStringLiteral(
-                "Cannot save: the text box holds a character that windows-1250 has no byte for.");
-        }
-        const QList<QByteArray> lines = saveRules_.takeLines(before, PendingBlock);
+    const auto save = [this, &document, &written, &taken, &writtenText, &unrecorded]() -> QString {
+        const SaveLines next = takeSaveLines(entryState(), document);
+        if (!next.error.isEmpty())
+            return next.error;
         taken = true;
-        for (const QByteArray &line : lines)
+        for (const QByteArray &line : next.lines)
             Richedit1->appendLine(line);
-        const QByteArray content = SaveRules::withLines(before, lines);
+        const QByteArray content = SaveRules::withLines(next.before, next.lines);
         written = content.size();
         const std::string hex =
             compileImage(std::string_view(content.constData(), std::size_t(content.size())));
@@ -257,7 +181,6 @@ void TForm1::N1Click()
                         .arg(path));
         return;
     }
-    saveRules_.loaded();
     // The folder's own texty.txt, loaded, is one the run knows from now on.
     entryState().loaded(sameFile(path, kTextFileName) ? stampOf(path, file.bytes) : TextStamp());
     // The question is a box of its own: nothing may stand over it.

@@ -80,11 +80,9 @@ QByteArray contentOf(const QTextDocument &document, bool *ok)
     return bytes;
 }
 
-SetOverview::SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox, StatusStrip *strip,
-                         std::function<qsizetype()> pendingFrom)
+SetOverview::SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox, StatusStrip *strip)
     : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow), form_(form), textBox_(textBox), strip_(strip),
-      pendingFrom_(std::move(pendingFrom)), model_(new SetModel(this)), table_(new QTableView(this)),
-      search_(new QLineEdit(this))
+      model_(new SetModel(this)), table_(new QTableView(this)), search_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("SetOverview"));
     setWindowTitle(QStringLiteral("Prehlad sady"));
@@ -190,7 +188,7 @@ void SetOverview::refresh()
     QByteArray text = contentOf(*textBox_->document(), &ok);
     refreshing_ = true;
     model_->setSet(ok ? std::move(text) : QByteArray(), PendingBlock, entryState().recordEnds(),
-                   pendingFrom_());
+                   entryState().inTextBoxUpTo());
     refreshing_ = false;
     if (was)
         selectPlace(was->first, was->second);
@@ -270,7 +268,7 @@ bool SetOverview::pendingHolds(const SetModel::Place &place) const
     if (place.pendingIndex < 0 || place.pendingIndex >= ends.size())
         return false;
     const qsizetype start = place.pendingIndex == 0 ? 0 : ends[place.pendingIndex - 1];
-    return start >= pendingFrom_() &&
+    return start >= entryState().inTextBoxUpTo() &&
            PendingBlock.mid(start, ends[place.pendingIndex] - start) == place.record;
 }
 

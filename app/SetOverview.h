@@ -31,9 +31,7 @@ class SetOverview : public QWidget
     Q_OBJECT
 
 public:
-    // `pendingFrom`: where the records of PendingBlock start that the text box does not hold yet.
-    SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox, StatusStrip *strip,
-                std::function<qsizetype()> pendingFrom);
+    SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox, StatusStrip *strip);
 
     // Reads the set afresh and shows the window, with the keyboard in its table.
     void showOverview();
@@ -78,7 +76,6 @@ private:
     EntryForm &form_;
     TextBox *textBox_;
     StatusStrip *strip_;
-    std::function<qsizetype()> pendingFrom_;
     SetModel *model_;
     QTableView *table_;
     QLineEdit *search_;

@@ -54,8 +54,8 @@ void restore(TForm1 &form, const UnsavedWork &work)
     } else if (!known.isNull() && !form.Richedit1->setContent(text.bytes)) {
         known = {};
     }
-    form.resumeSaves(work.savedOnce, textBoxDiffers ? qsizetype(work.recordsInTextBox) : 0);
-    entryState().restore(work.records, work.questionNumber, work.seriesNumber, known, textBoxDiffers);
+    entryState().restore(work.records, work.questionNumber, work.seriesNumber, known, textBoxDiffers,
+                         work.savedOnce, qsizetype(work.recordsInTextBox));
     form.setPrizeCaption(prizeCaption(QuestionNumber));
 }
 

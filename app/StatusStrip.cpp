@@ -8,7 +8,6 @@
 #include "HexImage.h"
 #include "KeyboardBack.h"
 #include "PlainLetters.h"
-#include "SaveRules.h"
 #include "TextBox.h"
 #include "TextTally.h"
 
@@ -54,9 +53,8 @@ void setWarningColour(QLabel *label, bool warning)
 
 } // namespace
 
-StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, const SaveRules &rules, TextBox *textBox)
-    : QObject(client), form_(form), rules_(rules), textBox_(textBox),
-      tally_(new TextTally(textBox->document(), this))
+StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, TextBox *textBox)
+    : QObject(client), form_(form), textBox_(textBox), tally_(new TextTally(textBox->document(), this))
 {
     // Below the text box and above "Dalsia otazka"; below "Save"; and the band at the bottom.
     status_ = makeLine(client, "StripStatus", 344, 322, 287);
@@ -212,7 +210,7 @@ void StatusStrip::showWithoutDiacriticsLink()
 
 void StatusStrip::textChanged()
 {
-    if (rules_.dependsOnText())
+    if (entryState().saveDependsOnText())
         textSettled_.start();
     showSet();
     showFill();
@@ -231,13 +229,13 @@ void StatusStrip::updateSaveAdds()
 {
     // Only then is the whole text box read, which a large text makes slow.
     QByteArray content;
-    if (rules_.dependsOnText()) {
+    if (entryState().saveDependsOnText()) {
         bool ok = false;
         content = textBox_->content(&ok);
         if (!ok)
             content.clear();
     }
-    const QList<QByteArray> lines = rules_.linesToAdd(content, PendingBlock);
+    const QList<QByteArray> lines = entryState().linesToAdd(content);
     saveAdds_ = addedSize(lines);
     saveAddsQuestions_ = 0;
     for (const QByteArray &line : lines)

@@ -20,7 +20,6 @@ class QWidget;
 namespace zbornik {
 
 class EntryForm;
-class SaveRules;
 class TextBox;
 class TextTally;
 
@@ -31,7 +30,7 @@ class StatusStrip : public QObject
 public:
     // Places the strip's lines in the free parts of `client`, clear of every control. The strip
     // hears of every accept, Save, Load and restore from the entry state itself.
-    StatusStrip(QWidget *client, const EntryForm &form, const SaveRules &rules, TextBox *textBox);
+    StatusStrip(QWidget *client, const EntryForm &form, TextBox *textBox);
 
     // A field or a mark may have changed.
     void refresh();
@@ -73,7 +72,6 @@ private:
     void showWithoutDiacriticsLink();
 
     const EntryForm &form_;
-    const SaveRules &rules_;
     TextBox *textBox_;
     TextTally *tally_;
     QString backupProblem_;           // why the recovery copy cannot be written

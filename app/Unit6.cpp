@@ -145,7 +145,7 @@ void TForm1::bindEvents()
 // state from the state itself.
 void TForm1::createStatusStrip(QWidget *client)
 {
-    strip_ = new StatusStrip(client, *this, saveRules_, Richedit1);
+    strip_ = new StatusStrip(client, *this, Richedit1);
     for (QLineEdit *field : fields())
         connect(field, &QLineEdit::textChanged, strip_, &StatusStrip::refresh);
     for (QCheckBox *mark : fiftyFiftyMarks())
@@ -258,8 +258,7 @@ void TForm1::Button1Click()
 void TForm1::showSetOverview()
 {
     if (!overview_) {
-        overview_ =
-            new SetOverview(this, *this, Richedit1, strip_, [this] { return saveRules_.takenUpTo(); });
+        overview_ = new SetOverview(this, *this, Richedit1, strip_);
         // Beside the main window, as far as the screen has room.
         const QRect room = screen()->availableGeometry();
         const int left =
@@ -300,7 +299,7 @@ void TForm1::updateRecovery()
     // Written before the operator types on, so that a kill from now on costs nothing accepted.
     UnsavedWork run;
     run.knownText = entryState().knownText().sha256;
-    run.savedOnce = saveRules_.savedOnce();
+    run.savedOnce = entryState().savedOnce();
     if (entryState().textBoxDiffers()) {
         bool whole = false;
         try {
@@ -308,7 +307,7 @@ void TForm1::updateRecovery()
             if (whole) {
                 run.textBox = std::move(content);
                 run.recordsInTextBox =
-                    std::max<qsizetype>(0, saveRules_.savedUpTo() - entryState().writtenUpTo());
+                    std::max<qsizetype>(0, entryState().inTextBoxUpTo() - entryState().writtenUpTo());
             }
         } catch (const std::bad_alloc &) {
             // The records are kept still; the text box's own copy waits for the next change.

@@ -6,7 +6,6 @@
 #include "EntryPanel.h"
 #include "EntryState.h"
 #include "RecoveryKeeper.h"
-#include "SaveRules.h"
 
 #include <memory>
 #include <QByteArray>
@@ -39,14 +38,6 @@ public:
     // at once when the copy cannot be written.
     void keepRecovery(std::unique_ptr<zbornik::RecoveryKeeper> keeper);
     zbornik::RecoveryKeeper *recovery() const { return recovery_.get(); }
-    // A recovery Yes: the next Save adds what the stopped run's next Save would have.
-    void resumeSaves(bool savedOnce, qsizetype recordsInTextBox)
-    {
-        saveRules_.resume(savedOnce, recordsInTextBox);
-    }
-
-    // What this run has put into the text box, for whatever shows what the next Save writes.
-    const zbornik::SaveRules &saveRules() const { return saveRules_; }
     // "Prehlad sady", made the first time it is asked for; nullptr until then.
     zbornik::SetOverview *setOverview() const { return overview_; }
 
@@ -78,16 +69,10 @@ private:
     void createShortcuts();
     void createStatusStrip(QWidget *client);
     void updateRecovery();
-    // Save's steps around the texty.txt it replaces (SaveLoad.cpp).
-    bool mayReplaceText(QString *keptAside);
-    bool loadFolderText(const zbornik::FolderText &text);
-    bool keepAsideBeforeReplacing(const zbornik::FolderText &text, QString *keptAside);
-    bool keepTextBoxAside(const zbornik::FolderText &text, QString *keptAside);
     void settleRecovery(const zbornik::TextStamp &written);
     // After a Load: asks whether the numbering goes on after the loaded set's questions.
     void offerNumberingAfter(const QByteArray &loaded);
 
-    zbornik::SaveRules saveRules_;
     zbornik::EntryState::Subscription entryHeard_;
     zbornik::StatusStrip *strip_ = nullptr;
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy

@@ -109,6 +109,7 @@ void EntryState::reset()
     ends_.clear();
     writtenUpTo_ = 0;
     inTextBoxUpTo_ = 0;
+    history_ = {};
     knownText_ = {};
     textBoxDiffers_ = false;
     editedSaved_ = 0;
@@ -140,8 +141,19 @@ void EntryState::saved(bool written, const TextStamp &text)
     notify(written ? EntryChange::Saved : EntryChange::SaveFailed);
 }
 
+QList<QByteArray> EntryState::linesToAdd(const QByteArray &contentBefore) const
+{
+    return SaveRules::linesToAdd(history_, inTextBoxUpTo_, contentBefore, PendingBlock);
+}
+
+QList<QByteArray> EntryState::takeLines(const QByteArray &contentBefore)
+{
+    return SaveRules::takeLines(history_, inTextBoxUpTo_, contentBefore, PendingBlock);
+}
+
 void EntryState::loaded(const TextStamp &text)
 {
+    SaveRules::loaded(history_);
     if (!text.isNull()) {
         knownText_ = text;
         textBoxDiffers_ = false;
@@ -170,7 +182,8 @@ void EntryState::continueAfter(int setQuestions)
 }
 
 void EntryState::restore(const QList<QByteArray> &records, int questionNumber, int seriesNumber,
-                         const TextStamp &text, bool textBoxDiffers)
+                         const TextStamp &text, bool textBoxDiffers, bool savedOnce,
+                         qsizetype recordsInTextBox)
 {
     PendingBlock.clear();
     ends_.clear();
@@ -181,7 +194,11 @@ void EntryState::restore(const QList<QByteArray> &records, int questionNumber, i
     QuestionNumber = questionNumber;
     SeriesNumber = seriesNumber;
     writtenUpTo_ = 0;
-    inTextBoxUpTo_ = 0;
+    // A new run: what the copy's run added before is in the text box or the files, not to be
+    // brought back; only how much of the records its text box holds goes on.
+    history_ = {};
+    history_.savedOnce = savedOnce;
+    inTextBoxUpTo_ = textBoxDiffers ? std::clamp<qsizetype>(recordsInTextBox, 0, PendingBlock.size()) : 0;
     knownText_ = text;
     textBoxDiffers_ = textBoxDiffers;
     editedSaved_ = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KnownText.h"
+#include "SaveRules.h"
 #include "SetReader.h"
 
 #include <QByteArray>
@@ -25,17 +26,17 @@ inline constexpr int kSeriesInSet = kSeriesPerSet;
 
 // What happened to the entry state, as its listeners hear it.
 enum class EntryChange {
-    Reset,      // back to the start of a run
-    Accepted,   // one more record in PendingBlock, the numbering advanced
-    Saved,      // a Save has put its lines into the text box and both its files in place
-    SaveFailed, // a Save has put its lines into the text box, but its files are as they were
-    Loaded,     // a Load has replaced the text box's content
-    Restored,   // PendingBlock and the numbering are those of a recovery copy
-    TakenBack,  // the newest records have left PendingBlock, the numbering stands where it did before them
-    Replaced,   // one unsaved record of PendingBlock corrected in place, the numbering as it was
-    Removed,    // one unsaved record taken out of PendingBlock, the numbering back by one
-    TextEdited, // the text box no longer holds the texty.txt the run knows
-    Renumbered, // the numbering goes on after the questions of a loaded set
+    Reset,       // back to the start of a run
+    Accepted,    // one more record in PendingBlock, the numbering advanced
+    Saved,       // a Save has put its lines into the text box and both its files in place
+    SaveFailed,  // a Save has put its lines into the text box, but its files are as they were
+    Loaded,      // a Load has replaced the text box's content
+    Restored,    // PendingBlock and the numbering are those of a recovery copy
+    TakenBack,   // the newest records have left PendingBlock, the numbering stands where it did before them
+    Replaced,    // one unsaved record of PendingBlock corrected in place, the numbering as it was
+    Removed,     // one unsaved record taken out of PendingBlock, the numbering back by one
+    TextEdited,  // the text box no longer holds the texty.txt the run knows
+    Renumbered,  // the numbering goes on after the questions of a loaded set
     SavedEdited, // a saved question corrected or taken out of the text box
 };
 
@@ -98,8 +99,9 @@ public:
     // so from now on they hold all of it, and the text box is the texty.txt of `text`.
     void saved(bool written, const TextStamp &text = {});
 
-    // A Load has replaced the text box's content; the entry state itself stays. `text`: the
-    // file was the folder's texty.txt, which the run now knows; null for any other file.
+    // A Load has replaced the text box's content; the entry state itself stays, and the next
+    // Save brings back what this run added and the new content lacks. `text`: the file was the
+    // folder's texty.txt, which the run now knows; null for any other file.
     void loaded(const TextStamp &text = {});
 
     // The next question is the one after `setQuestions` questions of a loaded set, 15 a series:
@@ -108,9 +110,12 @@ public:
 
     // The records of a recovery copy become PendingBlock, and the numbering theirs. None of them
     // is in the files. `text`: the folder's texty.txt, when it is the one the copy's run knew;
-    // `textBoxDiffers`: the text box holds the copy's own text instead.
+    // `textBoxDiffers`: the text box holds the copy's own text instead, and with it the first
+    // `recordsInTextBox` bytes of the records (none, in the folder's texty.txt). `savedOnce`: the
+    // copy's run had saved, so the next Save adds no empty line.
     void restore(const QList<QByteArray> &records, int questionNumber, int seriesNumber,
-                 const TextStamp &text = {}, bool textBoxDiffers = false);
+                 const TextStamp &text = {}, bool textBoxDiffers = false, bool savedOnce = false,
+                 qsizetype recordsInTextBox = 0);
 
     // The text box has changed in any way: from now on it may hold what no file does.
     void textBoxChanged();
@@ -134,6 +139,21 @@ public:
     // Takes record `index` out, under the same rule, and the numbering back by one question.
     bool remove(int index);
 
+    // The lines the next Save adds after `contentBefore`, the text box as "texty.txt" holds it.
+    // Asks only; changes nothing.
+    QList<QByteArray> linesToAdd(const QByteArray &contentBefore) const;
+    // The same lines, now taken as put into the text box: no later Save adds them again, whether
+    // or not this Save's files can be written. Told to the listeners by the saved() that follows.
+    QList<QByteArray> takeLines(const QByteArray &contentBefore);
+    // Whether linesToAdd hangs on the text box's content (a Load came after a Save that added
+    // records): what the next Save adds may then differ from what PendingBlock lacks.
+    bool saveDependsOnText() const { return SaveRules::dependsOnText(history_); }
+    // Whether a Save of this run, or of the run a recovery copy brought back, has added its line.
+    bool savedOnce() const { return history_.savedOnce; }
+    // How much of PendingBlock the text box holds: up to here a record is corrected in the text
+    // box and cannot be taken back; past it only PendingBlock has it.
+    qsizetype inTextBoxUpTo() const { return inTextBoxUpTo_; }
+
     // Where each record of PendingBlock ends, oldest first.
     const QList<qsizetype> &recordEnds() const { return ends_; }
     // How much of PendingBlock the files on disk hold since the last Save that wrote them.
@@ -153,7 +173,8 @@ private:
 
     QList<qsizetype> ends_;
     qsizetype writtenUpTo_ = 0;
-    qsizetype inTextBoxUpTo_ = 0; // PendingBlock up to here is in the text box since the last Save
+    qsizetype inTextBoxUpTo_ = 0; // PendingBlock up to here is in the text box
+    SaveHistory history_;
     TextStamp knownText_;
     bool textBoxDiffers_ = false;
     int editedSaved_ = 0;

@@ -20,54 +20,50 @@ bool holdsLine(const QByteArray &content, const QByteArray &line)
 
 } // namespace
 
-QList<QByteArray> SaveRules::linesToAdd(const QByteArray &contentBefore, const QByteArray &pendingBlock) const
+QList<QByteArray> SaveRules::linesToAdd(const SaveHistory &history, qsizetype inTextBoxUpTo,
+                                        const QByteArray &contentBefore, const QByteArray &pendingBlock)
 {
     QList<QByteArray> lines;
-    if (loadedSinceAdded_) {
+    if (history.loadedSinceAdded) {
         // A Load replaced the text box: bring back what this run added and the file lacks. An
         // empty line holds no record, so there is nothing to bring back.
-        for (const QByteArray &line : added_) {
+        for (const QByteArray &line : history.added) {
             if (!line.isEmpty() && !holdsLine(contentBefore, line))
                 lines.append(line);
         }
     }
     // Only the first Save adds a line with nothing new in it, as a Save right after start writes
     // one empty line.
-    const QByteArray fresh = pendingBlock.mid(savedUpTo_);
-    if (!saved_ || !fresh.isEmpty())
+    const QByteArray fresh = pendingBlock.mid(inTextBoxUpTo);
+    if (!history.savedOnce || !fresh.isEmpty())
         lines.append(fresh);
     return lines;
 }
 
-QList<QByteArray> SaveRules::takeLines(const QByteArray &contentBefore, const QByteArray &pendingBlock)
+QList<QByteArray> SaveRules::takeLines(SaveHistory &history, qsizetype &inTextBoxUpTo,
+                                       const QByteArray &contentBefore, const QByteArray &pendingBlock)
 {
-    QList<QByteArray> lines = linesToAdd(contentBefore, pendingBlock);
-    loadedSinceAdded_ = false;
-    const QByteArray fresh = pendingBlock.mid(savedUpTo_);
-    if (!saved_ || !fresh.isEmpty()) {
-        added_.append(fresh);
-        saved_ = true;
-        savedUpTo_ = pendingBlock.size();
+    QList<QByteArray> lines = linesToAdd(history, inTextBoxUpTo, contentBefore, pendingBlock);
+    history.loadedSinceAdded = false;
+    const QByteArray fresh = pendingBlock.mid(inTextBoxUpTo);
+    if (!history.savedOnce || !fresh.isEmpty()) {
+        history.added.append(fresh);
+        history.savedOnce = true;
+        inTextBoxUpTo = pendingBlock.size();
     }
     return lines;
 }
 
-void SaveRules::loaded()
+void SaveRules::loaded(SaveHistory &history)
 {
-    if (!added_.isEmpty())
-        loadedSinceAdded_ = true;
+    if (!history.added.isEmpty())
+        history.loadedSinceAdded = true;
 }
 
-void SaveRules::resume(bool savedOnce, qsizetype savedUpTo)
+bool SaveRules::dependsOnText(const SaveHistory &history)
 {
-    saved_ = savedOnce;
-    savedUpTo_ = savedUpTo;
-}
-
-bool SaveRules::dependsOnText() const
-{
-    return loadedSinceAdded_ && std::any_of(added_.cbegin(), added_.cend(),
-                                            [](const QByteArray &line) { return !line.isEmpty(); });
+    return history.loadedSinceAdded && std::any_of(history.added.cbegin(), history.added.cend(),
+                                                   [](const QByteArray &line) { return !line.isEmpty(); });
 }
 
 QByteArray SaveRules::withLines(QByteArray content, const QList<QByteArray> &lines)

@@ -71,7 +71,6 @@ void TestSaveRules::sequences()
     QFETCH(int, written);
 
     entryState().reset();
-    SaveRules rules;
     QByteArray content;
     QByteArray textFile; // "texty.txt" as the last Save that could write its files left it
     bool blocked = false;
@@ -81,7 +80,7 @@ void TestSaveRules::sequences()
         if (step == QLatin1String("q")) {
             entryState().accept("Q" + QByteArray::number(++questions));
         } else if (step == QLatin1String("save")) {
-            const Lines lines = rules.takeLines(content, PendingBlock);
+            const Lines lines = entryState().takeLines(content);
             seen.append(lines);
             content = SaveRules::withLines(content, lines);
             if (!blocked)
@@ -89,10 +88,10 @@ void TestSaveRules::sequences()
             entryState().saved(!blocked);
         } else if (step == QLatin1String("load:texty.txt")) {
             content = textFile;
-            rules.loaded();
+            entryState().loaded();
         } else if (step.startsWith(QLatin1String("load:"))) {
             content = step.mid(5).toLatin1().replace('|', "\r\n");
-            rules.loaded();
+            entryState().loaded();
         } else if (step == QLatin1String("block")) {
             blocked = true;
         } else if (step == QLatin1String("unblock")) {
@@ -110,15 +109,17 @@ void TestSaveRules::sequences()
 // twice gives the same answer and leaves the Save itself as it would have been.
 void TestSaveRules::askingChangesNothing()
 {
-    SaveRules rules;
-    const QByteArray pending = "Q1Q2";
-    QCOMPARE(rules.linesToAdd({}, pending), Lines{"Q1Q2"});
-    QCOMPARE(rules.linesToAdd({}, pending), Lines{"Q1Q2"});
-    QCOMPARE(rules.takeLines({}, pending), Lines{"Q1Q2"});
-    QCOMPARE(rules.linesToAdd("Q1Q2\r\n", pending), Lines{});
+    EntryState &rules = entryState();
+    rules.reset();
+    rules.accept("Q1");
+    rules.accept("Q2");
+    QCOMPARE(rules.linesToAdd({}), Lines{"Q1Q2"});
+    QCOMPARE(rules.linesToAdd({}), Lines{"Q1Q2"});
+    QCOMPARE(rules.takeLines({}), Lines{"Q1Q2"});
+    QCOMPARE(rules.linesToAdd("Q1Q2\r\n"), Lines{});
     rules.loaded();
-    QCOMPARE(rules.linesToAdd("Ina\r\n", pending), Lines{"Q1Q2"});
-    QCOMPARE(rules.linesToAdd("Ina\r\n", pending), Lines{"Q1Q2"});
+    QCOMPARE(rules.linesToAdd("Ina\r\n"), Lines{"Q1Q2"});
+    QCOMPARE(rules.linesToAdd("Ina\r\n"), Lines{"Q1Q2"});
 }
 
 QTEST_GUILESS_MAIN(TestSaveRules)

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// The steps of a Save that decide, without a window: whether the folder's texty.txt may be
+// replaced (and the question when it is one this run does not know), what is kept aside first,
+// and which lines the text box gets. The window writes the files and shows the boxes.
+#pragma once
+
+#include "EntryState.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace zbornik {
+
+// The text box as a Save needs it: its content as windows-1250 bytes.
+class SaveDocument
+{
+public:
+    virtual ~SaveDocument() = default;
+    // The whole content; `*encodable` false when it holds a character windows-1250 has no byte for.
+    virtual QByteArray content(bool *encodable) const = 0;
+    // The whole content replaced; false when the box cannot hold `bytes` unchanged (it keeps what it had).
+    virtual bool setContent(const QByteArray &bytes) = 0;
+};
+
+enum class SaveAnswer { Yes, No, Cancel };
+// Asks the operator `question` with Yes, No and Cancel.
+using SaveQuestion = std::function<SaveAnswer(const QString &question)>;
+
+// Whether a Save may go on to write its files.
+struct SaveStart
+{
+    bool go = false;
+    QString message;   // when it may not: the box that says why (none after Cancel)
+    QString keptAside; // when it may: what was kept aside where, said once the files are written
+};
+
+// Before anything is written: a texty.txt in the folder that this run neither loaded nor wrote
+// (or that has changed on disk since), holding questions, is asked about. Yes keeps the text box
+// aside (when it holds other than the file) and loads the file into it, so the Save adds to it;
+// No keeps the file and the image aside, for the Save to replace them; Cancel saves nothing.
+SaveStart startSave(EntryState &state, SaveDocument &document, const SaveQuestion &ask);
+
+// The lines this Save adds to the text box, taken (EntryState::takeLines) after `before`, the
+// box's content; or `error` and nothing taken when the content cannot be saved.
+struct SaveLines
+{
+    QString error;
+    QByteArray before;
+    QList<QByteArray> lines;
+};
+SaveLines takeSaveLines(EntryState &state, const SaveDocument &document);
+
+} // namespace zbornik
