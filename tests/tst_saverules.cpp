@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: MIT
-// What each Save adds to the text box, through every sequence of accepts, Saves and Loads that
-// matters, without a window or a file: the text box is a byte array here, as "texty.txt" holds it,
-// and the files are what the last Save that could write them left.
+// What each Save adds to the text box, through every sequence of accepts, Saves, Loads and kills
+// that matters, without a window: the text box is a byte array here, as "texty.txt" holds it, and
+// the files are what the last Save that could write them left. Then the question a Save asks
+// about a texty.txt the run does not know, on real files in a scratch folder.
 
 #include "EntryState.h"
+#include "FilePair.h"
+#include "KnownText.h"
+#include "RecoveryCodec.h"
+#include "SaveCommand.h"
 #include "SaveRules.h"
+#include "TestFiles.h"
 
+#include <QDirIterator>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zbornik;
@@ -20,11 +28,23 @@ private Q_SLOTS:
     void sequences_data();
     void sequences();
     void askingChangesNothing();
+    void initTestCase();
+    void cleanupTestCase();
+    void saveQuestion_data();
+    void saveQuestion();
+    void unsavableTextBox();
+
+private:
+    QTemporaryDir scratch_;
+    QString folderBefore_;
+    QByteArray homeBefore_, dataBefore_;
 };
 
 // Steps, separated by spaces: "q" accepts a question (records are Q1, Q2...), "save" saves,
 // "load:TEXT" loads a file holding TEXT ("|" is a line break), "load:texty.txt" loads the file
-// the last Save wrote, "block" makes every Save's files fail to be written until "unblock".
+// the last Save wrote, "block" makes every Save's files fail to be written until "unblock",
+// "kill" ends the run and starts the next with its recovery copy (answered Yes), as the window
+// writes and reads it, "undo" asks to take the newest question back.
 void TestSaveRules::sequences_data()
 {
     QTest::addColumn<QString>("steps");
@@ -61,6 +81,22 @@ void TestSaveRules::sequences_data()
         << QByteArray("B\r\nQ1\r\nQ2\r\n") << 4;
     QTest::newRow("a failed Save leaves the files' share where it was")
         << "q save q block save" << QList<Lines>{{"Q1"}, {"Q2"}} << QByteArray("Q1\r\n") << 2;
+    QTest::newRow("a kill before any Save: the first Save still adds its empty line")
+        << "q kill save" << QList<Lines>{{"Q1"}} << QByteArray("Q1\r\n") << 2;
+    QTest::newRow("a kill after a Save that added nothing: no empty line again")
+        << "save kill save" << QList<Lines>{{""}, {}} << QByteArray("\r\n") << 0;
+    QTest::newRow("saved, a question, a kill: the next Save adds only that one")
+        << "q save q kill save" << QList<Lines>{{"Q1"}, {"Q2"}} << QByteArray("Q1\r\nQ2\r\n") << 2;
+    QTest::newRow("failed Save, a kill: the retry adds nothing the text box holds")
+        << "q block save kill unblock save" << QList<Lines>{{"Q1"}, {}} << QByteArray("Q1\r\n") << 2;
+    QTest::newRow("failed Save, a kill, one question more: only that one is added")
+        << "q block save kill unblock q save" << QList<Lines>{{"Q1"}, {"Q2"}} << QByteArray("Q1\r\nQ2\r\n")
+        << 4;
+    QTest::newRow("failed Save, a kill: a question the text box holds is not taken back")
+        << "q block save kill undo q unblock save" << QList<Lines>{{"Q1"}, {"Q2"}}
+        << QByteArray("Q1\r\nQ2\r\n") << 4;
+    QTest::newRow("a question since the failed Save, a kill: undo takes back that one alone")
+        << "q block save q kill undo unblock save" << QList<Lines>{{"Q1"}, {}} << QByteArray("Q1\r\n") << 2;
 }
 
 void TestSaveRules::sequences()
@@ -92,6 +128,28 @@ void TestSaveRules::sequences()
         } else if (step.startsWith(QLatin1String("load:"))) {
             content = step.mid(5).toLatin1().replace('|', "\r\n");
             entryState().loaded();
+        } else if (step == QLatin1String("kill")) {
+            // What the window's recovery copy carries, and the new run's Yes.
+            UnsavedWork run;
+            run.records = entryState().unsavedRecords();
+            run.questionNumber = QuestionNumber;
+            run.seriesNumber = SeriesNumber;
+            run.savedOnce = entryState().savedOnce();
+            if (content != textFile) {
+                run.textBox = content;
+                run.recordsInTextBox =
+                    std::max<qsizetype>(0, entryState().inTextBoxUpTo() - entryState().writtenUpTo());
+            }
+            QString fault;
+            const std::optional<UnsavedWork> copy = decodeRecovery(encodeRecovery(run), &fault);
+            QVERIFY2(copy, qPrintable(fault));
+            entryState().reset();
+            entryState().restore(copy->records, copy->questionNumber, copy->seriesNumber, {},
+                                 bool(copy->textBox), copy->savedOnce, copy->recordsInTextBox);
+            content = copy->textBox.value_or(textFile);
+        } else if (step == QLatin1String("undo")) {
+            if (entryState().takeBack(1))
+                --questions;
         } else if (step == QLatin1String("block")) {
             blocked = true;
         } else if (step == QLatin1String("unblock")) {
@@ -120,6 +178,238 @@ void TestSaveRules::askingChangesNothing()
     rules.loaded();
     QCOMPARE(rules.linesToAdd("Ina\r\n"), Lines{"Q1Q2"});
     QCOMPARE(rules.linesToAdd("Ina\r\n"), Lines{"Q1Q2"});
+}
+
+void TestSaveRules::initTestCase()
+{
+    QVERIFY(scratch_.isValid());
+    // The kept-aside copies go to the data folder: a scratch one, never the real HOME's.
+    homeBefore_ = qgetenv("HOME");
+    dataBefore_ = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(scratch_.filePath(QStringLiteral("home"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch_.filePath(QStringLiteral("data"))));
+    QVERIFY(QDir().mkpath(scratch_.filePath(QStringLiteral("home"))));
+    QVERIFY(QDir().mkpath(scratch_.filePath(QStringLiteral("data"))));
+    folderBefore_ = QDir::currentPath();
+}
+
+void TestSaveRules::cleanupTestCase()
+{
+    QDir::setCurrent(folderBefore_);
+    qputenv("HOME", homeBefore_);
+    qputenv("XDG_DATA_HOME", dataBefore_);
+}
+
+namespace {
+
+// The text box as bytes: what it holds, whether all of it has a windows-1250 byte, and whether it
+// takes a new content.
+class ByteDocument final : public SaveDocument
+{
+public:
+    QByteArray bytes;
+    bool encodable = true;
+    bool holds = true;
+    QByteArray content(bool *ok) const override
+    {
+        *ok = encodable;
+        return bytes;
+    }
+    bool setContent(const QByteArray &content) override
+    {
+        if (holds)
+            bytes = content;
+        return holds;
+    }
+};
+
+// Every file kept aside under the scratch data folder whose name has `part`: its bytes, or empty.
+QList<QByteArray> keptAside(const QString &data, const QString &part, QString *path)
+{
+    QList<QByteArray> found;
+    QDirIterator it(data, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (QFileInfo(file).fileName().contains(part)) {
+            found.append(testfiles::readFile(file));
+            *path = file;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// How the run knows the folder's texty.txt: "none" (never loaded or written), "known" (loaded as
+// it stands), "changed" (loaded, then written over by another program), "absent" (no file).
+void TestSaveRules::saveQuestion_data()
+{
+    QTest::addColumn<QString>("knows");
+    QTest::addColumn<QByteArray>("onDisk"); // texty.txt in the folder
+    QTest::addColumn<QByteArray>("hex");    // temxyzbg.hex beside it; empty: none
+    QTest::addColumn<QByteArray>("box");    // the text box before Save
+    QTest::addColumn<bool>("holds");        // the text box takes the file's text
+    QTest::addColumn<QString>("answer");    // to the question, if it comes
+    QTest::addColumn<int>("asked");         // the questions the text names; 0: not asked
+    QTest::addColumn<bool>("go");           // the Save goes on to write
+    QTest::addColumn<QByteArray>("boxAfter");
+    QTest::addColumn<QByteArray>("textAside"); // texty.txt kept aside; empty: none
+    QTest::addColumn<QByteArray>("hexAside");  // the image kept aside; empty: none
+    QTest::addColumn<QByteArray>("boxAside");  // the text box kept aside; empty: none
+
+    const QByteArray old = "Stara\r\nsada\r\n";
+    const QByteArray hex = ":00000001FF\r\n";
+    const QByteArray box = "Moja\r\n";
+    // clang-format off
+    QTest::newRow("no texty.txt: nothing asked")
+        << "absent" << QByteArray() << QByteArray() << box << true << "Cancel"
+        << 0 << true << box << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("known texty.txt: replaced unasked")
+        << "known" << old << hex << box << true << "Cancel"
+        << 0 << true << box << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("unknown with empty lines only: replaced unasked")
+        << "none" << QByteArray("\r\n\r\n") << hex << box << true << "Cancel"
+        << 0 << true << box << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("unknown, Yes: the file in the text box, the box kept aside")
+        << "none" << old << hex << box << true << "Yes"
+        << 2 << true << old << QByteArray() << QByteArray() << box;
+    QTest::newRow("unknown, Yes, the box holds the file already: nothing kept aside")
+        << "none" << old << hex << old << true << "Yes"
+        << 2 << true << old << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("unknown, Yes, an empty box: nothing kept aside")
+        << "none" << old << hex << QByteArray() << true << "Yes"
+        << 2 << true << old << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("unknown, Yes, the box cannot take the file: nothing saved, the box kept aside")
+        << "none" << old << hex << box << false << "Yes"
+        << 2 << false << box << QByteArray() << QByteArray() << box;
+    QTest::newRow("unknown, No: both files kept aside, the box stays")
+        << "none" << old << hex << box << true << "No"
+        << 2 << true << box << old << hex << QByteArray();
+    QTest::newRow("unknown, No, no image: the text alone kept aside")
+        << "none" << old << QByteArray() << box << true << "No"
+        << 2 << true << box << old << QByteArray() << QByteArray();
+    QTest::newRow("unknown, Cancel: nothing saved, nothing kept")
+        << "none" << old << hex << box << true << "Cancel"
+        << 2 << false << box << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("changed on disk since it was loaded, Yes: asked as unknown")
+        << "changed" << old << hex << box << true << "Yes"
+        << 3 << true << QByteArray("Stara\r\nsada\r\ninak\r\n") << QByteArray() << QByteArray() << box;
+    QTest::newRow("changed on disk, No: kept aside as it is now")
+        << "changed" << old << hex << box << true << "No"
+        << 3 << true << box << QByteArray("Stara\r\nsada\r\ninak\r\n") << hex << QByteArray();
+    QTest::newRow("changed on disk, Cancel")
+        << "changed" << old << hex << box << true << "Cancel"
+        << 3 << false << box << QByteArray() << QByteArray() << QByteArray();
+    // clang-format on
+}
+
+void TestSaveRules::saveQuestion()
+{
+    QFETCH(QString, knows);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, hex);
+    QFETCH(QByteArray, box);
+    QFETCH(bool, holds);
+    QFETCH(QString, answer);
+    QFETCH(int, asked);
+    QFETCH(bool, go);
+    QFETCH(QByteArray, boxAfter);
+    QFETCH(QByteArray, textAside);
+    QFETCH(QByteArray, hexAside);
+    QFETCH(QByteArray, boxAside);
+
+    // A folder and a data folder of its own for each row.
+    const QString folder = scratch_.filePath(
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+    const QString data = scratch_.filePath(QStringLiteral("data"));
+    QVERIFY(QDir(data).removeRecursively());
+    QVERIFY(QDir().mkpath(data));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir::setCurrent(folder));
+    entryState().reset();
+    if (knows != QLatin1String("absent"))
+        QVERIFY(testfiles::writeFile(kTextFileName, onDisk));
+    if (!hex.isEmpty())
+        QVERIFY(testfiles::writeFile(kHexFileName, hex));
+    if (knows == QLatin1String("known") || knows == QLatin1String("changed"))
+        entryState().loaded(stampOf(kTextFileName, onDisk));
+    if (knows == QLatin1String("changed"))
+        QVERIFY(testfiles::writeFile(kTextFileName, onDisk + "inak\r\n"));
+    const QByteArray fileBefore = testfiles::readFile(kTextFileName);
+
+    ByteDocument document;
+    document.bytes = box;
+    document.holds = holds;
+    QStringList questions;
+    const SaveStart start = startSave(entryState(), document, [&](const QString &question) {
+        questions.append(question);
+        return answer == QLatin1String("Yes")  ? SaveAnswer::Yes
+               : answer == QLatin1String("No") ? SaveAnswer::No
+                                               : SaveAnswer::Cancel;
+    });
+
+    const QStringList expectedQuestions =
+        asked == 0
+            ? QStringList()
+            : QStringList{QStringLiteral("texty.txt v tomto priecinku ma %1 otazok, ktore v okne nie su. "
+                                         "Pridat nove otazky za ne?")
+                              .arg(asked)};
+    QCOMPARE(questions, expectedQuestions);
+    QCOMPARE(start.go, go);
+    QCOMPARE(document.bytes, boxAfter);
+    // The question only decides: the folder's files are as they were.
+    QCOMPARE(testfiles::readFile(kTextFileName), fileBefore);
+
+    QString textPath, hexPath, boxPath;
+    const QList<QByteArray> texts = keptAside(data, QStringLiteral(".texty.txt."), &textPath);
+    const QList<QByteArray> hexes = keptAside(data, QStringLiteral(".temxyzbg.hex."), &hexPath);
+    const QList<QByteArray> boxes = keptAside(data, QStringLiteral(".okno.txt."), &boxPath);
+    QCOMPARE(texts, textAside.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{textAside});
+    QCOMPARE(hexes, hexAside.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{hexAside});
+    QCOMPARE(boxes, boxAside.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{boxAside});
+
+    // What the operator is told: after a Save that goes, where its copies are; before one that
+    // does not, why (nothing after a Cancel).
+    QString said;
+    if (!hexAside.isEmpty())
+        said = QStringLiteral("Povodne subory su odlozene ako \"%1\" a \"%2\".").arg(textPath, hexPath);
+    else if (!textAside.isEmpty())
+        said = QStringLiteral("Povodny texty.txt je odlozeny ako \"%1\".").arg(textPath);
+    else if (!boxAside.isEmpty() && go)
+        said = QStringLiteral("Text, ktory bol v okne, je odlozeny ako \"%1\".").arg(boxPath);
+    QCOMPARE(start.keptAside, go ? said : QString());
+    const QString refusal =
+        !holds ? QStringLiteral("Cannot load file \"texty.txt\". The text box cannot hold its "
+                                "text unchanged; it keeps what it had.")
+               : QString();
+    QCOMPARE(start.message, go ? QString() : refusal);
+
+    // Yes makes the folder's file the one the run knows, so the next Save replaces it unasked.
+    const bool loaded = answer == QLatin1String("Yes") && go && asked > 0;
+    const TextStamp now = stampOf(kTextFileName, fileBefore);
+    QCOMPARE(!now.isNull() && entryState().knownText() == now, loaded || knows == QLatin1String("known"));
+    if (loaded)
+        QVERIFY(!entryState().textBoxDiffers());
+}
+
+// A text box holding a character windows-1250 has no byte for is not saved, and nothing is taken.
+void TestSaveRules::unsavableTextBox()
+{
+    entryState().reset();
+    entryState().accept("Q1");
+    ByteDocument document;
+    document.bytes = "Moja\r\n";
+    document.encodable = false;
+    const SaveLines refused = takeSaveLines(entryState(), document);
+    QCOMPARE(
+        refused.error,
+        QStringLiteral("Cannot save: the text box holds a character that windows-1250 has no byte for."));
+    QCOMPARE(refused.lines, Lines{});
+    document.encodable = true;
+    const SaveLines taken = takeSaveLines(entryState(), document);
+    QCOMPARE(taken.error, QString());
+    QCOMPARE(taken.before, QByteArray("Moja\r\n"));
+    QCOMPARE(taken.lines, Lines{"Q1"});
 }
 
 QTEST_GUILESS_MAIN(TestSaveRules)
