@@ -12,6 +12,8 @@
 #include "QuestionFixture.h"
 #include "Recovery.h"
 #include "RecoveryKeeper.h"
+#include "SetModel.h"
+#include "SetOverview.h"
 #include "StartUp.h"
 #include "TestFiles.h"
 #include "TextBox.h"
@@ -93,6 +95,7 @@ private Q_SLOTS:
     void killedDuringImport_data();
     void killedDuringImport();
     void failedSaveThenStopped();
+    void failedSaveKilledThenYes();
     void secondInstanceRefused();
     void staleLockTakenOver();
     void secondWindow_data();
@@ -783,6 +786,68 @@ void TestRecovery::failedSaveThenStopped()
 
     QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Uz to je hotove.")});
     QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 2) + "\r\n");
+    QVERIFY(!QFileInfo::exists(recoveryPath()));
+}
+
+// A Save whose image cannot be written leaves its questions in the text box and the recovery copy
+// alone; a kill then, and a Yes at the next start, must bring each of them back once: once in
+// "Prehlad sady", once in the texty.txt of the next Save, beside what is accepted after.
+void TestRecovery::failedSaveKilledThenYes()
+{
+    QVERIFY(QDir().mkdir(dir->filePath(kHexFileName)));
+    QProcess *first = start({QStringLiteral("yes"), QStringLiteral("3"), QStringLiteral("1"),
+                             QStringLiteral("savewait"), QStringLiteral("0")});
+    QVERIFY(waitForDone(first));
+    // The text box's copy follows the records' a moment later: the kill comes once it is there.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const auto work = zbornik::decodeRecovery(readFile(recoveryPath()), nullptr);
+            return work && work->textBox && *work->textBox == records(1, 3) + "\r\n";
+        }(),
+        10000);
+    QCOMPARE(first->state(), QProcess::Running);
+    first->kill();
+    QVERIFY(first->waitForFinished(10000));
+    QCOMPARE(first->exitStatus(), QProcess::CrashExit);
+    QVERIFY(!QFileInfo::exists(dir->filePath(kTextFileName)));
+    QVERIFY(QDir().rmdir(dir->filePath(kHexFileName)));
+
+    FakeDialogs dialogs;
+    dialogs.answer = true;
+    TForm1 form;
+    zbornik::finishInterruptedSave(form);
+    zbornik::offerRecovery(form);
+    QCOMPARE(dialogs.questions.size(), 1);
+    QVERIFY2(
+        dialogs.questions.first().startsWith(QLatin1String("Nasli sa 3 neulozene otazky a zmeneny text z ")),
+        qPrintable(dialogs.questions.first()));
+    QCOMPARE(form.Richedit1->content(), records(1, 3) + "\r\n");
+
+    const auto listed = [&form] {
+        form.showSetOverview();
+        const QAbstractItemModel *model = form.setOverview()->model();
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts.append(model->data(model->index(row, zbornik::SetModel::QuestionText)).toString());
+        return texts;
+    };
+    const auto texts = [](int count) {
+        QStringList expected;
+        for (int n = 1; n <= count; ++n)
+            expected.append(QString::fromLatin1(questions::questionText(n)));
+        return expected;
+    };
+    QCOMPARE(listed(), texts(3));
+    questions::acceptQuestion(form, 4);
+    QCOMPARE(listed(), texts(4));
+
+    form.Save1Click();
+    form.recovery()->waitForDisk();
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    const QByteArray expected = records(1, 3) + "\r\n" + records(4, 1) + "\r\n";
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), expected);
+    QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(expected));
+    QCOMPARE(listed(), texts(4));
     QVERIFY(!QFileInfo::exists(recoveryPath()));
 }
 
