@@ -20,6 +20,7 @@
 #include "ToolRun.h"
 #include "Unit6.h"
 
+#include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -838,6 +839,23 @@ void TestRecovery::failedSaveKilledThenYes()
         return expected;
     };
     QCOMPARE(listed(), texts(3));
+
+    // An import of two rows, and Ctrl+Z right after it, take back those two and nothing the text
+    // box holds.
+    QByteArray csv = "Otazka;A;B;C;D;Znamy;A %;B %;C %;D %;50:50;Spravna\r\n";
+    for (int n = 4; n <= 5; ++n)
+        csv += questions::questionText(n) + ";Prva;Druha;Tretia;Stvrta;Volaj mi;10;20;80;50;BD;B\r\n";
+    QVERIFY(writeFile(dir->filePath(QStringLiteral("import.csv")), csv));
+    dialogs.chosenCsv = dir->filePath(QStringLiteral("import.csv"));
+    form.findChild<QAction *>(QStringLiteral("ImportKey"))->trigger();
+    QCOMPARE(listed(), texts(5));
+    form.findChild<QAction *>(QStringLiteral("TakeBackImportKey"))->trigger();
+    QCOMPARE(listed(), texts(3));
+    QCOMPARE(dialogs.messages.size(), 2); // the import's summary and the take-back's
+    QVERIFY2(dialogs.messages.last().startsWith(QLatin1String("Import je vrateny, odobratych otazok: 2.")),
+             qPrintable(dialogs.messages.last()));
+    dialogs.messages.clear();
+
     questions::acceptQuestion(form, 4);
     QCOMPARE(listed(), texts(4));
 
