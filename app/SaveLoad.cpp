@@ -30,18 +30,6 @@ using namespace zbornik;
 namespace {
 const QString kMsgSaved = QStringLiteral("Uz to je hotove.");
 
-// The text box as the Save's steps read and fill it.
-class TextBoxDocument final : public SaveDocument
-{
-public:
-    explicit TextBoxDocument(TextBox &box) : box_(box) {}
-    QByteArray content(bool *encodable) const override { return box_.content(encodable); }
-    bool setContent(const QByteArray &bytes) override { return box_.setContent(bytes); }
-
-private:
-    TextBox &box_;
-};
-
 // Whether two paths name one file, as a Load of the folder's own texty.txt by another path does.
 bool sameFile(const QString &a, const QString &b)
 {
@@ -71,7 +59,7 @@ void TForm1::Save1Click()
     const KeyboardBack back(this);
     Dialogs::instance().beep();
     // A texty.txt this run does not know is asked about before anything is written.
-    TextBoxDocument document(*Richedit1);
+    TextBox &document = *Richedit1;
     const SaveStart start = startSave(entryState(), document, [this](const QString &question) {
         switch (Dialogs::instance().askYesNoCancel(this, question)) {
         case Dialogs::Answer::Yes: return SaveAnswer::Yes;

@@ -2,13 +2,10 @@
 #include "SetOverview.h"
 
 #include "AcceptQuestion.h"
-#include "Cp1250.h"
 #include "Dialogs.h"
 #include "StatusStrip.h"
 #include "TextBox.h"
 
-#include <array>
-#include <cstdint>
 #include <utility>
 
 #include <QAction>
@@ -18,9 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace zbornik {
@@ -33,52 +27,7 @@ constexpr int kSettleMs = 250;
 
 constexpr int kColumnWidths[SetModel::ColumnCount] = {44, 80, 260, 90, 90, 90, 90, 60, 44, 90, 84, 150};
 
-// Each character's windows-1250 byte, or -1; from the decoder, so that it holds what the text
-// box lets in and nothing more.
-const std::array<std::int16_t, 65536> &byteTable()
-{
-    static const std::array<std::int16_t, 65536> table = [] {
-        std::array<std::int16_t, 65536> t;
-        t.fill(-1);
-        for (int b = 0; b < 256; ++b) {
-            const QString c = fromCp1250(QByteArray(1, char(b)));
-            if (c.size() == 1 && c.front() != QChar::ReplacementCharacter)
-                t[c.front().unicode()] = std::int16_t(b);
-        }
-        return t;
-    }();
-    return table;
-}
-
 } // namespace
-
-QByteArray contentOf(const QTextDocument &document, bool *ok)
-{
-    const auto &table = byteTable();
-    QByteArray bytes;
-    bytes.reserve(qsizetype(document.characterCount()) + document.blockCount() + 1);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin())
-            bytes += "\r\n";
-        const QString line = block.text();
-        const qsizetype at = bytes.size();
-        bytes.resize(at + line.size());
-        char *out = bytes.data() + at;
-        for (const QChar c : line) {
-            const std::int16_t b = table[c.unicode()];
-            if (b < 0) {
-                *ok = false;
-                return {};
-            }
-            *out++ = char(b);
-        }
-    }
-    // Every line ends in CR LF; an empty last block is the end of the line before it.
-    if (!document.lastBlock().text().isEmpty())
-        bytes += "\r\n";
-    *ok = true;
-    return bytes;
-}
 
 SetOverview::SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox, StatusStrip *strip)
     : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow), form_(form), textBox_(textBox), strip_(strip),
@@ -185,7 +134,7 @@ void SetOverview::refresh()
     if (current.isValid() && current.row() < model_->rowCount())
         was = std::pair{model_->row(current.row()).kind, model_->place(current.row()).setIndex};
     bool ok = false;
-    QByteArray text = contentOf(*textBox_->document(), &ok);
+    QByteArray text = textBox_->content(&ok);
     refreshing_ = true;
     model_->setSet(ok ? std::move(text) : QByteArray(), PendingBlock, entryState().recordEnds(),
                    entryState().inTextBoxUpTo());
@@ -249,17 +198,10 @@ void SetOverview::correctCurrent()
     form_.focusField(Field::Edit1);
 }
 
-bool SetOverview::findInTextBox(const SetModel::Place &place, int *position) const
+bool SetOverview::textBoxHolds(const SetModel::Place &place) const
 {
-    const QTextBlock block = textBox_->document()->findBlockByNumber(int(place.line) - 1);
-    if (!block.isValid())
-        return false;
-    const int at = int(place.column) - 1;
-    const QString expected = fromCp1250(place.record);
-    if (block.text().mid(at, expected.size()) != expected)
-        return false;
-    *position = block.position() + at;
-    return true;
+    return textBox_->bytesAt(qsizetype(place.line), qsizetype(place.column), place.record.size()) ==
+           place.record;
 }
 
 bool SetOverview::pendingHolds(const SetModel::Place &place) const
@@ -283,20 +225,16 @@ void SetOverview::commitCorrection()
     const QByteArray record = composeRecord(form_);
     const SetModel::Place place = correction_->place;
     if (place.kind == SetModel::Kind::Saved) {
-        int position = 0;
-        if (!findInTextBox(place, &position)) {
+        if (!textBoxHolds(place)) {
             // The operator keeps the correction in the fields and can type it again elsewhere.
             form_.showMessage(
                 QStringLiteral("Otazka %1 sa v textovom poli medzitym zmenila, oprava nebola zapisana")
                     .arg(nameOf(place)));
             return;
         }
-        // One edit of exactly the record's characters: the text box's undo and every listener
-        // see it as any change of the text.
-        QTextCursor cursor(textBox_->document());
-        cursor.setPosition(position);
-        cursor.setPosition(position + int(fromCp1250(place.record).size()), QTextCursor::KeepAnchor);
-        cursor.insertText(fromCp1250(record));
+        // One edit of exactly the record's bytes: the text box's undo and every listener see it
+        // as any change of the text.
+        textBox_->replace(qsizetype(place.line), qsizetype(place.column), place.record.size(), record);
         entryState().savedQuestionEdited();
     } else {
         if (!pendingHolds(place)) {
@@ -341,18 +279,14 @@ void SetOverview::removeCurrent()
         return;
     cancelCorrection();
     if (place.kind == SetModel::Kind::Saved) {
-        int position = 0;
-        if (!findInTextBox(place, &position)) {
+        if (!textBoxHolds(place)) {
             Dialogs::instance().showMessage(
                 this, QStringLiteral("Otazka %1 sa v textovom poli medzitym zmenila, nebola odstranena")
                           .arg(nameOf(place)));
             refresh();
             return;
         }
-        QTextCursor cursor(textBox_->document());
-        cursor.setPosition(position);
-        cursor.setPosition(position + int(fromCp1250(place.record).size()), QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
+        textBox_->remove(qsizetype(place.line), qsizetype(place.column), place.record.size());
         entryState().savedQuestionEdited();
     } else {
         if (!pendingHolds(place) || !entryState().remove(place.pendingIndex)) {

@@ -14,17 +14,12 @@
 
 class QLineEdit;
 class QTableView;
-class QTextDocument;
 
 namespace zbornik {
 
 class EntryForm;
 class StatusStrip;
 class TextBox;
-
-// What TextBox::content gives for the same document, read a line at a time through a table:
-// a 64 MiB text then takes a sixth of the time of a codec over all of it.
-QByteArray contentOf(const QTextDocument &document, bool *ok);
 
 class SetOverview : public QWidget
 {
@@ -64,9 +59,9 @@ private:
     void refresh();
     void finishCorrection();
     void selectPlace(SetModel::Kind kind, int setIndex);
-    // The text box's characters of a saved question, checked to be the record as read; false
-    // when the text box has changed there since.
-    bool findInTextBox(const SetModel::Place &place, int *position) const;
+    // Whether the text box still holds a saved question's record where it was read; false when
+    // the text box has changed there since.
+    bool textBoxHolds(const SetModel::Place &place) const;
     bool pendingHolds(const SetModel::Place &place) const;
     QString nameOf(const SetModel::Place &place) const;
     // The question of a row of the table; nothing, with a beep, for a broken place or no row.

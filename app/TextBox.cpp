@@ -77,32 +77,28 @@ void TextBox::keepCursorLineShaped()
 
 QByteArray TextBox::content(bool *ok) const
 {
-    askForRoom(document()->characterCount(), 12);
-    // One pass over the raw text, where the blocks end in paragraph separators: each line
-    // converted and ended CR LF, a CR LF, CR or LF inside a line taken as a line end too. Every
-    // Save reads the whole box, so it is read once, not again for each of these steps.
-    const QString raw = document()->toRawText();
-    const QStringView text(raw);
+    const QTextDocument &text = *document();
+    askForRoom(text.characterCount(), 12);
+    // A line at a time, each converted straight into the content: no copy of the whole text is
+    // made on the way, and a Save or the overview reads a 64 MiB text in a fraction of a second.
+    // A block never holds a line break: the document splits a text at every CR, LF and CR LF.
     QByteArray bytes;
-    bytes.reserve(raw.size() + raw.size() / 16 + 2);
-    const auto isBreak = [](QChar c) { return c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r'; };
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && !isBreak(text[end]))
-            ++end;
-        const std::optional<QByteArray> line = toCp1250(text.sliced(start, end - start));
-        if (!line) {
+    bytes.reserve(qsizetype(text.characterCount()) + text.blockCount() + 1);
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        // An empty last block is the end of the line before it.
+        if (line.isEmpty() && !block.next().isValid())
+            break;
+        const qsizetype at = bytes.size();
+        bytes.resize(at + line.size() + 2);
+        char *const out = bytes.data() + at;
+        if (!toCp1250(line, out)) {
             if (ok)
                 *ok = false;
             return {};
         }
-        bytes += *line;
-        bytes += "\r\n";
-        start = end + 1;
-        if (end < text.size() && text[end] == u'\r' && start < text.size() &&
-            (text[start] == u'\n' || text[start] == QChar::ParagraphSeparator))
-            ++start;
+        out[line.size()] = '\r';
+        out[line.size() + 1] = '\n';
     }
     if (ok)
         *ok = true;
@@ -148,6 +144,55 @@ void TextBox::appendLine(QByteArrayView line)
     text += fromCp1250(line);
     text += QLatin1Char('\n');
     cursor.insertText(text);
+}
+
+std::optional<QByteArray> TextBox::line(qsizetype line) const
+{
+    if (line < 1 || line > document()->blockCount())
+        return std::nullopt;
+    return toCp1250(document()->findBlockByNumber(int(line - 1)).text());
+}
+
+// Every character the box holds has one byte and is one UTF-16 unit, so a place's bytes are as
+// many characters.
+std::optional<QTextCursor> TextBox::rangeOf(qsizetype line, qsizetype column, qsizetype length) const
+{
+    if (line < 1 || line > document()->blockCount() || column < 1 || length < 0)
+        return std::nullopt;
+    const QTextBlock block = document()->findBlockByNumber(int(line - 1));
+    if (column - 1 + length > block.length() - 1)
+        return std::nullopt;
+    QTextCursor cursor(document());
+    cursor.setPosition(block.position() + int(column - 1));
+    cursor.setPosition(block.position() + int(column - 1 + length), QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+std::optional<QByteArray> TextBox::bytesAt(qsizetype line, qsizetype column, qsizetype length) const
+{
+    const std::optional<QTextCursor> range = rangeOf(line, column, length);
+    if (!range)
+        return std::nullopt;
+    const QTextBlock block = range->block();
+    return toCp1250(QStringView(block.text()).sliced(range->selectionStart() - block.position(), length));
+}
+
+bool TextBox::replace(qsizetype line, qsizetype column, qsizetype length, QByteArrayView bytes)
+{
+    std::optional<QTextCursor> range = rangeOf(line, column, length);
+    if (!range)
+        return false;
+    range->insertText(fromCp1250(bytes));
+    return true;
+}
+
+bool TextBox::remove(qsizetype line, qsizetype column, qsizetype length)
+{
+    std::optional<QTextCursor> range = rangeOf(line, column, length);
+    if (!range)
+        return false;
+    range->removeSelectedText();
+    return true;
 }
 
 void TextBox::keyPressEvent(QKeyEvent *event)

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "TextTally.h"
 
+#include "Cp1250.h"
 #include "GameText.h"
 #include "Lifelines.h"
 
 #include <QSet>
-#include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -76,20 +76,10 @@ private:
 
 std::string lineBytes(const QString &text)
 {
-    // Plain ASCII, as records are, is its own bytes: no converter for it.
-    std::string plain(std::size_t(text.size()), '\0');
-    const QChar *const chars = text.constData();
-    char16_t any = 0;
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        any |= chars[i].unicode();
-        plain[i] = char(chars[i].unicode());
-    }
-    if (any < 0x80)
-        return plain;
-    // A character without a byte reads as "?", which no record field needs to be whole.
-    QStringEncoder encoder("windows-1250");
-    const QByteArray bytes = encoder.encode(text);
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
+    // A character without a byte reads as the codec's kNoByte, which no record field needs to be whole.
+    std::string bytes(std::size_t(text.size()), '\0');
+    bytes.resize(std::size_t(toCp1250Anyway(text, bytes.data())));
+    return bytes;
 }
 
 TextReading readBlock(const QString &text, std::string &bytes)

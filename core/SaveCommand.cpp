@@ -57,7 +57,7 @@ SaveStart keepFilesAside(const FolderText &text)
 
 // Yes puts the folder's texty.txt in the text box: what the box held (a hand edit, a
 // correction, another file loaded) must not go with it.
-SaveStart keepTextBoxAside(const FolderText &text, const SaveDocument &document)
+SaveStart keepTextBoxAside(const FolderText &text, const SetDocument &document)
 {
     bool ok = false;
     const QByteArray box = document.content(&ok);
@@ -80,7 +80,7 @@ SaveStart keepTextBoxAside(const FolderText &text, const SaveDocument &document)
 
 } // namespace
 
-SaveStart startSave(EntryState &state, SaveDocument &document, const SaveQuestion &ask)
+SaveStart startSave(EntryState &state, SetDocument &document, const SaveQuestion &ask)
 {
     const FolderText text = readFolderText(kTextFileName);
     if (!text.error.isEmpty()) {
@@ -116,7 +116,7 @@ SaveStart startSave(EntryState &state, SaveDocument &document, const SaveQuestio
     return {};
 }
 
-SaveLines takeSaveLines(EntryState &state, const SaveDocument &document)
+SaveLines takeSaveLines(EntryState &state, const SetDocument &document)
 {
     SaveLines next;
     bool savable = false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "EntryState.h"
+#include "SetDocument.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,17 +14,6 @@
 #include <functional>
 
 namespace zbornik {
-
-// The text box as a Save needs it: its content as windows-1250 bytes.
-class SaveDocument
-{
-public:
-    virtual ~SaveDocument() = default;
-    // The whole content; `*encodable` false when it holds a character windows-1250 has no byte for.
-    virtual QByteArray content(bool *encodable) const = 0;
-    // The whole content replaced; false when the box cannot hold `bytes` unchanged (it keeps what it had).
-    virtual bool setContent(const QByteArray &bytes) = 0;
-};
 
 enum class SaveAnswer { Yes, No, Cancel };
 // Asks the operator `question` with Yes, No and Cancel.
@@ -41,7 +31,7 @@ struct SaveStart
 // (or that has changed on disk since), holding questions, is asked about. Yes keeps the text box
 // aside (when it holds other than the file) and loads the file into it, so the Save adds to it;
 // No keeps the file and the image aside, for the Save to replace them; Cancel saves nothing.
-SaveStart startSave(EntryState &state, SaveDocument &document, const SaveQuestion &ask);
+SaveStart startSave(EntryState &state, SetDocument &document, const SaveQuestion &ask);
 
 // The lines this Save adds to the text box, taken (EntryState::takeLines) after `before`, the
 // box's content; or `error` and nothing taken when the content cannot be saved.
@@ -51,6 +41,6 @@ struct SaveLines
     QByteArray before;
     QList<QByteArray> lines;
 };
-SaveLines takeSaveLines(EntryState &state, const SaveDocument &document);
+SaveLines takeSaveLines(EntryState &state, const SetDocument &document);
 
 } // namespace zbornik

@@ -51,6 +51,9 @@ private Q_SLOTS:
     void texts_data();
     void texts();
     void refusedCharacterSpoilsNothing();
+    void noOtherCharacterHasAByte();
+    void readAnyway_data();
+    void readAnyway();
 };
 
 void Cp1250Test::everyByteBothWays()
@@ -111,6 +114,64 @@ void Cp1250Test::refusedCharacterSpoilsNothing()
     // A refused character after accepted ones is still refused.
     QVERIFY(zbornik::isCp1250(QStringLiteral("\u010Co")));
     QVERIFY(!zbornik::isCp1250(QStringLiteral("\u010Co\u0436")));
+}
+
+void Cp1250Test::noOtherCharacterHasAByte()
+{
+    QList<char16_t> characters;
+    for (int byte = 0; byte < 256; ++byte)
+        characters.append(characterOf(byte).unicode());
+    for (int u = 0; u < 0x10000; ++u) {
+        const QChar c{char16_t(u)};
+        const qsizetype byte = characters.indexOf(char16_t(u));
+        const std::optional<QByteArray> expected =
+            byte < 0 ? std::nullopt : std::optional<QByteArray>(QByteArray(1, char(byte)));
+        QCOMPARE(zbornik::toCp1250(QStringView(&c, 1)), expected);
+        QCOMPARE(zbornik::isCp1250(QStringView(&c, 1)), byte >= 0);
+        // Written in place, as a reader of many lines does, between bytes it leaves alone.
+        char out[3] = {'<', '-', '>'};
+        QCOMPARE(zbornik::toCp1250(QStringView(&c, 1), out + 1), byte >= 0);
+        QCOMPARE(out[0], '<');
+        QCOMPARE(out[2], '>');
+        if (byte >= 0)
+            QCOMPARE(out[1], char(byte));
+    }
+}
+
+// A text read for what it shows anyway: each character without a byte is one SUB (0x1A), a
+// character past the 16-bit plane too, and the rest are their bytes.
+void Cp1250Test::readAnyway_data()
+{
+    const QChar high(0xD800), low(0xDC00);
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("plain letters") << QStringLiteral("Asi A") << QByteArray("Asi A");
+    QTest::newRow("accents") << QStringLiteral("\u017Eiak \u010C")
+                             << QByteArray("\x9E"
+                                           "iak \xC8");
+    QTest::newRow("Cyrillic between") << QStringLiteral("a\u0436\u0437b")
+                                      << QByteArray("a\x1A\x1A"
+                                                    "b");
+    QTest::newRow("past the 16-bit plane") << QStringLiteral("A\U0001F600B")
+                                           << QByteArray("A\x1A"
+                                                         "B");
+    QTest::newRow("high half alone at the end") << QStringLiteral("a") + high << QByteArray("a\x1A");
+    QTest::newRow("low half alone") << low + QStringLiteral("b")
+                                    << QByteArray("\x1A"
+                                                  "b");
+    QTest::newRow("two high halves, then a pair") << QString(high) + high + low << QByteArray("\x1A\x1A");
+}
+
+void Cp1250Test::readAnyway()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QByteArray out(text.size() + 1, '#');
+    const qsizetype written = zbornik::toCp1250Anyway(text, out.data());
+    QCOMPARE(out.left(written), bytes);
+    // Never past the room the text's length gives.
+    QCOMPARE(out.back(), '#');
 }
 
 QTEST_APPLESS_MAIN(Cp1250Test)

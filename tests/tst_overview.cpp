@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // "Prehlad sady": the set as rows, found by a search, corrected and taken out question by question,
 // with the files afterwards as if each question had been typed right the first time.
-#include "KeyTyping.h"
 #include "FilePair.h"
+#include "KeyTyping.h"
 #include "QuestionFixture.h"
 #include "SetModel.h"
 #include "SetOverview.h"
@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace zbornik;
 using namespace questions;
@@ -54,6 +57,9 @@ private Q_SLOTS:
 
     void contentAsTheTextBoxGivesIt_data();
     void contentAsTheTextBoxGivesIt();
+    void characterWithoutByte();
+    void placeEditedInOneStep_data();
+    void placeEditedInOneStep();
     void wholeSetWithUnsaved();
     void brokenPlaceIsARow();
     void searchIgnoresAccents_data();
@@ -105,36 +111,101 @@ private:
     }
 };
 
+// The text box as the overview, the Save and the commands read it: every line in windows-1250
+// ending CR LF (a last line without one gets it), and each line alone as those bytes.
 void TestOverview::contentAsTheTextBoxGivesIt_data()
 {
     QTest::addColumn<QByteArray>("loaded");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("one line, no break") << QByteArray("abc");
-    QTest::newRow("one line") << QByteArray("abc\r\n");
-    QTest::newRow("an empty line between") << QByteArray("abc\r\n\r\ndef\r\n");
-    QTest::newRow("empty lines at the end") << QByteArray("abc\r\n\r\n\r\n");
-    QTest::newRow("LF and CR") << QByteArray("a\nb\rc");
-    QTest::newRow("every byte but the breaks") << [] {
-        QByteArray all;
-        for (int b = 1; b < 256; ++b) {
-            if (b != '\r' && b != '\n')
-                all += char(b);
-        }
-        return all;
-    }();
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("one line, no break") << QByteArray("abc") << QByteArray("abc\r\n");
+    QTest::newRow("one line") << QByteArray("abc\r\n") << QByteArray("abc\r\n");
+    QTest::newRow("an empty line between")
+        << QByteArray("abc\r\n\r\ndef\r\n") << QByteArray("abc\r\n\r\ndef\r\n");
+    QTest::newRow("empty lines at the end") << QByteArray("abc\r\n\r\n\r\n") << QByteArray("abc\r\n\r\n\r\n");
+    QTest::newRow("LF and CR") << QByteArray("a\nb\rc") << QByteArray("a\r\nb\r\nc\r\n");
+    QByteArray all;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            all += char(b);
+    }
+    QTest::newRow("every byte but the breaks") << all << all + "\r\n";
+    QTest::newRow("accents on two lines") << QByteArray("\x9E"
+                                                        "iak\r\n\xC8"
+                                                        "ierny")
+                                          << QByteArray("\x9E"
+                                                        "iak\r\n\xC8"
+                                                        "ierny\r\n");
 }
 
 void TestOverview::contentAsTheTextBoxGivesIt()
 {
     QFETCH(QByteArray, loaded);
+    QFETCH(QByteArray, content);
     if (!form->Richedit1->setContent(loaded))
         QSKIP("the text box does not take this text");
+    const SetDocument &document = *form->Richedit1;
     bool ok = false;
-    const QByteArray fast = contentOf(*form->Richedit1->document(), &ok);
-    bool boxOk = false;
-    const QByteArray box = form->Richedit1->content(&boxOk);
-    QCOMPARE(ok, boxOk);
-    QCOMPARE(fast, box);
+    QCOMPARE(document.content(&ok), content);
+    QVERIFY(ok);
+    // The lines as the content separates them, and an empty one after the last line end.
+    const QList<QByteArray> lines = content.isEmpty() ? QList<QByteArray>{QByteArray()} : content.split('\n');
+    for (qsizetype l = 0; l < lines.size(); ++l)
+        QCOMPARE(document.line(l + 1),
+                 std::optional<QByteArray>(lines[l].chopped(l + 1 < lines.size() ? 1 : 0)));
+    QCOMPARE(document.line(lines.size() + 1), std::nullopt);
+    QCOMPARE(document.line(0), std::nullopt);
+}
+
+// A character the code page has no byte for (pasted in some way the box did not see) makes the
+// content unreadable as a whole and its line alone, and the lines around it stay readable.
+void TestOverview::characterWithoutByte()
+{
+    QVERIFY(form->Richedit1->setContent("abc\r\ndef\r\nghi\r\n"));
+    QTextCursor cursor(form->Richedit1->document()->findBlockByNumber(1));
+    cursor.insertText(QStringLiteral("\u0436"));
+    const SetDocument &document = *form->Richedit1;
+    bool ok = true;
+    QCOMPARE(document.content(&ok), QByteArray());
+    QVERIFY(!ok);
+    QCOMPARE(document.line(1), std::optional<QByteArray>("abc"));
+    QCOMPARE(document.line(2), std::nullopt);
+    QCOMPARE(document.line(3), std::optional<QByteArray>("ghi"));
+    QCOMPARE(document.bytesAt(2, 2, 2), std::optional<QByteArray>("de"));
+    QCOMPARE(document.bytesAt(2, 1, 2), std::nullopt);
+}
+
+// A place's bytes replaced or taken out is one step: one undo brings back the text as it was.
+void TestOverview::placeEditedInOneStep_data()
+{
+    QTest::addColumn<QByteArray>("with"); // "-": the place taken out
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("replaced, same length") << QByteArray("XY") << QByteArray("abc\r\nd\x8AXYgh\r\nijk\r\n");
+    QTest::newRow("replaced, longer")
+        << QByteArray("\xC8WXYZ") << QByteArray("abc\r\nd\x8A\xC8WXYZgh\r\nijk\r\n");
+    QTest::newRow("taken out") << QByteArray("-") << QByteArray("abc\r\nd\x8Agh\r\nijk\r\n");
+}
+
+void TestOverview::placeEditedInOneStep()
+{
+    QFETCH(QByteArray, with);
+    QFETCH(QByteArray, after);
+    const QByteArray before = "abc\r\nd\x8A"
+                              "efgh\r\nijk\r\n";
+    QVERIFY(form->Richedit1->setContent(before));
+    form->Richedit1->document()->clearUndoRedoStacks();
+    SetDocument &document = *form->Richedit1;
+    QCOMPARE(document.bytesAt(2, 3, 2), std::optional<QByteArray>("ef"));
+    // Past the line's end: nothing read, nothing changed.
+    QCOMPARE(document.bytesAt(2, 5, 3), std::nullopt);
+    QVERIFY(!document.replace(2, 5, 3, "zzz"));
+    QVERIFY(!document.remove(4, 1, 1));
+    QVERIFY(with == "-" ? document.remove(2, 3, 2) : document.replace(2, 3, 2, with));
+    bool ok = false;
+    QCOMPARE(document.content(&ok), after);
+    form->Richedit1->undo();
+    QCOMPARE(document.content(&ok), before);
+    QVERIFY(!form->Richedit1->document()->isUndoAvailable());
 }
 
 void TestOverview::wholeSetWithUnsaved()

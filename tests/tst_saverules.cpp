@@ -4,6 +4,7 @@
 // the files are what the last Save that could write them left. Then the question a Save asks
 // about a texty.txt the run does not know, on real files in a scratch folder.
 
+#include "ByteDocument.h"
 #include "EntryState.h"
 #include "FilePair.h"
 #include "KnownText.h"
@@ -201,27 +202,6 @@ void TestSaveRules::cleanupTestCase()
 }
 
 namespace {
-
-// The text box as bytes: what it holds, whether all of it has a windows-1250 byte, and whether it
-// takes a new content.
-class ByteDocument final : public SaveDocument
-{
-public:
-    QByteArray bytes;
-    bool encodable = true;
-    bool holds = true;
-    QByteArray content(bool *ok) const override
-    {
-        *ok = encodable;
-        return bytes;
-    }
-    bool setContent(const QByteArray &content) override
-    {
-        if (holds)
-            bytes = content;
-        return holds;
-    }
-};
 
 // Every file kept aside under the scratch data folder whose name has `part`: its bytes, or empty.
 QList<QByteArray> keptAside(const QString &data, const QString &part, QString *path)
