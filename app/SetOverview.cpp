@@ -198,20 +198,15 @@ void SetOverview::correctCurrent()
     form_.focusField(Field::Edit1);
 }
 
-bool SetOverview::textBoxHolds(const SetModel::Place &place) const
+QuestionAt SetOverview::questionOf(const SetModel::Place &place)
 {
-    return textBox_->bytesAt(qsizetype(place.line), qsizetype(place.column), place.record.size()) ==
-           place.record;
-}
-
-bool SetOverview::pendingHolds(const SetModel::Place &place) const
-{
-    const QList<qsizetype> &ends = entryState().recordEnds();
-    if (place.pendingIndex < 0 || place.pendingIndex >= ends.size())
-        return false;
-    const qsizetype start = place.pendingIndex == 0 ? 0 : ends[place.pendingIndex - 1];
-    return start >= entryState().inTextBoxUpTo() &&
-           PendingBlock.mid(start, ends[place.pendingIndex] - start) == place.record;
+    QuestionAt at;
+    at.saved = place.kind == SetModel::Kind::Saved;
+    at.line = qsizetype(place.line);
+    at.column = qsizetype(place.column);
+    at.pendingIndex = place.pendingIndex;
+    at.record = place.record;
+    return at;
 }
 
 void SetOverview::commitCorrection()
@@ -224,25 +219,17 @@ void SetOverview::commitCorrection()
     }
     const QByteArray record = composeRecord(form_);
     const SetModel::Place place = correction_->place;
-    if (place.kind == SetModel::Kind::Saved) {
-        if (!textBoxHolds(place)) {
-            // The operator keeps the correction in the fields and can type it again elsewhere.
+    // The operator keeps a correction that could not be written in the fields, and can type it
+    // again elsewhere.
+    if (!correctQuestion(entryState(), *textBox_, questionOf(place), record)) {
+        if (place.kind == SetModel::Kind::Saved)
             form_.showMessage(
                 QStringLiteral("Otazka %1 sa v textovom poli medzitym zmenila, oprava nebola zapisana")
                     .arg(nameOf(place)));
-            return;
-        }
-        // One edit of exactly the record's bytes: the text box's undo and every listener see it
-        // as any change of the text.
-        textBox_->replace(qsizetype(place.line), qsizetype(place.column), place.record.size(), record);
-        entryState().savedQuestionEdited();
-    } else {
-        if (!pendingHolds(place)) {
+        else
             form_.showMessage(
                 QStringLiteral("Otazka %1 sa medzitym zmenila, oprava nebola zapisana").arg(nameOf(place)));
-            return;
-        }
-        entryState().replace(place.pendingIndex, record);
+        return;
     }
     finishCorrection();
     refresh();
@@ -278,23 +265,16 @@ void SetOverview::removeCurrent()
                                  QStringLiteral("Odstranit otazku %1 \"%2\"?").arg(nameOf(place), question)))
         return;
     cancelCorrection();
-    if (place.kind == SetModel::Kind::Saved) {
-        if (!textBoxHolds(place)) {
+    if (!removeQuestion(entryState(), *textBox_, questionOf(place))) {
+        if (place.kind == SetModel::Kind::Saved)
             Dialogs::instance().showMessage(
                 this, QStringLiteral("Otazka %1 sa v textovom poli medzitym zmenila, nebola odstranena")
                           .arg(nameOf(place)));
-            refresh();
-            return;
-        }
-        textBox_->remove(qsizetype(place.line), qsizetype(place.column), place.record.size());
-        entryState().savedQuestionEdited();
-    } else {
-        if (!pendingHolds(place) || !entryState().remove(place.pendingIndex)) {
-            refresh();
-            return;
-        }
-        form_.setPrizeCaption(prizeCaption(QuestionNumber));
+        refresh();
+        return;
     }
+    if (place.kind != SetModel::Kind::Saved)
+        form_.setPrizeCaption(prizeCaption(QuestionNumber));
     const int row = current.row();
     refresh();
     if (model_->rowCount() > 0)

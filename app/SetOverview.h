@@ -5,6 +5,7 @@
 
 #include "Correction.h"
 #include "EntryState.h"
+#include "QuestionCommands.h"
 #include "SetModel.h"
 
 #include <functional>
@@ -59,10 +60,7 @@ private:
     void refresh();
     void finishCorrection();
     void selectPlace(SetModel::Kind kind, int setIndex);
-    // Whether the text box still holds a saved question's record where it was read; false when
-    // the text box has changed there since.
-    bool textBoxHolds(const SetModel::Place &place) const;
-    bool pendingHolds(const SetModel::Place &place) const;
+    static QuestionAt questionOf(const SetModel::Place &place);
     QString nameOf(const SetModel::Place &place) const;
     // The question of a row of the table; nothing, with a beep, for a broken place or no row.
     std::optional<SetModel::Place> questionAt(const QModelIndex &index) const;
