@@ -6,10 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace zbornik {
 
 namespace {
+
+// What is written goes out in pieces of about this size, never held whole: the table of a
+// crafted 64 MiB text is 170 MB.
+constexpr std::size_t kPiece = std::size_t(1) << 20;
 
 const char *const kFieldNames[kSlotCount] = {"the question", "answer A", "answer B",
                                              "answer C",     "answer D", "the phone-a-friend text"};
@@ -50,37 +55,80 @@ std::string brokenReason(const Broken &b)
     return "broken";
 }
 
-std::string questionName(std::size_t index)
+void appendNumber(std::string &out, unsigned long long n)
+{
+    char digits[24];
+    std::size_t at = sizeof digits;
+    do {
+        digits[--at] = char('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    out.append(digits + at, sizeof digits - at);
+}
+
+void appendQuestionName(std::string &out, std::size_t index)
 {
     const SetNumber n = setNumber(index);
-    return "question " + std::to_string(index + 1) + " (series " + std::to_string(n.series) + ", question " +
-           std::to_string(n.question) + ")";
+    out += "question ";
+    appendNumber(out, index + 1);
+    out += " (series ";
+    appendNumber(out, (unsigned long long)n.series);
+    out += ", question ";
+    appendNumber(out, (unsigned long long)n.question);
+    out += ')';
 }
 
-std::string readingText(const LetterReading &r)
+void appendLetters(std::string &out, std::uint8_t set)
 {
-    return "50:50 " + letters(r.fiftyFifty) + " and correct " + char('A' + r.correct);
+    for (int i = 0; i < 4; ++i) {
+        if ((set >> i) & 1)
+            out += char('A' + i);
+    }
 }
 
-std::string ambiguityText(const Ambiguity &a)
+void appendAmbiguity(std::string &out, const Ambiguity &a)
 {
-    std::string text = "reads " + std::to_string(a.readings.size()) + " ways: ";
-    for (std::size_t i = 0; i < a.readings.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == a.readings.size() ? ", or " : ", ") + readingText(a.readings[i]);
-    return text + "; listed as the first";
+    out += "reads ";
+    appendNumber(out, a.readings.size());
+    out += " ways: ";
+    for (std::size_t i = 0; i < a.readings.size(); ++i) {
+        out += i == 0 ? "" : i + 1 == a.readings.size() ? ", or " : ", ";
+        out += "50:50 ";
+        appendLetters(out, a.readings[i].fiftyFifty);
+        out += " and correct ";
+        out += char('A' + a.readings[i].correct);
+    }
+    out += "; listed as the first";
 }
 
-std::vector<std::string> lifelineTexts(const LifelineWarnings &w)
+// The lifeline warnings of w in their order, each after `separator` but the first, which is
+// after `first`.
+void appendLifelines(std::string &out, const LifelineWarnings &w, std::string_view first,
+                     std::string_view separator)
 {
-    std::vector<std::string> texts;
-    if (w.correctRemoved)
-        texts.push_back(std::string("50:50 takes away the correct answer ") + char('A' + *w.correctRemoved));
-    if (w.leftAfterFiftyFifty)
-        texts.push_back("50:50 leaves " + std::to_string(*w.leftAfterFiftyFifty) +
-                        (*w.leftAfterFiftyFifty == 1 ? " answer" : " answers") + ", not 2");
-    if (w.percentageSum)
-        texts.push_back("the percentages add up to " + std::to_string(*w.percentageSum) + ", not 100");
-    return texts;
+    bool any = false;
+    const auto next = [&] {
+        out += any ? separator : first;
+        any = true;
+    };
+    if (w.correctRemoved) {
+        next();
+        out += "50:50 takes away the correct answer ";
+        out += char('A' + *w.correctRemoved);
+    }
+    if (w.leftAfterFiftyFifty) {
+        next();
+        out += "50:50 leaves ";
+        appendNumber(out, (unsigned long long)*w.leftAfterFiftyFifty);
+        out += *w.leftAfterFiftyFifty == 1 ? " answer" : " answers";
+        out += ", not 2";
+    }
+    if (w.percentageSum) {
+        next();
+        out += "the percentages add up to ";
+        out += std::to_string(*w.percentageSum);
+        out += ", not 100";
+    }
 }
 
 std::string_view lineOf(std::string_view text, const Question &q)
@@ -88,45 +136,162 @@ std::string_view lineOf(std::string_view text, const Question &q)
     return text.substr(std::size_t(q.offset - (q.column - 1)));
 }
 
-const Ambiguity *ambiguityOf(const TextReading &reading, std::size_t index)
+// The next ambiguity at or after `at`, for questions asked in rising order.
+const Ambiguity *ambiguityOf(const TextReading &reading, std::size_t index, std::size_t &at)
 {
-    const auto at = std::lower_bound(reading.ambiguities.begin(), reading.ambiguities.end(), index,
-                                     [](const Ambiguity &a, std::size_t i) { return a.question < i; });
-    return at != reading.ambiguities.end() && at->question == index ? &*at : nullptr;
+    while (at < reading.ambiguities.size() && reading.ambiguities[at].question < index)
+        ++at;
+    return at < reading.ambiguities.size() && reading.ambiguities[at].question == index
+               ? &reading.ambiguities[at]
+               : nullptr;
 }
 
-std::string warningsOf(std::string_view text, const TextReading &reading, std::size_t index)
+void appendWarnings(std::string &out, std::string_view text, const TextReading &reading, std::size_t index,
+                    std::size_t &ambiguityAt)
 {
     const Question &q = reading.questions[index];
-    std::string all;
-    for (const std::string &w : lifelineTexts(lifelineWarnings(lifelinesOf(lineOf(text, q), q))))
-        all += (all.empty() ? "" : "; ") + w;
-    if (const Ambiguity *a = ambiguityOf(reading, index))
-        all += (all.empty() ? "" : "; ") + ambiguityText(*a);
+    const std::size_t start = out.size();
+    appendLifelines(out, lifelineWarnings(lifelinesOf(lineOf(text, q), q)), "", "; ");
+    if (const Ambiguity *a = ambiguityOf(reading, index, ambiguityAt)) {
+        if (out.size() != start)
+            out += "; ";
+        appendAmbiguity(out, *a);
+    }
+}
+
+// One finding: what it is about and where it sorts in the text. Its text is made only when it
+// is written: a crafted line has hundreds of thousands.
+struct Place
+{
+    enum Kind : std::uint8_t { Broken, Ambiguous, CorrectRemoved, LeftAfterFiftyFifty, PercentageSum };
+    std::uint64_t offset;
+    std::size_t index; // in reading.broken, reading.ambiguities or reading.questions
+    Kind kind;
+};
+
+std::vector<Place> placesOf(std::string_view text, const TextReading &reading, bool lifelines)
+{
+    std::vector<Place> all;
+    all.reserve(reading.broken.size() + reading.ambiguities.size());
+    // The broken places first, then each question's: where two stand at the same place, that
+    // is their order.
+    for (std::size_t i = 0; i < reading.broken.size(); ++i) {
+        const zbornik::Broken &b = reading.broken[i];
+        all.push_back({b.offset + (b.at - b.column), i, Place::Broken});
+    }
+    std::size_t ambiguityAt = 0;
+    for (std::size_t i = 0; i < reading.questions.size(); ++i) {
+        const Question &q = reading.questions[i];
+        const std::uint64_t lettersOffset = q.offset + kFixedLength + q.digits;
+        if (ambiguityOf(reading, i, ambiguityAt))
+            all.push_back({lettersOffset, ambiguityAt, Place::Ambiguous});
+        if (!lifelines)
+            continue;
+        const LifelineWarnings w = lifelineWarnings(lifelinesOf(lineOf(text, q), q));
+        if (w.correctRemoved)
+            all.push_back({lettersOffset, i, Place::CorrectRemoved});
+        if (w.leftAfterFiftyFifty)
+            all.push_back({lettersOffset, i, Place::LeftAfterFiftyFifty});
+        if (w.percentageSum)
+            all.push_back({q.offset + kFixedLength, i, Place::PercentageSum});
+    }
+    const auto before = [](const Place &a, const Place &b) { return a.offset < b.offset; };
+    // The broken places and the questions each come in the order of the text: most often
+    // the whole is in order already.
+    if (!std::is_sorted(all.begin(), all.end(), before))
+        std::stable_sort(all.begin(), all.end(), before);
     return all;
 }
 
-// A terminal never gets a control byte raw.
-std::string visible(std::string_view bytes)
+struct Where
 {
-    std::string out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
-            static const char digits[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += digits[b >> 4];
-            out += digits[b & 15];
-        } else {
-            out += c;
-        }
+    Finding::Kind kind;
+    std::uint64_t line;
+    std::uint64_t column;
+};
+
+Where whereOf(const TextReading &reading, const Place &p)
+{
+    if (p.kind == Place::Broken) {
+        const zbornik::Broken &b = reading.broken[p.index];
+        return {Finding::Broken, b.line, b.at};
     }
-    return out;
+    const std::size_t index = p.kind == Place::Ambiguous ? reading.ambiguities[p.index].question : p.index;
+    const Question &q = reading.questions[index];
+    return {p.kind == Place::Ambiguous ? Finding::Ambiguous : Finding::Lifeline, q.line,
+            q.column + kFixedLength + (p.kind == Place::PercentageSum ? 0 : q.digits)};
 }
 
-std::string tsvField(const std::string &utf8)
+void appendReason(std::string &out, std::string_view text, const TextReading &reading, const Place &p)
 {
-    std::string out;
+    if (p.kind == Place::Broken) {
+        out += brokenReason(reading.broken[p.index]);
+        return;
+    }
+    if (p.kind == Place::Ambiguous) {
+        const Ambiguity &a = reading.ambiguities[p.index];
+        appendQuestionName(out, a.question);
+        out += ' ';
+        appendAmbiguity(out, a);
+        return;
+    }
+    const Question &q = reading.questions[p.index];
+    const LifelineWarnings w = lifelineWarnings(lifelinesOf(lineOf(text, q), q));
+    LifelineWarnings one;
+    if (p.kind == Place::CorrectRemoved)
+        one.correctRemoved = w.correctRemoved;
+    else if (p.kind == Place::LeftAfterFiftyFifty)
+        one.leftAfterFiftyFifty = w.leftAfterFiftyFifty;
+    else
+        one.percentageSum = w.percentageSum;
+    appendQuestionName(out, p.index);
+    appendLifelines(out, one, ": ", "");
+}
+
+std::size_t digitCount(unsigned long long n)
+{
+    std::size_t count = 1;
+    while (n >= 10)
+        n /= 10, ++count;
+    return count;
+}
+
+inline bool isControl(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+}
+
+// The characters appendVisible writes for bytes: one a byte, "\\xHH" for a control byte.
+std::size_t visibleWidth(std::string_view bytes)
+{
+    return bytes.size() + 3 * std::size_t(std::count_if(bytes.begin(), bytes.end(), isControl));
+}
+
+// A terminal never gets a control byte raw.
+void appendVisible(std::string &out, std::string_view bytes)
+{
+    if (std::none_of(bytes.begin(), bytes.end(), isControl)) {
+        appendUtf8FromCp1250(out, bytes);
+        return;
+    }
+    std::string shown;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (isControl(c)) {
+            static const char digits[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += digits[b >> 4];
+            shown += digits[b & 15];
+        } else {
+            shown += c;
+        }
+    }
+    appendUtf8FromCp1250(out, shown);
+}
+
+void appendTsv(std::string &out, std::string_view utf8)
+{
     for (const char c : utf8) {
         if (c == '\\')
             out += "\\\\";
@@ -135,212 +300,279 @@ std::string tsvField(const std::string &utf8)
         else
             out += c;
     }
-    return out;
 }
 
-std::string csvField(const std::string &text)
+void appendCsv(std::string &out, std::string_view text)
 {
-    const std::string utf8 = withFormulaMark(text);
-    const bool quote = utf8.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' '));
-    if (!quote)
-        return utf8;
-    std::string out = "\"";
-    for (const char c : utf8) {
+    const bool mark = !text.empty() && takesFormulaMark(text.front());
+    const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                       (!text.empty() && ((!mark && text.front() == ' ') || text.back() == ' '));
+    if (quote)
+        out += '"';
+    if (mark)
+        out += kFormulaMark;
+    for (const char c : text) {
         out += c;
-        if (c == '"')
+        if (quote && c == '"')
             out += '"';
     }
-    return out + "\"";
+    if (quote)
+        out += '"';
 }
 
-// Columns counted as the terminal does: one a character, not one a byte.
-std::size_t width(const std::string &utf8)
+// Columns counted as the terminal does: one a character, not one a byte. Eight bytes at a
+// time, the UTF-8 continuation bytes (10xxxxxx) counted and taken away.
+std::size_t width(std::string_view utf8)
 {
-    return std::size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    std::size_t continuation = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= utf8.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, utf8.data() + i, 8);
+        if ((word & kHigh) != 0)
+            continuation += std::size_t(__builtin_popcountll(word & ~(word << 1) & kHigh));
+    }
+    for (; i < utf8.size(); ++i)
+        continuation += (utf8[i] & 0xC0) == 0x80 ? 1 : 0;
+    return utf8.size() - continuation;
 }
 
 } // namespace
 
 std::vector<Finding> findings(std::string_view text, const TextReading &reading, bool lifelines)
 {
-    struct Keyed
-    {
-        std::uint64_t offset;
-        Finding finding;
-    };
-    std::vector<Keyed> all;
-    for (const Broken &b : reading.broken)
-        all.push_back({b.offset + (b.at - b.column), {Finding::Broken, b.line, b.at, brokenReason(b)}});
-    for (std::size_t i = 0; i < reading.questions.size(); ++i) {
-        const Question &q = reading.questions[i];
-        const std::uint64_t lettersColumn = q.column + kFixedLength + q.digits;
-        const std::uint64_t lettersOffset = q.offset + kFixedLength + q.digits;
-        if (const Ambiguity *a = ambiguityOf(reading, i))
-            all.push_back(
-                {lettersOffset,
-                 {Finding::Ambiguous, q.line, lettersColumn, questionName(i) + " " + ambiguityText(*a)}});
-        if (!lifelines)
-            continue;
-        const LifelineWarnings w = lifelineWarnings(lifelinesOf(lineOf(text, q), q));
-        if (w.correctRemoved || w.leftAfterFiftyFifty) {
-            LifelineWarnings letters = w;
-            letters.percentageSum.reset();
-            for (const std::string &t : lifelineTexts(letters))
-                all.push_back(
-                    {lettersOffset, {Finding::Lifeline, q.line, lettersColumn, questionName(i) + ": " + t}});
-        }
-        if (w.percentageSum) {
-            LifelineWarnings sum;
-            sum.percentageSum = w.percentageSum;
-            all.push_back({q.offset + kFixedLength,
-                           {Finding::Lifeline, q.line, q.column + kFixedLength,
-                            questionName(i) + ": " + lifelineTexts(sum)[0]}});
-        }
-    }
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Keyed &a, const Keyed &b) { return a.offset < b.offset; });
     std::vector<Finding> out;
-    out.reserve(all.size());
-    for (Keyed &k : all)
-        out.push_back(std::move(k.finding));
+    for (const Place &p : placesOf(text, reading, lifelines)) {
+        const Where w = whereOf(reading, p);
+        std::string reason;
+        appendReason(reason, text, reading, p);
+        out.push_back({w.kind, w.line, w.column, std::move(reason)});
+    }
     return out;
 }
 
-std::string formatList(std::string_view text, const TextReading &reading, ListForm form)
+void writeFindingLines(std::string_view name, std::string_view text, const TextReading &reading,
+                       bool lifelines, const Writer &write)
 {
-    using Row = std::vector<std::string>;
-    const Row header =
+    std::string out;
+    for (const Place &p : placesOf(text, reading, lifelines)) {
+        const Where w = whereOf(reading, p);
+        out += name;
+        out += ':';
+        appendNumber(out, w.line);
+        out += ':';
+        appendNumber(out, w.column);
+        out += ": ";
+        appendReason(out, text, reading, p);
+        out += '\n';
+        if (out.size() >= kPiece) {
+            write(out);
+            out.clear();
+        }
+    }
+    write(out);
+}
+
+void writeList(std::string_view text, const TextReading &reading, ListForm form, const Writer &write)
+{
+    const std::vector<std::string_view> header =
         form == ListForm::Table
-            ? Row{"line", "series", "number",         "prize",       "question", "A",       "B",
-                  "C",    "D",      "phone-a-friend", "percentages", "50:50",    "correct", "warnings"}
-            : Row{"question",
-                  "A",
-                  "B",
-                  "C",
-                  "D",
-                  "phone-a-friend",
-                  "percentage A",
-                  "percentage B",
-                  "percentage C",
-                  "percentage D",
-                  "50:50",
-                  "correct",
-                  "line",
-                  "series",
-                  "number",
-                  "prize",
-                  "warnings"};
-    // Each question's row is made when it is written (and, for the table, once before to
-    // measure it) into the same strings, rather than held all at once: a 64 MiB text has
-    // 440,000 of them.
-    Row row(header.size());
-    const auto rowOf = [&](std::size_t i) -> const Row & {
+            ? std::vector<std::string_view>{"line",        "series", "number",  "prize",   "question",
+                                            "A",           "B",      "C",       "D",       "phone-a-friend",
+                                            "percentages", "50:50",  "correct", "warnings"}
+            : std::vector<std::string_view>{"question",
+                                            "A",
+                                            "B",
+                                            "C",
+                                            "D",
+                                            "phone-a-friend",
+                                            "percentage A",
+                                            "percentage B",
+                                            "percentage C",
+                                            "percentage D",
+                                            "50:50",
+                                            "correct",
+                                            "line",
+                                            "series",
+                                            "number",
+                                            "prize",
+                                            "warnings"};
+    const std::size_t columns = header.size();
+    // Each question's cells are written straight after the cells before them, and where each
+    // ends is kept: no string a cell, as a 64 MiB text has 440,000 rows.
+    std::size_t ambiguityAt = 0;
+    // `end` is called at the end of each cell.
+    const auto cellsOf = [&](std::size_t i, std::string &cells, auto &&end) {
         const Question &q = reading.questions[i];
         const std::string_view line = lineOf(text, q);
         const SetNumber n = setNumber(i);
-        std::array<std::string, kSlotCount> fields;
-        for (int s = 0; s < kSlotCount; ++s) {
-            const std::string_view typed = recordField(line, q, Slot(s));
-            fields[std::size_t(s)] =
-                utf8FromCp1250(form == ListForm::Table ? visible(typed) : std::string(typed));
-        }
+        const auto number = [&](unsigned long long value) {
+            appendNumber(cells, value);
+            end();
+        };
+        const auto fields = [&] {
+            for (int s = 0; s < kSlotCount; ++s) {
+                const std::string_view typed = recordField(line, q, Slot(s));
+                if (form == ListForm::Table)
+                    appendVisible(cells, typed);
+                else
+                    appendUtf8FromCp1250(cells, typed);
+                end();
+            }
+        };
         // Digits that split more than one way stand in the first percentage whole: the record
         // holds the four with nothing between them, so an import gets the same record back.
         const Percentages p = percentages(line, q);
-        std::array<std::string, 4> each;
-        if (p.knownEach) {
-            for (std::size_t k = 0; k < 4; ++k)
-                each[k] = std::string(p.each[k]);
-        } else {
-            each[0] = std::string(p.digits);
-        }
-        std::string fifty = letters(q.fiftyFifty);
-        std::string correct(1, char('A' + q.correct));
-        std::string warnings = warningsOf(text, reading, i);
-        std::string prize = std::to_string(prizeOf(n.question));
+        const auto tail = [&] {
+            appendLetters(cells, q.fiftyFifty);
+            end();
+            cells += char('A' + q.correct);
+            end();
+        };
         if (form == ListForm::Table) {
-            std::string pct =
-                p.knownEach ? each[0] + "/" + each[1] + "/" + each[2] + "/" + each[3] : std::string(p.digits);
-            row = {std::to_string(q.line), std::to_string(n.series), std::to_string(n.question),
-                   std::move(prize),       std::move(fields[0]),     std::move(fields[1]),
-                   std::move(fields[2]),   std::move(fields[3]),     std::move(fields[4]),
-                   std::move(fields[5]),   std::move(pct),           std::move(fifty),
-                   std::move(correct),     std::move(warnings)};
+            number(q.line);
+            number((unsigned long long)n.series);
+            number((unsigned long long)n.question);
+            number((unsigned long long)prizeOf(n.question));
+            fields();
+            if (p.knownEach) {
+                for (std::size_t k = 0; k < 4; ++k) {
+                    if (k > 0)
+                        cells += '/';
+                    cells += p.each[k];
+                }
+            } else {
+                cells += p.digits;
+            }
+            end();
+            tail();
+            appendWarnings(cells, text, reading, i, ambiguityAt);
+            end();
         } else {
-            row = {std::move(fields[0]),   std::move(fields[1]),     std::move(fields[2]),
-                   std::move(fields[3]),   std::move(fields[4]),     std::move(fields[5]),
-                   std::move(each[0]),     std::move(each[1]),       std::move(each[2]),
-                   std::move(each[3]),     std::move(fifty),         std::move(correct),
-                   std::to_string(q.line), std::to_string(n.series), std::to_string(n.question),
-                   std::move(prize),       std::move(warnings)};
+            fields();
+            for (std::size_t k = 0; k < 4; ++k) {
+                if (p.knownEach)
+                    cells += p.each[k];
+                else if (k == 0)
+                    cells += p.digits;
+                end();
+            }
+            tail();
+            number(q.line);
+            number((unsigned long long)n.series);
+            number((unsigned long long)n.question);
+            number((unsigned long long)prizeOf(n.question));
+            appendWarnings(cells, text, reading, i, ambiguityAt);
+            end();
         }
-        return row;
     };
     const std::size_t count = reading.questions.size();
 
     std::string out;
-    if (form == ListForm::Table) {
-        // The cells of every row back to back, each row's made once: the widths of the columns
-        // are known only after the last.
-        const std::size_t columns = header.size();
-        std::string cells;
-        std::vector<std::size_t> ends; // where each cell ends in `cells`
-        ends.reserve((count + 1) * columns);
-        std::vector<std::size_t> widths(columns, 0);
-        const auto keep = [&](const Row &row) {
-            for (std::size_t c = 0; c < columns; ++c) {
-                cells += row[c];
+    std::string cells;             // one row's cells back to back
+    std::vector<std::size_t> ends; // where each cell ends in `cells`
+    const auto rowCells = [&](std::size_t r) {
+        cells.clear();
+        ends.clear();
+        if (r == 0) {
+            for (const std::string_view h : header) {
+                cells += h;
                 ends.push_back(cells.size());
-                widths[c] = std::max(widths[c], width(row[c]));
             }
-        };
-        keep(header);
-        for (std::size_t i = 0; i < count; ++i)
-            keep(rowOf(i));
+        } else {
+            cellsOf(r - 1, cells, [&] { ends.push_back(cells.size()); });
+        }
+    };
+    if (form == ListForm::Table) {
+        // The widths of the columns are known only after the last row: each row is made once
+        // to measure it and once more to write it, rather than every row held at once.
+        // The first time only the widths: each byte of a field is one character, a control
+        // byte shown as four, and only the warnings are made.
+        std::vector<std::size_t> widths(columns, 0);
+        for (std::size_t c = 0; c < columns; ++c)
+            widths[c] = header[c].size();
+        const auto atLeast = [&](std::size_t c, std::size_t w) { widths[c] = std::max(widths[c], w); };
+        for (std::size_t i = 0; i < count; ++i) {
+            const Question &q = reading.questions[i];
+            const std::string_view line = lineOf(text, q);
+            const SetNumber n = setNumber(i);
+            atLeast(0, digitCount(q.line));
+            atLeast(1, digitCount((unsigned long long)n.series));
+            atLeast(2, digitCount((unsigned long long)n.question));
+            atLeast(3, digitCount((unsigned long long)prizeOf(n.question)));
+            for (int f = 0; f < kSlotCount; ++f)
+                atLeast(4 + std::size_t(f), visibleWidth(recordField(line, q, Slot(f))));
+            const Percentages p = percentages(line, q);
+            atLeast(10, p.knownEach
+                            ? p.each[0].size() + p.each[1].size() + p.each[2].size() + p.each[3].size() + 3
+                            : p.digits.size());
+            atLeast(11, std::size_t(__builtin_popcount(q.fiftyFifty)));
+            atLeast(12, 1);
+            // The warnings stand last, never padded.
+        }
         std::size_t lineWidth = 0;
         for (const std::size_t w : widths)
             lineWidth += w + 2;
-        out.reserve((count + 1) * (lineWidth + 1));
-        std::size_t start = 0;
-        for (std::size_t r = 0; r <= count; ++r) {
-            const std::size_t lineStart = out.size();
-            for (std::size_t c = 0; c < columns; ++c) {
-                const std::size_t end = ends[r * columns + c];
-                const std::string_view cell(cells.data() + start, end - start);
-                start = end;
-                const std::size_t fill =
-                    widths[c] - std::size_t(std::count_if(cell.begin(), cell.end(),
-                                                          [](char ch) { return (ch & 0xC0) != 0x80; }));
-                if (c > 0)
-                    out += "  ";
-                if (c < 4 && r > 0) {
-                    out.append(fill, ' ');
-                    out += cell;
-                } else {
-                    out += cell;
-                    if (c + 1 < columns)
-                        out.append(fill, ' ');
-                }
+        out.reserve(kPiece + lineWidth + 1);
+        // The header's cells all to the left, then each question's made straight into `out`,
+        // padded as each cell ends: the numbers to the right, the rest to the left.
+        for (std::size_t c = 0; c < columns; ++c) {
+            out += header[c];
+            if (c + 1 < columns) {
+                out.append(widths[c] - header[c].size(), ' ');
+                out += "  ";
             }
-            while (out.size() > lineStart && out.back() == ' ')
+        }
+        for (std::size_t i = 0;; ++i) {
+            while (!out.empty() && out.back() == ' ')
                 out.pop_back();
             out += '\n';
+            if (out.size() >= kPiece) {
+                write(out);
+                out.clear();
+            }
+            if (i == count)
+                break;
+            std::size_t column = 0;
+            std::size_t cellStart = out.size();
+            cellsOf(i, out, [&] {
+                const std::size_t c = column++;
+                if (c + 1 == columns)
+                    return;
+                const std::size_t fill =
+                    widths[c] - width(std::string_view(out.data() + cellStart, out.size() - cellStart));
+                if (c < 4)
+                    out.insert(cellStart, fill, ' ');
+                else
+                    out.append(fill, ' ');
+                out += "  ";
+                cellStart = out.size();
+            });
         }
-        return out;
+        write(out);
+        return;
     }
-    const auto write = [&](const Row &cells) {
-        for (std::size_t c = 0; c < cells.size(); ++c) {
+    for (std::size_t r = 0; r <= count; ++r) {
+        rowCells(r);
+        std::size_t start = 0;
+        for (std::size_t c = 0; c < columns; ++c) {
             if (c > 0)
                 out += form == ListForm::Csv ? "," : "\t";
-            out += form == ListForm::Csv ? csvField(cells[c]) : tsvField(cells[c]);
+            const std::string_view cell(cells.data() + start, ends[c] - start);
+            start = ends[c];
+            if (form == ListForm::Csv)
+                appendCsv(out, cell);
+            else
+                appendTsv(out, cell);
         }
         out += form == ListForm::Csv ? "\r\n" : "\n";
-    };
-    write(header);
-    for (std::size_t i = 0; i < count; ++i)
-        write(rowOf(i));
-    return out;
+        if (out.size() >= kPiece) {
+            write(out);
+            out.clear();
+        }
+    }
+    write(out);
 }
 
 } // namespace zbornik

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zbornik {
@@ -26,12 +27,24 @@ std::string utf8FromCp1250(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        const unsigned u = b < 0x80 ? b : kHighHalf[b - 0x80];
-        if (u < 0x80) {
-            out += char(u);
-        } else if (u < 0x800) {
+    appendUtf8FromCp1250(out, bytes);
+    return out;
+}
+
+void appendUtf8FromCp1250(std::string &out, std::string_view bytes)
+{
+    // Most of a text is ASCII, which stays as it is: appended a run at a time.
+    const char *const end = bytes.data() + bytes.size();
+    for (const char *run = bytes.data(); run != end;) {
+        const char *high =
+            std::find_if(run, end, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        out.append(run, std::size_t(high - run));
+        if (high == end)
+            break;
+        const auto b = static_cast<unsigned char>(*high);
+        run = high + 1;
+        const unsigned u = kHighHalf[b - 0x80];
+        if (u < 0x800) {
             out += char(0xC0 | (u >> 6));
             out += char(0x80 | (u & 0x3F));
         } else {
@@ -40,7 +53,6 @@ std::string utf8FromCp1250(std::string_view bytes)
             out += char(0x80 | (u & 0x3F));
         }
     }
-    return out;
 }
 
 } // namespace zbornik

@@ -566,17 +566,26 @@ int list(int argc, char **argv)
         return 2;
     }
     const zbornik::TextReading reading = zbornik::readText(text.bytes);
-    const std::string table = zbornik::formatList(text.bytes, reading, args.form);
-    if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() || std::fflush(stdout) != 0) {
-        message("standard output: " + std::string(std::strerror(errno)));
+    // Written as it is made: the table of a crafted 64 MiB text is 170 MB. After a failed
+    // write nothing more is, so that errno stays the failure's.
+    int writeError = 0;
+    zbornik::writeList(text.bytes, reading, args.form, [&](std::string_view piece) {
+        if (writeError == 0 && std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
+            writeError = errno != 0 ? errno : EIO;
+    });
+    if (writeError == 0 && std::fflush(stdout) != 0)
+        writeError = errno;
+    if (writeError != 0) {
+        message("standard output: " + std::string(std::strerror(writeError)));
         return 2;
     }
-    std::string notes;
-    for (const zbornik::Finding &f : zbornik::findings(text.bytes, reading, false))
-        notes += findingLine(textName, f);
-    if (text.cut)
-        notes += cutNote(textName);
-    std::fwrite(notes.data(), 1, notes.size(), stderr);
+    zbornik::writeFindingLines(textName, text.bytes, reading, false, [](std::string_view piece) {
+        std::fwrite(piece.data(), 1, piece.size(), stderr);
+    });
+    if (text.cut) {
+        const std::string note = cutNote(textName);
+        std::fwrite(note.data(), 1, note.size(), stderr);
+    }
     return reading.whole() && !text.cut ? 0 : 1;
 }
 
