@@ -399,10 +399,9 @@ void writeList(std::string_view text, const TextReading &reading, ListForm form,
                                             "prize",
                                             "warnings"};
     const std::size_t columns = header.size();
-    // Each question's cells are written straight after the cells before them, and where each
-    // ends is kept: no string a cell, as a 64 MiB text has 440,000 rows.
+    // A question's cells, appended to `cells` with `end` called after each: no string a cell,
+    // as a 64 MiB text has 440,000 rows.
     std::size_t ambiguityAt = 0;
-    // `end` is called at the end of each cell.
     const auto cellsOf = [&](std::size_t i, std::string &cells, auto &&end) {
         const Question &q = reading.questions[i];
         const std::string_view line = lineOf(text, q);
@@ -485,10 +484,9 @@ void writeList(std::string_view text, const TextReading &reading, ListForm form,
         }
     };
     if (form == ListForm::Table) {
-        // The widths of the columns are known only after the last row: each row is made once
-        // to measure it and once more to write it, rather than every row held at once.
-        // The first time only the widths: each byte of a field is one character, a control
-        // byte shown as four, and only the warnings are made.
+        // The widths of the columns are known only after the last row: they are counted first,
+        // rather than every row held at once. Each byte of a field is one character, a control
+        // byte shown as four; the warnings stand last and are never padded.
         std::vector<std::size_t> widths(columns, 0);
         for (std::size_t c = 0; c < columns; ++c)
             widths[c] = header[c].size();
@@ -509,7 +507,6 @@ void writeList(std::string_view text, const TextReading &reading, ListForm form,
                             : p.digits.size());
             atLeast(11, std::size_t(__builtin_popcount(q.fiftyFifty)));
             atLeast(12, 1);
-            // The warnings stand last, never padded.
         }
         std::size_t lineWidth = 0;
         for (const std::size_t w : widths)
