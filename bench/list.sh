@@ -88,8 +88,9 @@ for title, name in texts:
         print("  %-34s %-7s %6.2f s %6.2f s %6.2f s %6.0f MB" % (title, label, median, min(times), max(times),
                                                                 max(m for _, m in runs)))
 print("  goal: at most 2.00 s on any input: %s" % ("met" if met else "NOT MET"))
-# Measured with this script against main at 500fc08, on the same machine (8 cores shared).
-print("  the build before (500fc08): the plain records 1.49 to 1.60 s and 262 MB, the one line")
-print("  4.0 to 5.9 s and 498 MB")
+# Measured with this script (and by hand) against main at 500fc08, on the same machine, its 8
+# cores shared with other builds: the figures spread with the load.
+print("  the build before (500fc08): the plain records 1.04 to 1.86 s and 256 to 262 MB, the one")
+print("  line 3.2 to 5.9 s and 487 to 498 MB")
 sys.exit(0 if met else 1)
 PY
