@@ -2,6 +2,7 @@
 #include "SetReader.h"
 
 #include "GameText.h"
+#include "Lines.h"
 #include "PrizeLadder.h"
 
 #include <algorithm>
@@ -577,30 +578,12 @@ TextReading readText(std::string_view text)
 {
     TextReading reading;
     LineReader reader;
-    const std::size_t n = text.size();
-    const char *base = text.data();
-    const auto find = [&](char c, std::size_t from) {
-        const void *hit = from < n ? std::memchr(base + from, c, n - from) : nullptr;
-        return hit ? std::size_t(static_cast<const char *>(hit) - base) : n;
-    };
-    std::size_t nextCr = find('\r', 0);
-    std::size_t nextLf = find('\n', 0);
     unsigned char carried = kFillByte;
     std::uint64_t lineNumber = 0;
-    std::size_t start = 0;
-    while (start < n) {
-        if (nextCr < start)
-            nextCr = find('\r', start);
-        if (nextLf < start)
-            nextLf = find('\n', start);
-        const std::size_t brk = std::min(nextCr, nextLf);
-        const std::string_view line = text.substr(start, brk - start);
+    forEachLine(text, [&](std::string_view line, std::size_t start) {
         reader.read(line, ++lineNumber, start, carried, reading);
         carried = carriedAfter(line, carried);
-        start = brk + 1;
-        if (brk < n && text[brk] == '\r' && start < n && text[start] == '\n')
-            ++start;
-    }
+    });
     reading.lines = lineNumber;
     return reading;
 }
