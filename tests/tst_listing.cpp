@@ -2,6 +2,7 @@
 // The printable listing as the operator gets it: `zbornik --listing` with no display, the PDF
 // read back with poppler's pdftotext, page by page.
 
+#include "OutputNode.h"
 #include "SetFixture.h"
 #include "SmallDisk.h"
 #include "TestFiles.h"
@@ -22,6 +23,9 @@
 using namespace toolrun;
 
 namespace {
+
+using outputnode::entries;
+using outputnode::fileType;
 
 QString program()
 {
@@ -72,18 +76,6 @@ QString gameShows(const QByteArray &field)
         shown += carried;
     }
     return QString::fromLatin1(shown);
-}
-
-mode_t fileType(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
-}
-
-QStringList entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
 }
 
 // Whether `bytes` are a whole listing of the fixture's set: a PDF that ends as one does, whose
@@ -328,26 +320,12 @@ void TestListing::outputOntoNode()
     QTemporaryDir dir;
     QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), setfixture::text()));
     const QString node = dir.filePath(QStringLiteral("node"));
-    const QByteArray nodeName = QFile::encodeName(node);
-    QString output = node;
     QProcess reader;
-    if (kind == QLatin1String("fifo")) {
-        QCOMPARE(::mkfifo(nodeName.constData(), 0644), 0);
-        reader.start(QStringLiteral("cat"), {node});
-        QVERIFY(reader.waitForStarted());
-    } else {
-        if (::mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-            QSKIP("cannot make a device node here (needs root)");
-        // On a file system mounted nodev the node is made but cannot be opened.
-        if (const int opened = ::open(nodeName.constData(), O_WRONLY | O_CLOEXEC); opened >= 0)
-            ::close(opened);
-        else
-            QSKIP("cannot open a device node here (a file system mounted nodev)");
-        if (kind == QLatin1String("link")) {
-            output = dir.filePath(QStringLiteral("link"));
-            QVERIFY(QFile::link(node, output));
-        }
-    }
+    const outputnode::Made made = outputnode::make(kind, node, reader);
+    if (!made.skip.isEmpty())
+        QSKIP(qPrintable(made.skip));
+    QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure));
+    const QString output = made.output;
     const mode_t outputType = fileType(output);
     const mode_t nodeType = fileType(node);
     QVERIFY(nodeType == S_IFCHR || nodeType == S_IFIFO);

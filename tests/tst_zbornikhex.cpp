@@ -4,6 +4,7 @@
 #include "CsvImport.h"
 #include "EntryState.h"
 #include "HexImage.h"
+#include "OutputNode.h"
 #include "TestFiles.h"
 #include "ToolRun.h"
 
@@ -24,11 +25,8 @@ using toolrun::runTool;
 
 namespace {
 
-mode_t fileType(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
-}
+using outputnode::entries;
+using outputnode::fileType;
 
 mode_t permissions(const QString &path)
 {
@@ -88,12 +86,6 @@ QList<QByteArray> formulaRecords()
 QByteArray formulaFixture()
 {
     return formulaRecords().join() + "\r\n";
-}
-
-QStringList entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
 }
 
 } // namespace
@@ -354,26 +346,12 @@ void TestZbornikHex::outputOntoNode()
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("texty.txt")), "Kto?\n"));
     const QString node = dir.filePath(QStringLiteral("node"));
-    const QByteArray nodeName = QFile::encodeName(node);
-    QString output = node;
     QProcess reader;
-    if (kind == QLatin1String("fifo")) {
-        QVERIFY(::mkfifo(nodeName.constData(), 0644) == 0);
-        reader.start(QStringLiteral("cat"), {node});
-        QVERIFY(reader.waitForStarted());
-    } else {
-        if (::mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-            QSKIP("cannot make a device node here (needs root)");
-        // On a file system mounted nodev the node is made but cannot be opened.
-        if (const int opened = ::open(nodeName.constData(), O_WRONLY | O_CLOEXEC); opened >= 0)
-            ::close(opened);
-        else
-            QSKIP("cannot open a device node here (a file system mounted nodev)");
-        if (kind == QLatin1String("link")) {
-            output = dir.filePath(QStringLiteral("link"));
-            QVERIFY(QFile::link(node, output));
-        }
-    }
+    const outputnode::Made made = outputnode::make(kind, node, reader);
+    if (!made.skip.isEmpty())
+        QSKIP(qPrintable(made.skip));
+    QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure));
+    const QString output = made.output;
     const mode_t outputType = fileType(output);
     const mode_t nodeType = fileType(node);
     const QStringList before = entries(dir.path());
