@@ -7,6 +7,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <vector>
@@ -71,7 +72,7 @@ int runListing(int argc, char **argv, const ListingRequest &listing)
     return writeListingPdf(listing.text, listing.pdf);
 }
 
-std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listing)
+std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listing, QString *place)
 {
     // The window's start needs no parser, and no core application that the window's own would
     // then repeat. (The plain --version never comes here: the program answers it before it loads
@@ -90,8 +91,12 @@ std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listi
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Prepares the question set of the quiz game in a window. Save writes texty.txt and\n"
-                       "temxyzbg.hex into the folder Zbornik was started in. Qt's own options, such as\n"
-                       "-platform and -style, are passed on to Qt."));
+                       "temxyzbg.hex into the folder Zbornik works in: FOLDER, the folder of FILE (which\n"
+                       "it loads), or the one it was started in. Qt's own options, such as -platform and\n"
+                       "-style, are passed on to Qt."));
+    parser.addPositionalArgument(QStringLiteral("FOLDER|FILE"),
+                                 QStringLiteral("The set's folder to work in, or a text file of the set to load."),
+                                 QStringLiteral("[FOLDER|FILE]"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Displays this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -117,12 +122,18 @@ std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listi
 
     const bool parsed = parser.parse(QCoreApplication::arguments());
     const bool listingAlone = parser.isSet(listingOption) == parser.isSet(output);
-    if (!parsed || !parser.positionalArguments().isEmpty() || !listingAlone) {
+    // One folder or file, and only for the window.
+    const QStringList positional = parser.positionalArguments();
+    const qsizetype places = parser.isSet(listingOption) ? 0 : 1;
+    const bool placeFound = positional.size() != 1 || places == 0 || QFileInfo::exists(positional.constFirst());
+    if (!parsed || positional.size() > places || !listingAlone || !placeFound) {
         const QString error =
             !parsed ? parser.errorText()
             : !listingAlone
                 ? QStringLiteral("--listing TEXT and -o FILE.pdf go together.")
-                : QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+            : positional.size() > places
+                ? QStringLiteral("Unexpected argument '%1'.").arg(positional.at(places))
+                : QStringLiteral("No such file or folder '%1'.").arg(positional.constFirst());
         print(stderr, QStringLiteral("zbornik: ") + error + u'\n' + parser.helpText());
         return 2;
     }
@@ -136,15 +147,17 @@ std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listi
     }
     if (parser.isSet(listingOption))
         *listing = {parser.value(listingOption), parser.value(output)};
+    else if (!positional.isEmpty() && place)
+        *place = positional.constFirst();
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<int> handleCommandLine(int argc, char **argv)
+std::optional<int> handleCommandLine(int argc, char **argv, QString *place)
 {
     ListingRequest listing;
-    if (const std::optional<int> status = parseCommandLine(argc, argv, &listing))
+    if (const std::optional<int> status = parseCommandLine(argc, argv, &listing, place))
         return status;
     if (!listing.text.isEmpty())
         return runListing(argc, argv, listing);

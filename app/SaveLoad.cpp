@@ -10,9 +10,9 @@
 #include "HexImage.h"
 #include "KeyboardBack.h"
 #include "KnownText.h"
+#include "LoadCommand.h"
 #include "RecordList.h"
 #include "SaveCommand.h"
-#include "SetNumbering.h"
 #include "StatusStrip.h"
 #include "StripTexts.h"
 #include "TextBox.h"
@@ -30,14 +30,48 @@ using namespace zbornik;
 namespace {
 const QString kMsgSaved = QStringLiteral("Uz to je hotove.");
 
-// Whether two paths name one file, as a Load of the folder's own texty.txt by another path does.
-bool sameFile(const QString &a, const QString &b)
+// The window's side of a Load: its progress box, its boxes, and the strip's counts of the text
+// box just filled.
+class WindowLoad final : public LoadOperator
 {
-    struct stat first, second;
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
+public:
+    WindowLoad(QWidget *window, std::function<bool(const QString &)> workIn,
+               std::function<LoadedCounts()> counts)
+        : window_(window), workIn_(std::move(workIn)), counts_(std::move(counts))
+    {}
+
+    bool progress(int step, qint64 done, qint64 total) override
+    {
+        // Made at the first piece read, once the file has passed its checks, so a refusal is one
+        // box with nothing over it. Two steps: reading the file, then filling the text box.
+        if (asked_)
+            return true;
+        if (!progress_)
+            progress_ = Dialogs::instance().progress(window_, QStringLiteral("Nacitavam subor..."), 2);
+        return progress_->show(step, done, total);
+    }
+    bool ask(const QString &question) override
+    {
+        // A question is a box of its own: nothing may stand over it.
+        closeProgress();
+        return Dialogs::instance().ask(window_, question);
+    }
+    bool workIn(const QString &folder) override { return workIn_(folder); }
+    LoadedCounts countsOf(QByteArrayView) override { return counts_(); }
+    // Closed before any message, which it would stand over, modal.
+    void closeProgress()
+    {
+        asked_ = true;
+        progress_.reset();
+    }
+
+private:
+    QWidget *window_;
+    std::function<bool(const QString &)> workIn_;
+    std::function<LoadedCounts()> counts_;
+    std::unique_ptr<Dialogs::Progress> progress_;
+    bool asked_ = false;
+};
 
 } // namespace
 
@@ -140,53 +174,38 @@ void TForm1::N1Click()
     const QString path = Dialogs::instance().chooseTextFile(this);
     if (path.isEmpty())
         return;
-
-    // Made at the first piece read, once the file has passed its checks, so a refusal is one box
-    // with nothing over it; and closed before any message, which it would stand over, modal.
-    // Two steps: reading the file, then filling the text box.
-    std::unique_ptr<Dialogs::Progress> progress;
-    const auto shown = [&](int step, qint64 done, qint64 total) {
-        if (!progress)
-            progress = Dialogs::instance().progress(this, QStringLiteral("Nacitavam subor..."), 2);
-        return progress->show(step, done, total);
-    };
-    TextBound bound;
-    bound.line = kMaxLoadLine; // what the text box takes
-    const TextFileRead file = readTextFile(
-        path, [&](qint64 done, qint64 total) { return shown(0, done, total); }, bound);
-    if (file.cancelled)
-        return;
-    if (!file.error.isEmpty()) {
-        progress.reset();
-        showMessage(file.error);
-        return;
-    }
-    shown(1, 0, 1);
-    if (!Richedit1->setContent(file.bytes)) {
-        progress.reset();
-        showMessage(QStringLiteral("Cannot load file \"%1\". The text box cannot hold its text unchanged; it "
-                                   "keeps what it had.")
-                        .arg(path));
-        return;
-    }
-    // The folder's own texty.txt, loaded, is one the run knows from now on.
-    entryState().loaded(sameFile(path, kTextFileName) ? stampOf(path, file.bytes) : TextStamp());
-    // The question is a box of its own: nothing may stand over it.
-    progress.reset();
-    offerNumberingAfter(file.bytes);
+    loadFile(path);
 }
 
-void TForm1::offerNumberingAfter(const QByteArray &)
+namespace {
+// The outcome of a Load or the start's offer, shown: the caption of the question now numbered on,
+// or why nothing was loaded.
+void showOutcome(TForm1 &form, WindowLoad &load, const LoadOutcome &outcome)
 {
-    // Once this run has questions of its own, their numbering stands.
-    if (!entryState().recordEnds().isEmpty())
-        return;
-    // The strip's tally has just read every line of the text box, which holds `loaded`: its
+    load.closeProgress();
+    if (!outcome.message.isEmpty())
+        form.showMessage(outcome.message);
+    if (outcome.renumbered)
+        form.setPrizeCaption(prizeCaption(QuestionNumber));
+}
+} // namespace
+
+void TForm1::loadFile(const QString &path)
+{
+    // The strip's tally has just read every line of the text box, which holds the file: its
     // counts are what reading the text again would give.
-    const TextTally::SetCounts counts = strip_->tally().setCounts();
-    const int questions = loadedSetQuestions(counts.questions, counts.broken);
-    if (questions < 1 || !Dialogs::instance().ask(this, continueNumberingQuestion(questions)))
-        return;
-    entryState().continueAfter(questions);
-    setPrizeCaption(prizeCaption(QuestionNumber));
+    WindowLoad load(
+        this, [this](const QString &folder) { return workIn(folder); },
+        [this] {
+            const TextTally::SetCounts counts = strip_->tally().setCounts();
+            return LoadedCounts{counts.questions, counts.broken};
+        });
+    showOutcome(*this, load, zbornik::loadFile(entryState(), *Richedit1, path, load));
+}
+
+void TForm1::offerFolderSet()
+{
+    WindowLoad load(
+        this, [](const QString &) { return false; }, [] { return LoadedCounts{}; });
+    showOutcome(*this, load, zbornik::offerFolderSet(entryState(), *Richedit1, load));
 }

@@ -8,12 +8,17 @@
 #include "FolderLock.h"
 #include "KnownText.h"
 #include "Recovery.h"
+#include "LoadCommand.h"
 #include "RecoveryKeeper.h"
+#include "SystemError.h"
 #include "TextBox.h"
 #include "Unit6.h"
 
+#include <cerrno>
 #include <memory>
 #include <QDir>
+#include <QFileInfo>
+#include <unistd.h>
 
 namespace zbornik {
 
@@ -21,9 +26,9 @@ namespace {
 
 const QString kMsgAlreadyRunning = QStringLiteral("Zbornik uz v tomto priecinku bezi.");
 
-// Puts the copy where nothing overwrites it. False when it stays in the way: then this run must
-// not write over it.
-bool setAside(TForm1 &form, const RecoveryFile &file, const QString &why)
+} // namespace
+
+bool setAsideCopy(TForm1 &form, const RecoveryFile &file, const QString &why)
 {
     const QString aside = file.setAside(QDateTime::currentDateTime());
     if (aside.isEmpty()) {
@@ -37,6 +42,8 @@ bool setAside(TForm1 &form, const RecoveryFile &file, const QString &why)
             QStringLiteral("Subor s neulozenymi otazkami %1.\nJe odlozeny ako \"%2\".").arg(why, aside));
     return true;
 }
+
+namespace {
 
 // Brings the run back as it stood: its records, and the text box it had, whether that was the
 // folder's texty.txt (when the file is still the one it knew) or a text of its own.
@@ -63,7 +70,12 @@ void restore(TForm1 &form, const UnsavedWork &work)
 
 bool takeWorkingFolder(FolderLock &lock)
 {
-    switch (lock.take()) {
+    return lockTaken(lock.take(), lock);
+}
+
+bool lockTaken(FolderLock::Result result, const FolderLock &lock)
+{
+    switch (result) {
     case FolderLock::Result::Held: return true;
     case FolderLock::Result::HeldByAnother:
         Dialogs::instance().showMessage(nullptr, kMsgAlreadyRunning);
@@ -94,47 +106,71 @@ Run::Run() = default;
 Run::Run(Run &&) noexcept = default;
 Run::~Run() = default;
 
-Run startUp()
+Run startUp(const QString &place)
 {
     Run run;
+    // A set's folder, or the folder of a set's file: its files are the ones Save writes.
+    QString file;
+    if (!place.isEmpty()) {
+        const QFileInfo named(place);
+        const QString folder = named.isDir() ? place : named.absolutePath();
+        if (!named.isDir())
+            file = named.absoluteFilePath();
+        if (::chdir(QFile::encodeName(folder).constData()) != 0) {
+            Dialogs::instance().showMessage(
+                nullptr, QStringLiteral("Cannot open folder \"%1\". %2").arg(folder, reason(errno)));
+            return run;
+        }
+    }
     // One Zbornik per folder: a second one would overwrite the first one's files and copies. The
     // lock is one system call, taken before the window is built.
     run.lock = std::make_unique<FolderLock>(currentFolder());
     if (!takeWorkingFolder(*run.lock))
         return run;
     run.window = std::make_unique<TForm1>();
+    run.window->holdFolder(run.lock.get());
     finishInterruptedSave(*run.window);
-    offerRecovery(*run.window);
+    // A copy offered decides how the run goes on; without one, the folder's set is offered, or
+    // the file named loaded.
+    if (!offerRecovery(*run.window)) {
+        if (file.isEmpty() || sameFile(file, kTextFileName))
+            run.window->offerFolderSet();
+        else
+            run.window->loadFile(file);
+    }
     run.window->show();
     return run;
 }
 
-void offerRecovery(TForm1 &form)
+bool offerRecovery(TForm1 &form)
 {
     // Said once here, and kept in the strip: Save still writes, but a kill loses the run's work.
     if (const DataFolder data = dataFolder(); data.path.isEmpty()) {
         form.showMessage(data.problem);
-        return;
+        return false;
     }
     const RecoveryFile file(currentFolder());
     auto keeper = std::make_unique<RecoveryKeeper>(file);
     UnsavedWork work;
     QString fault;
+    bool offered = false;
     switch (file.read(&work, &fault)) {
     case RecoveryFile::Found::Nothing: break;
     case RecoveryFile::Found::Damaged:
-        if (!setAside(form, file, QStringLiteral("sa neda pouzit: ") + fault))
-            return;
+        if (!setAsideCopy(form, file, QStringLiteral("sa neda pouzit: ") + fault))
+            return false;
         break;
     case RecoveryFile::Found::Work:
         if (Dialogs::instance().ask(&form, recoveryQuestion(work))) {
             restore(form, work);
-        } else if (!setAside(form, file, QString())) {
-            return;
+        } else if (!setAsideCopy(form, file, QString())) {
+            return true;
         }
+        offered = true;
         break;
     }
     form.keepRecovery(std::move(keeper));
+    return offered;
 }
 
 } // namespace zbornik

@@ -5,6 +5,7 @@
 
 #include "EntryPanel.h"
 #include "EntryState.h"
+#include "FolderLock.h"
 #include "RecoveryKeeper.h"
 
 #include <memory>
@@ -38,6 +39,14 @@ public:
     // at once when the copy cannot be written.
     void keepRecovery(std::unique_ptr<zbornik::RecoveryKeeper> keeper);
     zbornik::RecoveryKeeper *recovery() const { return recovery_.get(); }
+    // The lock of the folder the run works in, which a Load from another folder moves there;
+    // none: the window takes the new folder's lock itself when it moves.
+    void holdFolder(zbornik::FolderLock *lock) { folderLock_ = lock; }
+    // Load of the file at `path`, as the Load menu's does once its dialog has chosen it.
+    void loadFile(const QString &path);
+    // At start: the working folder's texty.txt, when this run does not know it, offered with the
+    // numbering after it.
+    void offerFolderSet();
     // "Prehlad sady", made the first time it is asked for; nullptr until then.
     zbornik::SetOverview *setOverview() const { return overview_; }
 
@@ -70,11 +79,14 @@ private:
     void createStatusStrip(QWidget *client);
     void updateRecovery();
     void settleRecovery(const zbornik::TextStamp &written);
-    // After a Load: asks whether the numbering goes on after the loaded set's questions.
-    void offerNumberingAfter(const QByteArray &loaded);
+    // The run works in `folder` from now on: its lock, its recovery copy, its Save and the
+    // strip's folder line. False, with the operator told why, when it stays where it was.
+    bool workIn(const QString &folder);
 
     zbornik::EntryState::Subscription entryHeard_;
     zbornik::StatusStrip *strip_ = nullptr;
+    zbornik::FolderLock *folderLock_ = nullptr;
+    std::unique_ptr<zbornik::FolderLock> ownLock_;      // a folder moved to without folderLock_
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
     zbornik::SetOverview *overview_ = nullptr;
     QTimer *textBoxCopy_ = nullptr; // writes the text box into the copy at most every 2 s

@@ -21,7 +21,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     // --help, a listing and a refused argument end the run here, before a display is needed.
-    if (const std::optional<int> status = zbornik::handleCommandLine(argc, argv))
+    QString place; // the set's folder or file, when one is named
+    if (const std::optional<int> status = zbornik::handleCommandLine(argc, argv, &place))
         return *status;
 
     QApplication application(argc, argv);
@@ -31,7 +32,7 @@ int main(int argc, char *argv[])
     // The installed icon, so that the window shows it when run from the build tree too.
     QApplication::setWindowIcon(zbornik::windowIcon());
 
-    const zbornik::Run run = zbornik::startUp();
+    const zbornik::Run run = zbornik::startUp(place);
     if (!run.window)
         return 1;
     return application.exec();

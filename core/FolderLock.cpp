@@ -246,6 +246,20 @@ FolderLock::Result FolderLock::takeOwn(const struct stat &folder)
     return Result::Held;
 }
 
+FolderLock::Result FolderLock::moveTo(const QByteArray &folder)
+{
+    FolderLock next(folder);
+    const Result result = next.take();
+    if (result == Result::HeldByAnother)
+        return result;
+    // The old locks go with `next`.
+    std::swap(folder_, next.folder_);
+    std::swap(folderFd_, next.folderFd_);
+    std::swap(ownFd_, next.ownFd_);
+    problem_ = next.problem_;
+    return result;
+}
+
 FolderLock::Result FolderLock::take()
 {
     if (folderFd_ >= 0 || ownFd_ >= 0)

@@ -35,6 +35,9 @@ public:
     // are still held out. Unavailable when neither is, for a reason the operator is told.
     enum class Result { Held, HeldByAnother, Unavailable };
     Result take();
+    // Takes `folder` in this one's place, as take() does: on Held or Unavailable this lock is the
+    // new folder's from now on and the old one is free; on HeldByAnother it keeps the old one.
+    Result moveTo(const QByteArray &folder);
     // Why the last take() was Unavailable, for the operator: the folder and the reason.
     QString problem() const { return problem_; }
 

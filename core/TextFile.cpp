@@ -65,6 +65,19 @@ std::pair<qint64, qint64> overlongLine(QByteArrayView bytes, qint64 most)
     return {0, 0};
 }
 
+QString overlongLineError(const QString &path, QByteArrayView bytes, const TextBound &bound)
+{
+    const auto [line, length] = overlongLine(bytes, bound.line);
+    if (line == 0)
+        return {};
+    return cannotOpen(path, QStringLiteral("Its line %L1 has %L2 characters; %3 lines of at most %L4 "
+                                           "characters.")
+                                .arg(line)
+                                .arg(length)
+                                .arg(bound.taker)
+                                .arg(bound.line));
+}
+
 TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, qint64)> &progress,
                           const TextBound &bound)
 {
@@ -136,16 +149,9 @@ TextFileRead readTextFile(int fd, const QString &path, const std::function<bool(
                 return result;
             }
         }
-        if (const auto [line, length] = overlongLine(result.bytes, bound.line); line > 0) {
-            result.error =
-                cannotOpen(path, QStringLiteral("Its line %L1 has %L2 characters; %3 lines of at most %L4 "
-                                                "characters.")
-                                     .arg(line)
-                                     .arg(length)
-                                     .arg(bound.taker)
-                                     .arg(bound.line));
+        result.error = overlongLineError(path, result.bytes, bound);
+        if (!result.error.isEmpty())
             result.bytes.clear();
-        }
     } catch (const std::bad_alloc &) {
         result.bytes = QByteArray();
         result.error = cannotRead(path, reason(ENOMEM));

@@ -42,6 +42,10 @@ struct TextFileRead
     bool cancelled = false; // the operator stopped it: no message, nothing changed
 };
 
+// The message a reading gives for `bytes` of `path` when a line of them is longer than `bound`
+// takes; empty when none is: for bytes already read under a looser bound.
+QString overlongLineError(const QString &path, QByteArrayView bytes, const TextBound &bound);
+
 // Reads the whole file at `path`. `progress` is called after each piece with the bytes read so
 // far and the file's size; it returns false to stop. A memory failure is an error, not an abort.
 TextFileRead readTextFile(const QString &path, const std::function<bool(qint64, qint64)> &progress = {},

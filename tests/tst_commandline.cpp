@@ -67,7 +67,7 @@ void TestCommandLine::exitStatus_data()
     QTest::addColumn<QByteArray>("errFirstLine");
 
     const QByteArray version = "zbornik " ZBORNIK_VERSION "\n";
-    const QByteArray usage = "Usage: " ZBORNIK_PATH " [options]\n...";
+    const QByteArray usage = "Usage: " ZBORNIK_PATH " [options] [FOLDER|FILE]\n...";
     struct Row
     {
         const char *name;
@@ -89,12 +89,20 @@ void TestCommandLine::exitStatus_data()
          2,
          {},
          "zbornik: Unknown option 'bogus'."},
-        {"a file name",
+        {"a file that is not there",
          "zbornik",
-         {QStringLiteral("texty.txt")},
+         {QStringLiteral("nikde/texty.txt")},
          2,
          {},
-         "zbornik: Unexpected argument 'texty.txt'."},
+         "zbornik: No such file or folder 'nikde/texty.txt'."},
+        {"two places", "zbornik", {QStringLiteral("."), QStringLiteral("..")}, 2, {}, "zbornik: Unexpected argument '..'."},
+        {"a place with the listing",
+         "zbornik",
+         {QStringLiteral("--listing"), QStringLiteral("a.txt"), QStringLiteral("-o"), QStringLiteral("a.pdf"),
+          QStringLiteral(".")},
+         2,
+         {},
+         "zbornik: Unexpected argument '.'."},
         {"Qt's option with help",
          "zbornik",
          {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--help")},

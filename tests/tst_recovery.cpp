@@ -632,12 +632,14 @@ void TestRecovery::killedAtEveryStepOfSave()
     const QStringList asked = second.linesStarting(QStringLiteral("asked: "));
     const QStringList asked3 = second.linesStarting(QStringLiteral("asked3: "));
     const QByteArray text = readFile(dir->filePath(kTextFileName));
-    if (asked.isEmpty()) {
-        // The start found the Save done, or finished it: texty.txt holds all four, and this run,
-        // which never wrote it, asks before its Save and adds its own empty line after them.
-        QCOMPARE(asked3, QStringList{QStringLiteral(
-                             "texty.txt v tomto priecinku ma 4 otazok, ktore v okne nie su. Pridat nove "
-                             "otazky za ne?")});
+    const QString offered = QStringLiteral(
+        "V tomto priecinku je sada s 4 otazkami. Nacitat ju a cislovat dalej od 5. otazky 1. serie?");
+    if (asked.value(0) == offered) {
+        // The start found the Save done, or finished it: texty.txt holds all four, which this
+        // run never wrote; the start offers them, and after Yes the Save asks nothing and adds
+        // its own empty line after them.
+        QCOMPARE(asked, QStringList{offered});
+        QVERIFY(asked3.isEmpty());
         QCOMPARE(text, after + "\r\n");
     } else {
         // The Save was taken back: the two are offered, and the Save after Yes is the killed one's.
