@@ -116,7 +116,7 @@ LoadOutcome offerFolderSet(EntryState &state, SetDocument &document, LoadOperato
     // Counted before the text box holds it: from the bytes.
     const LoadedCounts counts = readCounts(text.bytes);
     const int setQuestions = loadedSetQuestions(counts.questions, counts.broken);
-    if (!op.ask(folderSetQuestion(questions, setQuestions)))
+    if (!op.ask(folderSetQuestion(counts, setQuestions, questions)))
         return {};
     // The very bytes the question counted, held to what Load takes.
     if (const QString error = overlongLineError(kTextFileName, text.bytes, loadBound()); !error.isEmpty())
@@ -133,11 +133,14 @@ LoadOutcome offerFolderSet(EntryState &state, SetDocument &document, LoadOperato
     return outcome;
 }
 
-QString folderSetQuestion(qsizetype questions, int setQuestions)
+QString folderSetQuestion(const LoadedCounts &counts, int setQuestions, qsizetype textLines)
 {
-    // "s 1 otazkou", "s 2 otazkami", "s 20 otazkami"
-    const QString set =
-        QStringLiteral("V tomto priecinku je sada s %1").arg(counted(questions, "otazkou", "otazkami", "otazkami"));
+    // Slovak counts after "s": "s 1 otazkou", "s 2 otazkami", "s 20 otazkami".
+    if (counts.questions == 0)
+        return QStringLiteral("V tomto priecinku je texty.txt s %1. Nacitat ho?")
+            .arg(counted(textLines, "riadkom", "riadkami", "riadkami"));
+    const QString set = QStringLiteral("V tomto priecinku je sada s %1")
+                            .arg(counted(counts.questions, "otazkou", "otazkami", "otazkami"));
     if (setQuestions < 1)
         return set + QStringLiteral(". Nacitat ju?");
     const QString full = setQuestions >= kSetSize ? QStringLiteral(", je plna") : QString();

@@ -57,9 +57,10 @@ LoadOutcome loadFile(EntryState &state, SetDocument &document, const QString &pa
 // it was. Nothing is asked for no such file, nor while the run has questions of its own.
 LoadOutcome offerFolderSet(EntryState &state, SetDocument &document, LoadOperator &op);
 
-// The start's offer of a texty.txt that reads as `questions` questions, `setQuestions` of them a
-// whole set to number on after (0: none, when a broken record leaves the count in doubt).
-QString folderSetQuestion(qsizetype questions, int setQuestions);
+// The start's offer of a texty.txt that reads as `counts`, `setQuestions` of them a whole set to
+// number on after (0: none, when a broken record leaves the count in doubt), and that has
+// `textLines` lines that are not empty (named when it holds no question).
+QString folderSetQuestion(const LoadedCounts &counts, int setQuestions, qsizetype textLines);
 
 // Whether two paths name one file or folder, as a Load of the folder's own texty.txt by another
 // path does.
