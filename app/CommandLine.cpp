@@ -94,9 +94,10 @@ std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listi
                        "temxyzbg.hex into the folder Zbornik works in: FOLDER, the folder of FILE (which\n"
                        "it loads), or the one it was started in. Qt's own options, such as -platform and\n"
                        "-style, are passed on to Qt."));
-    parser.addPositionalArgument(QStringLiteral("FOLDER|FILE"),
-                                 QStringLiteral("The set's folder to work in, or a text file of the set to load."),
-                                 QStringLiteral("[FOLDER|FILE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FOLDER|FILE"),
+        QStringLiteral("The set's folder to work in, or a text file of the set to load."),
+        QStringLiteral("[FOLDER|FILE]"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Displays this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -125,12 +126,12 @@ std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listi
     // One folder or file, and only for the window.
     const QStringList positional = parser.positionalArguments();
     const qsizetype places = parser.isSet(listingOption) ? 0 : 1;
-    const bool placeFound = positional.size() != 1 || places == 0 || QFileInfo::exists(positional.constFirst());
+    const bool placeFound =
+        positional.size() != 1 || places == 0 || QFileInfo::exists(positional.constFirst());
     if (!parsed || positional.size() > places || !listingAlone || !placeFound) {
         const QString error =
-            !parsed ? parser.errorText()
-            : !listingAlone
-                ? QStringLiteral("--listing TEXT and -o FILE.pdf go together.")
+            !parsed         ? parser.errorText()
+            : !listingAlone ? QStringLiteral("--listing TEXT and -o FILE.pdf go together.")
             : positional.size() > places
                 ? QStringLiteral("Unexpected argument '%1'.").arg(positional.at(places))
                 : QStringLiteral("No such file or folder '%1'.").arg(positional.constFirst());

@@ -40,9 +40,9 @@ public:
 
 struct LoadOutcome
 {
-    bool loaded = false;      // the document holds the file
-    bool renumbered = false;  // the numbering goes on after the loaded set
-    QString message;          // why it does not hold it, for the operator; empty after a stop
+    bool loaded = false;     // the document holds the file
+    bool renumbered = false; // the numbering goes on after the loaded set
+    QString message;         // why it does not hold it, for the operator; empty after a stop
 };
 
 // Load of the file at `path` the operator chose: read within what the text box takes, put into

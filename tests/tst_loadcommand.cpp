@@ -27,7 +27,9 @@ namespace {
 // the friend's line in 16 each, the four percentages, the 50:50 letters and the correct one.
 QByteArray record(int n)
 {
-    const auto pad = [](const QByteArray &text, int width) { return text + QByteArray(width - text.size(), ' '); };
+    const auto pad = [](const QByteArray &text, int width) {
+        return text + QByteArray(width - text.size(), ' ');
+    };
     return pad("Otazka cislo " + QByteArray::number(n) + "?", 64) + pad("a)Prva", 16) + pad("b)Druha", 16) +
            pad("c)Tretia", 16) + pad("d)Stvrta", 16) + pad("Volaj mi", 16) + "10208050" + "BDB";
 }
@@ -49,8 +51,8 @@ public:
     QList<bool> answers;
     QStringList asked;
     QStringList movedTo;
-    bool moves = true;  // the lock of the new folder is this run's
-    int stopAt = -1;    // the progress call that answers false
+    bool moves = true; // the lock of the new folder is this run's
+    int stopAt = -1;   // the progress call that answers false
     int progressCalls = 0;
 
     bool progress(int, qint64, qint64) override { return progressCalls++ != stopAt; }
@@ -130,76 +132,116 @@ void TestLoadCommand::load_data()
     const QList<bool> yes{true};
     const QList<bool> no{false};
 
-    QTest::newRow("file empty") << "here" << "sada.txt" << "bytes" << QByteArray() << 0 << true << -1 << true
-                                << none << true << QStringList() << QString() << 1 << 1 << false << false;
+    QTest::newRow("file empty") << "here"
+                                << "sada.txt"
+                                << "bytes" << QByteArray() << 0 << true << -1 << true << none << true
+                                << QStringList() << QString() << 1 << 1 << false << false;
     QTest::newRow("lines only: no numbering asked")
-        << "here" << "sada.txt" << "bytes" << QByteArray("Poznamky\r\n\r\nk vecernej sade\r\n") << 0 << true << -1
-        << true << none << true << QStringList() << QString() << 1 << 1 << false << false;
+        << "here"
+        << "sada.txt"
+        << "bytes" << QByteArray("Poznamky\r\n\r\nk vecernej sade\r\n") << 0 << true << -1 << true << none
+        << true << QStringList() << QString() << 1 << 1 << false << false;
     QTest::newRow("20 questions, Yes: number on from 6 of series 2")
-        << "here" << "sada.txt" << "bytes" << set(20) << 0 << true << -1 << true << yes << true
-        << QStringList{numbering20} << QString() << 6 << 2 << false << false;
+        << "here"
+        << "sada.txt"
+        << "bytes" << set(20) << 0 << true << -1 << true << yes << true << QStringList{numbering20}
+        << QString() << 6 << 2 << false << false;
     QTest::newRow("20 questions, No: the numbering stays")
-        << "here" << "sada.txt" << "bytes" << set(20) << 0 << true << -1 << true << no << true
-        << QStringList{numbering20} << QString() << 1 << 1 << false << false;
-    QTest::newRow("1 question")
-        << "here" << "sada.txt" << "bytes" << set(1) << 0 << true << -1 << true << yes << true
-        << QStringList{QStringLiteral("Nacitana sada ma 1 otazku. Cislovat dalej od 2. otazky 1. serie?")}
-        << QString() << 2 << 1 << false << false;
+        << "here"
+        << "sada.txt"
+        << "bytes" << set(20) << 0 << true << -1 << true << no << true << QStringList{numbering20}
+        << QString() << 1 << 1 << false << false;
+    QTest::newRow("1 question") << "here"
+                                << "sada.txt"
+                                << "bytes" << set(1) << 0 << true << -1 << true << yes << true
+                                << QStringList{QStringLiteral(
+                                       "Nacitana sada ma 1 otazku. Cislovat dalej od 2. otazky 1. serie?")}
+                                << QString() << 2 << 1 << false << false;
     QTest::newRow("15 questions: the next series")
-        << "here" << "sada.txt" << "bytes" << set(15) << 0 << true << -1 << true << yes << true
+        << "here"
+        << "sada.txt"
+        << "bytes" << set(15) << 0 << true << -1 << true << yes << true
         << QStringList{QStringLiteral("Nacitana sada ma 15 otazok. Cislovat dalej od 1. otazky 2. serie?")}
         << QString() << 1 << 2 << false << false;
     QTest::newRow("questions on two lines count together")
-        << "here" << "sada.txt" << "bytes" << QByteArray(set(2) + set(1)) << 0 << true << -1 << true << yes
-        << true << QStringList{QStringLiteral("Nacitana sada ma 3 otazky. Cislovat dalej od 4. otazky 1. serie?")}
+        << "here"
+        << "sada.txt"
+        << "bytes" << QByteArray(set(2) + set(1)) << 0 << true << -1 << true << yes << true
+        << QStringList{QStringLiteral("Nacitana sada ma 3 otazky. Cislovat dalej od 4. otazky 1. serie?")}
         << QString() << 4 << 1 << false << false;
     QTest::newRow("a broken record leaves the count in doubt: nothing asked")
-        << "here" << "sada.txt" << "bytes" << QByteArray(record(1) + record(2) + record(3).left(100) + "\r\n")
-        << 0 << true << -1 << true << yes << true << QStringList() << QString() << 1 << 1 << false << false;
+        << "here"
+        << "sada.txt"
+        << "bytes" << QByteArray(record(1) + record(2) + record(3).left(100) + "\r\n") << 0 << true << -1
+        << true << yes << true << QStringList() << QString() << 1 << 1 << false << false;
     QTest::newRow("questions of the run's own: their numbering stands")
-        << "here" << "sada.txt" << "bytes" << set(20) << 2 << true << -1 << true << yes << true << QStringList()
-        << QString() << 3 << 1 << false << false;
+        << "here"
+        << "sada.txt"
+        << "bytes" << set(20) << 2 << true << -1 << true << yes << true << QStringList() << QString() << 3
+        << 1 << false << false;
     QTest::newRow("the working folder's texty.txt is known")
-        << "here" << "texty.txt" << "bytes" << set(20) << 0 << true << -1 << true << no << true
-        << QStringList{numbering20} << QString() << 1 << 1 << true << false;
+        << "here"
+        << "texty.txt"
+        << "bytes" << set(20) << 0 << true << -1 << true << no << true << QStringList{numbering20}
+        << QString() << 1 << 1 << true << false;
     QTest::newRow("too big: refused before it is read")
-        << "here" << "velky.txt" << "big" << QByteArray() << 0 << true << -1 << true << none << false
-        << QStringList() << QStringLiteral("Cannot open file \"%1\". It has ") << 1 << 1 << false << false;
+        << "here"
+        << "velky.txt"
+        << "big" << QByteArray() << 0 << true << -1 << true << none << false << QStringList()
+        << QStringLiteral("Cannot open file \"%1\". It has ") << 1 << 1 << false << false;
     QTest::newRow("a line longer than the text box takes")
-        << "here" << "dlhy.txt" << "bytes" << QByteArray(32 * 1024 + 1, 'x') << 0 << true << -1 << true << none
-        << false << QStringList() << QStringLiteral("Cannot open file \"%1\". Its line 1 has ") << 1 << 1 << false
+        << "here"
+        << "dlhy.txt"
+        << "bytes" << QByteArray(32 * 1024 + 1, 'x') << 0 << true << -1 << true << none << false
+        << QStringList() << QStringLiteral("Cannot open file \"%1\". Its line 1 has ") << 1 << 1 << false
         << false;
     QTest::newRow("unreadable: not there")
-        << "here" << "nikde.txt" << "none" << QByteArray() << 0 << true << -1 << true << none << false
-        << QStringList() << QStringLiteral("Cannot open file \"%1\". ") << 1 << 1 << false << false;
+        << "here"
+        << "nikde.txt"
+        << "none" << QByteArray() << 0 << true << -1 << true << none << false << QStringList()
+        << QStringLiteral("Cannot open file \"%1\". ") << 1 << 1 << false << false;
     QTest::newRow("unreadable: a folder")
-        << "here" << "priecinok.txt" << "folder" << QByteArray() << 0 << true << -1 << true << none << false
-        << QStringList() << QStringLiteral("Cannot open file \"%1\". ") << 1 << 1 << false << false;
+        << "here"
+        << "priecinok.txt"
+        << "folder" << QByteArray() << 0 << true << -1 << true << none << false << QStringList()
+        << QStringLiteral("Cannot open file \"%1\". ") << 1 << 1 << false << false;
     QTest::newRow("the text box cannot hold it")
-        << "here" << "sada.txt" << "bytes" << set(20) << 0 << false << -1 << true << yes << false
-        << QStringList()
-        << QStringLiteral("Cannot load file \"%1\". The text box cannot hold its text unchanged; it keeps what "
-                          "it had.")
+        << "here"
+        << "sada.txt"
+        << "bytes" << set(20) << 0 << false << -1 << true << yes << false << QStringList()
+        << QStringLiteral(
+               "Cannot load file \"%1\". The text box cannot hold its text unchanged; it keeps what "
+               "it had.")
         << 1 << 1 << false << false;
     QTest::newRow("stopped while it is read: nothing said")
-        << "here" << "sada.txt" << "bytes" << set(20) << 0 << true << 0 << true << yes << false << QStringList()
-        << QString() << 1 << 1 << false << false;
+        << "here"
+        << "sada.txt"
+        << "bytes" << set(20) << 0 << true << 0 << true << yes << false << QStringList() << QString() << 1
+        << 1 << false << false;
     // "%2": the other folder's path.
     QTest::newRow("another folder, Yes: the run works there and knows its texty.txt")
-        << "vecer" << "texty.txt" << "bytes" << set(20) << 0 << true << -1 << true << QList<bool>{true, true}
-        << true << QStringList{QStringLiteral("Sada je v priecinku %2. Ukladat tam?"), numbering20} << QString()
-        << 6 << 2 << true << true;
+        << "vecer"
+        << "texty.txt"
+        << "bytes" << set(20) << 0 << true << -1 << true << QList<bool>{true, true} << true
+        << QStringList{QStringLiteral("Sada je v priecinku %2. Ukladat tam?"), numbering20} << QString() << 6
+        << 2 << true << true;
     QTest::newRow("another folder, No: the working folder stays")
-        << "vecer" << "texty.txt" << "bytes" << set(20) << 0 << true << -1 << true << QList<bool>{false, true}
-        << true << QStringList{QStringLiteral("Sada je v priecinku %2. Ukladat tam?"), numbering20} << QString()
-        << 6 << 2 << false << false;
+        << "vecer"
+        << "texty.txt"
+        << "bytes" << set(20) << 0 << true << -1 << true << QList<bool>{false, true} << true
+        << QStringList{QStringLiteral("Sada je v priecinku %2. Ukladat tam?"), numbering20} << QString() << 6
+        << 2 << false << false;
     QTest::newRow("another folder, Yes, but another run holds it")
-        << "vecer" << "texty.txt" << "bytes" << set(20) << 0 << true << -1 << false << QList<bool>{true, false}
-        << true << QStringList{QStringLiteral("Sada je v priecinku %2. Ukladat tam?"), numbering20} << QString()
-        << 1 << 1 << false << false;
+        << "vecer"
+        << "texty.txt"
+        << "bytes" << set(20) << 0 << true << -1 << false << QList<bool>{true, false} << true
+        << QStringList{QStringLiteral("Sada je v priecinku %2. Ukladat tam?"), numbering20} << QString() << 1
+        << 1 << false << false;
     QTest::newRow("another folder, a file that is not there: nothing asked")
-        << "vecer" << "texty.txt" << "none" << QByteArray() << 0 << true << -1 << true << yes << false
-        << QStringList() << QStringLiteral("Cannot open file \"%1\". ") << 1 << 1 << false << false;
+        << "vecer"
+        << "texty.txt"
+        << "none" << QByteArray() << 0 << true << -1 << true << yes << false << QStringList()
+        << QStringLiteral("Cannot open file \"%1\". ") << 1 << 1 << false << false;
 }
 
 void TestLoadCommand::load()
@@ -254,7 +296,8 @@ void TestLoadCommand::load()
     QCOMPARE(document.bytes, loaded ? bytes : QByteArray("stary obsah\r\n"));
     QStringList expectedAsked;
     for (const QString &q : asked)
-        expectedAsked.append(q.contains(QLatin1String("%2")) ? QString(q).replace(QLatin1String("%2"), folder) : q);
+        expectedAsked.append(q.contains(QLatin1String("%2")) ? QString(q).replace(QLatin1String("%2"), folder)
+                                                             : q);
     QCOMPARE(op.asked, expectedAsked);
     if (message.isEmpty())
         QCOMPARE(outcome.message, QString());
@@ -277,48 +320,50 @@ void TestLoadCommand::offerAtStart_data()
     QTest::addColumn<bool>("knownBefore"); // the run knows it already
     QTest::addColumn<int>("acceptedBefore");
     QTest::addColumn<bool>("answer");
-    QTest::addColumn<QString>("asked");    // the one question, empty for none
+    QTest::addColumn<QString>("asked"); // the one question, empty for none
     QTest::addColumn<bool>("loaded");
-    QTest::addColumn<QString>("message");  // its start
+    QTest::addColumn<QString>("message"); // its start
     QTest::addColumn<int>("question");
     QTest::addColumn<int>("series");
 
-    QTest::newRow("no texty.txt") << QByteArray() << false << 0 << true << QString() << false << QString() << 1 << 1;
-    QTest::newRow("a file of empty lines") << QByteArray("\r\n\r\n\r\n") << false << 0 << true << QString() << false
-                                           << QString() << 1 << 1;
+    QTest::newRow("no texty.txt") << QByteArray() << false << 0 << true << QString() << false << QString()
+                                  << 1 << 1;
+    QTest::newRow("a file of empty lines")
+        << QByteArray("\r\n\r\n\r\n") << false << 0 << true << QString() << false << QString() << 1 << 1;
     QTest::newRow("20 questions, Yes")
         << set(20) << false << 0 << true
-        << "V tomto priecinku je sada s 20 otazkami. Nacitat ju a cislovat dalej od 6. otazky 2. serie?" << true
-        << QString() << 6 << 2;
+        << "V tomto priecinku je sada s 20 otazkami. Nacitat ju a cislovat dalej od 6. otazky 2. serie?"
+        << true << QString() << 6 << 2;
     QTest::newRow("20 questions, No")
         << set(20) << false << 0 << false
-        << "V tomto priecinku je sada s 20 otazkami. Nacitat ju a cislovat dalej od 6. otazky 2. serie?" << false
-        << QString() << 1 << 1;
+        << "V tomto priecinku je sada s 20 otazkami. Nacitat ju a cislovat dalej od 6. otazky 2. serie?"
+        << false << QString() << 1 << 1;
     QTest::newRow("1 question")
         << set(1) << false << 0 << true
         << "V tomto priecinku je sada s 1 otazkou. Nacitat ju a cislovat dalej od 2. otazky 1. serie?" << true
         << QString() << 2 << 1;
     QTest::newRow("3 questions")
         << set(3) << false << 0 << true
-        << "V tomto priecinku je sada s 3 otazkami. Nacitat ju a cislovat dalej od 4. otazky 1. serie?" << true
-        << QString() << 4 << 1;
-    QTest::newRow("a full set")
-        << set(210) << false << 0 << true
-        << "V tomto priecinku je sada s 210 otazkami, je plna. Nacitat ju a cislovat dalej od 1. otazky 15. serie?"
-        << true << QString() << 1 << 15;
+        << "V tomto priecinku je sada s 3 otazkami. Nacitat ju a cislovat dalej od 4. otazky 1. serie?"
+        << true << QString() << 4 << 1;
+    QTest::newRow("a full set") << set(210) << false << 0 << true
+                                << "V tomto priecinku je sada s 210 otazkami, je plna. Nacitat ju a cislovat "
+                                   "dalej od 1. otazky 15. serie?"
+                                << true << QString() << 1 << 15;
     QTest::newRow("a broken record: loaded without numbering")
         << QByteArray(record(1) + record(2) + record(3).left(100) + "\r\n") << false << 0 << true
         << "V tomto priecinku je sada s 2 otazkami. Nacitat ju?" << true << QString() << 1 << 1;
     QTest::newRow("lines without questions")
         << QByteArray("Poznamky\r\n\r\nna vecer\r\n") << false << 0 << true
         << "V tomto priecinku je texty.txt s 2 riadkami. Nacitat ho?" << true << QString() << 1 << 1;
-    QTest::newRow("one the run knows") << set(20) << true << 0 << true << QString() << false << QString() << 1 << 1;
-    QTest::newRow("questions of the run's own") << set(20) << false << 1 << true << QString() << false << QString()
-                                                << 2 << 1;
+    QTest::newRow("one the run knows")
+        << set(20) << true << 0 << true << QString() << false << QString() << 1 << 1;
+    QTest::newRow("questions of the run's own")
+        << set(20) << false << 1 << true << QString() << false << QString() << 2 << 1;
     QTest::newRow("a line longer than the text box takes")
         << QByteArray(set(1) + QByteArray(40000, 'x') + "\r\n") << false << 0 << true
-        << "V tomto priecinku je sada s 1 otazkou. Nacitat ju a cislovat dalej od 2. otazky 1. serie?" << false
-        << "Cannot open file \"texty.txt\". Its line 2 has " << 1 << 1;
+        << "V tomto priecinku je sada s 1 otazkou. Nacitat ju a cislovat dalej od 2. otazky 1. serie?"
+        << false << "Cannot open file \"texty.txt\". Its line 2 has " << 1 << 1;
 }
 
 void TestLoadCommand::offerAtStart()
@@ -364,19 +409,24 @@ void TestLoadCommand::folderNamed_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("named");
-    QTest::newRow("short: whole") << "/home/jana/vecer" << "/home/jana/vecer";
-    const QString deep = QStringLiteral("/media/jana/USB disk/kviz/sezona 2026/jesen/vecerne kolo/druha sada");
+    QTest::newRow("short: whole") << "/home/jana/vecer"
+                                  << "/home/jana/vecer";
+    const QString deep =
+        QStringLiteral("/media/jana/USB disk/kviz/sezona 2026/jesen/vecerne kolo/druha sada");
     // Past 60 characters: from the first folder that leaves at most 59 after the ellipsis.
-    QTest::newRow("long: its last folders") << deep << QStringLiteral("\u2026/USB disk/kviz/sezona 2026/jesen/vecerne kolo/druha sada");
+    QTest::newRow("long: its last folders")
+        << deep << QStringLiteral("\u2026/USB disk/kviz/sezona 2026/jesen/vecerne kolo/druha sada");
     const QString oneName = QStringLiteral("/") + QString(70, QLatin1Char('a'));
-    QTest::newRow("one long name: its end") << oneName << QStringLiteral("\u2026") + QString(59, QLatin1Char('a'));
+    QTest::newRow("one long name: its end")
+        << oneName << QStringLiteral("\u2026") + QString(59, QLatin1Char('a'));
 }
 
 void TestLoadCommand::folderNamed()
 {
     QFETCH(QString, folder);
     QFETCH(QString, named);
-    QCOMPARE(workThereQuestion(folder), QStringLiteral("Sada je v priecinku ") + named + QStringLiteral(". Ukladat tam?"));
+    QCOMPARE(workThereQuestion(folder),
+             QStringLiteral("Sada je v priecinku ") + named + QStringLiteral(". Ukladat tam?"));
     QVERIFY(named.size() <= 60);
 }
 
