@@ -110,11 +110,12 @@ LoadOutcome offerFolderSet(EntryState &state, SetDocument &document, LoadOperato
     const FolderText text = readFolderText(kTextFileName);
     if (!text.exists || isKnown(state.knownText(), text.stamp))
         return {};
-    const qsizetype questions = questionsIn(text.bytes);
+    // Counted before the text box holds it: from the bytes, read once as questions; what a Save
+    // would lose is those, or the lines that are not empty when there are none.
+    const LoadedCounts counts = readCounts(text.bytes);
+    const qsizetype questions = counts.questions > 0 ? counts.questions : questionsIn(text.bytes);
     if (questions == 0)
         return {};
-    // Counted before the text box holds it: from the bytes.
-    const LoadedCounts counts = readCounts(text.bytes);
     const int setQuestions = loadedSetQuestions(counts.questions, counts.broken);
     if (!op.ask(folderSetQuestion(counts, setQuestions, questions)))
         return {};
