@@ -16,14 +16,11 @@
 #include "StatusStrip.h"
 #include "StripTexts.h"
 #include "TextBox.h"
-#include "TextFile.h"
 #include "TextTally.h"
 
-#include <QFile>
 
 #include <memory>
 #include <new>
-#include <sys/stat.h>
 
 using namespace zbornik;
 
@@ -205,6 +202,8 @@ void TForm1::loadFile(const QString &path)
 
 void TForm1::offerFolderSet()
 {
+    // At start the run is where the set is, and the offer counts the file's questions itself,
+    // before the text box holds them.
     WindowLoad load(
         this, [](const QString &) { return false; }, [] { return LoadedCounts{}; });
     showOutcome(*this, load, zbornik::offerFolderSet(entryState(), *Richedit1, load));
