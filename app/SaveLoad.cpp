@@ -18,7 +18,6 @@
 #include "TextBox.h"
 #include "TextTally.h"
 
-
 #include <memory>
 #include <new>
 

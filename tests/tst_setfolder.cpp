@@ -219,6 +219,7 @@ void TestSetFolder::loadFromAnotherFolder_data()
     QTest::newRow("Yes: the run works there") << "yes";
     QTest::newRow("No: the working folder stays") << "no";
     QTest::newRow("Yes, but another run holds it") << "held";
+    QTest::newRow("Yes, and an earlier run left a copy there: set aside") << "copy";
 }
 
 // Started in "doma", the operator loads "vecer/texty.txt": Yes makes vecer the folder Save,
@@ -232,6 +233,16 @@ void TestSetFolder::loadFromAnotherFolder()
     QVERIFY(QDir::setCurrent(home));
     const QString setText = QDir(set).filePath(kTextFileName);
     QVERIFY(writeFile(setText, set20()));
+    const QByteArray leftBehind = questions::questionRecord(99);
+    if (how == QLatin1String("copy")) {
+        zbornik::UnsavedWork work;
+        work.folder = canonical(set);
+        work.questionNumber = 2;
+        work.seriesNumber = 1;
+        work.written = QDateTime::currentDateTimeUtc();
+        work.records = {leftBehind};
+        QVERIFY(zbornik::RecoveryFile(QFile::encodeName(canonical(set))).write(work).isEmpty());
+    }
     std::unique_ptr<zbornik::FolderLock> other;
     if (how == QLatin1String("held")) {
         other = std::make_unique<zbornik::FolderLock>(QFile::encodeName(set));
@@ -246,12 +257,24 @@ void TestSetFolder::loadFromAnotherFolder()
     dialogs_->chosenFile = setText;
     form.N1Click();
 
-    const bool moved = how == QLatin1String("yes");
+    const bool moved = how == QLatin1String("yes") || how == QLatin1String("copy");
     QCOMPARE(dialogs_->questions,
              (QStringList{QStringLiteral("Sada je v priecinku %1. Ukladat tam?").arg(set), kNumbering20}));
-    QCOMPARE(dialogs_->messages, how == QLatin1String("held")
-                                     ? QStringList{QStringLiteral("Zbornik uz v tomto priecinku bezi.")}
-                                     : QStringList());
+    if (how == QLatin1String("copy")) {
+        QCOMPARE(dialogs_->messages.size(), 1);
+        const QString told =
+            QStringLiteral("Subor s neulozenymi otazkami z priecinka %1 sa neobnovuje.\nJe odlozeny ako \"")
+                .arg(set);
+        QVERIFY2(dialogs_->messages.first().startsWith(told), qPrintable(dialogs_->messages.first()));
+        // Kept whole where it was put.
+        const QString aside = dialogs_->messages.first().mid(told.size()).chopped(2);
+        const zbornik::UnsavedWork keptAside = *zbornik::decodeRecovery(readFile(aside), nullptr);
+        QCOMPARE(keptAside.records, QList<QByteArray>{leftBehind});
+    } else {
+        QCOMPARE(dialogs_->messages, how == QLatin1String("held")
+                                         ? QStringList{QStringLiteral("Zbornik uz v tomto priecinku bezi.")}
+                                         : QStringList());
+    }
     QCOMPARE(QDir::currentPath(), canonical(moved ? set : home));
     QVERIFY2(stripLine(form, "StripFolder").endsWith(canonical(moved ? set : home)),
              qPrintable(stripLine(form, "StripFolder")));
@@ -261,7 +284,10 @@ void TestSetFolder::loadFromAnotherFolder()
     form.recovery()->waitForDisk();
     const zbornik::RecoveryFile setCopy(QFile::encodeName(canonical(set)));
     const zbornik::RecoveryFile homeCopy(QFile::encodeName(canonical(home)));
-    QCOMPARE(setCopy.read(nullptr, nullptr) == zbornik::RecoveryFile::Found::Work, moved);
+    zbornik::UnsavedWork kept;
+    QCOMPARE(setCopy.read(&kept, nullptr) == zbornik::RecoveryFile::Found::Work, moved);
+    if (moved)
+        QCOMPARE(kept.records, QList<QByteArray>{questions::records(21, 1, Letters::Plain)});
     QCOMPARE(homeCopy.read(nullptr, nullptr) == zbornik::RecoveryFile::Found::Work, !moved);
 
     // The lock too: the folder the run works in is refused to another run, the one it left is not.
