@@ -219,7 +219,7 @@ void StatusStrip::textChanged()
 
 void StatusStrip::showSet()
 {
-    const qsizetype questions = tally_->setCounts().questions + saveAddsQuestions_;
+    const qsizetype questions = qsizetype(tally_->model().counts().questions);
     const QString text = setText(questions, entryState().unsavedCount());
     set_->setText(set_->fontMetrics().elidedText(text, Qt::ElideRight, set_->width()));
     set_->setToolTip(text);
@@ -235,17 +235,33 @@ void StatusStrip::updateSaveAdds()
         if (!ok)
             content.clear();
     }
-    const QList<QByteArray> lines = entryState().linesToAdd(content);
+    QList<QByteArray> lines = entryState().linesToAdd(content);
     saveAdds_ = addedSize(lines);
-    saveAddsQuestions_ = 0;
-    for (const QByteArray &line : lines)
-        saveAddsQuestions_ += qsizetype(
-            readText(std::string_view(line.constData(), std::size_t(line.size()))).questions.size());
+    // The last line is this run's records the text box lacks, when the Save adds one: the model
+    // reads those one by one, as the entry state can change each, and the lines brought back whole.
+    const qsizetype fresh = entryState().inTextBoxUpTo();
+    if (!lines.isEmpty() && (!entryState().savedOnce() || fresh < PendingBlock.size()))
+        lines.removeLast();
+    UnsavedPart unsaved;
+    for (const QByteArray &line : std::as_const(lines))
+        unsaved.lines.push_back(line.toStdString());
+    qsizetype start = 0;
+    const QList<qsizetype> &ends = entryState().recordEnds();
+    for (qsizetype i = 0; i < ends.size(); ++i) {
+        if (start >= fresh) {
+            if (unsaved.records.empty())
+                unsaved.firstTag = i;
+            unsaved.records.push_back(PendingBlock.mid(start, ends[i] - start).toStdString());
+        }
+        start = ends[i];
+    }
+    tally_->setUnsaved(std::move(unsaved));
 }
 
 void StatusStrip::showFill()
 {
-    const qsizetype characters = tally_->contentSize() + saveAdds_;
+    const qsizetype characters =
+        qsizetype(tally_->model().setWarnings(std::uint64_t(tally_->contentSize() + saveAdds_)).contentSize);
     fill_->setText(fillText(characters));
     setWarningColour(fill_, characters > qsizetype(kImageSize));
 }
@@ -289,7 +305,7 @@ void StatusStrip::readTextBoxWarnings(QStringList &breaks, QStringList &lifeline
         }
         ambiguousPlaced += qsizetype(reading.ambiguities.size());
         for (const Question &q : reading.questions) {
-            const QStringList texts = lifelineWarningTexts(lifelineWarnings(lifelinesOf(line.bytes, q)));
+            const QStringList texts = ownWarningTexts(questionWarnings(line.bytes, q));
             for (const QString &text : texts)
                 lifelines << savedQuestionText(line.line, inLine(q.offset), text);
             lifelinesPlaced += texts.isEmpty() ? 0 : 1;
@@ -304,6 +320,31 @@ void StatusStrip::readTextBoxWarnings(QStringList &breaks, QStringList &lifeline
         lifelines << moreInTextText(counts.lifelines - lifelinesPlaced, "otazky s varovanim zolika");
 }
 
+void StatusStrip::unsavedWarnings(QStringList &own, QStringList &unshowable) const
+{
+    const QuestionSet &model = tally_->model();
+    const SetReading &unsaved = model.unsaved();
+    std::size_t placed = 0, more = 0;
+    for (std::size_t i = 0; i < unsaved.size(); ++i) {
+        const QuestionWarnings warnings = unsaved.warnings(i);
+        if (!warnings.ownWarnings() && warnings.unshowable == 0)
+            continue;
+        // An import may bring hundreds: past these the band counts.
+        if (placed == kPlacedLines) {
+            ++more;
+            continue;
+        }
+        ++placed;
+        const SetNumber n = model.unsavedNumber(i);
+        for (const QString &text : ownWarningTexts(warnings))
+            own << unsavedQuestionText(n.series, n.question, text);
+        if (warnings.unshowable != 0)
+            unshowable << unsavedQuestionText(n.series, n.question, unshowableText(warnings.unshowable));
+    }
+    if (more > 0)
+        own << moreUnsavedText(qsizetype(more));
+}
+
 void StatusStrip::showWarnings()
 {
     // Worst first: what a kill would lose, what Save would lose or break, then the lifelines, then
@@ -311,12 +352,13 @@ void StatusStrip::showWarnings()
     QStringList warnings;
     if (!backupProblem_.isEmpty())
         warnings << backupProblem_;
-    const qsizetype characters = tally_->contentSize() + saveAdds_;
-    if (characters > qsizetype(kImageSize))
-        warnings << overflowWarningText(characters);
-    QStringList savedLifelines;
+    const SetWarnings set = tally_->model().setWarnings(std::uint64_t(tally_->contentSize() + saveAdds_));
+    if (set.overflow() > 0)
+        warnings << overflowWarningText(qsizetype(set.contentSize));
+    QStringList savedLifelines, unsavedOwn, unsavedUnshowable;
     textBoxSetWarnings(warnings, savedLifelines);
-    warnings << lifelineWarnings(form_) << savedLifelines;
+    unsavedWarnings(unsavedOwn, unsavedUnshowable);
+    warnings << lifelineWarnings(form_) << savedLifelines << unsavedOwn;
 
     const unsigned char carried = PendingBlock.isEmpty()
                                       ? kFillByte
@@ -328,6 +370,8 @@ void StatusStrip::showWarnings()
         warnings << fieldWarningsLine(fields);
     for (const FieldWarning &warning : fields)
         all << fieldWarningText(warning);
+    warnings << unsavedUnshowable;
+    all << unsavedUnshowable;
     if (tally_->missingCount() > 0) {
         if (const auto first = tally_->firstMissing()) {
             const QString text =

@@ -40,8 +40,11 @@ public:
     void setCorrecting(const QString &note);
     // The recovery copy cannot be written: the message for the operator, or empty once it can.
     void setBackupProblem(const QString &problem);
-    // The text box's running counts.
+    // The text box's running counts, and with them the set's one model.
     const TextTally &tally() const { return *tally_; }
+    // Tells the model what the next Save adds, as the entry state now says: the strip does at
+    // every change of it, and a reader of the model that may hear of the change first does too.
+    void updateSaveAdds();
     // Every warning of the band, worst first, as a click on it shows them.
     QStringList allWarnings() const { return warnings_; }
 
@@ -58,7 +61,6 @@ private:
     // The entry state has changed: what the next Save adds may differ too.
     void entryChanged();
     void textChanged();
-    void updateSaveAdds();
     void showFolder();
     void showFill();
     void showWarnings();
@@ -68,6 +70,9 @@ private:
     // ones, then the saved questions' lifelines.
     void textBoxSetWarnings(QStringList &breaks, QStringList &lifelines) const;
     void readTextBoxWarnings(QStringList &breaks, QStringList &lifelines) const;
+    // The warnings of the questions the next Save adds: their own, then their characters without
+    // a code, which the text box's count does not hold yet.
+    void unsavedWarnings(QStringList &own, QStringList &unshowable) const;
     void showWhereKeysGo(QWidget *client);
     void showWithoutDiacriticsLink();
 
@@ -75,8 +80,7 @@ private:
     TextBox *textBox_;
     TextTally *tally_;
     QString backupProblem_;           // why the recovery copy cannot be written
-    qsizetype saveAdds_ = 0;          // characters the next Save adds
-    qsizetype saveAddsQuestions_ = 0; // and the questions among them
+    qsizetype saveAdds_ = 0; // characters the next Save adds
     QStringList warnings_;            // every warning, worst first; a collapsed line spelled out
     // The text box's warnings, read again only once the text box has changed: a Save or an accept
     // that leaves it as it was would otherwise read each warned line anew.

@@ -5,7 +5,6 @@
 #include "GameText.h"
 #include "Lifelines.h"
 
-#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -19,10 +18,8 @@ class BlockCount;
 
 struct TallyCounts
 {
-    TextTally::SetCounts set;
-    // The blocks whose line has a set warning: few, so the first of them is found without
-    // walking the document.
-    QSet<BlockCount *> warned;
+    QuestionSet model;
+    int blocks = 0; // the document's blocks, as the model has its lines
     qsizetype missing = 0;
     // Document position of the first character without an entry, -1 for none; true while `known`.
     int first = -1;
@@ -37,38 +34,16 @@ bool lacksEntry(QChar c)
     return c.unicode() >= 0x80 || !gameCanShow(static_cast<unsigned char>(c.unicode()));
 }
 
-// Each block carries its own count. The document deletes a block's data with the block, so a
-// line merged into another or removed takes its count out of the total without being read again.
+// Each block carries its own count of characters without a code. The document deletes a block's
+// data with the block, so a line merged into another or removed takes its count out of the total
+// without being read again.
 class BlockCount : public QTextBlockUserData
 {
 public:
-    BlockCount(std::shared_ptr<TallyCounts> counts, const QTextBlock &block)
-        : block(block), counts_(std::move(counts))
-    {}
-    ~BlockCount() override
-    {
-        counts_->missing -= missing;
-        take(TextTally::SetCounts{});
-    }
-
-    // This line's set counts become `now`, and the totals with them.
-    void take(const TextTally::SetCounts &now)
-    {
-        TextTally::SetCounts &total = counts_->set;
-        total.questions += now.questions - set.questions;
-        total.broken += now.broken - set.broken;
-        total.ambiguous += now.ambiguous - set.ambiguous;
-        total.lifelines += now.lifelines - set.lifelines;
-        set = now;
-        if (now.broken + now.ambiguous + now.lifelines > 0)
-            counts_->warned.insert(this);
-        else
-            counts_->warned.remove(this);
-    }
+    explicit BlockCount(std::shared_ptr<TallyCounts> counts) : counts_(std::move(counts)) {}
+    ~BlockCount() override { counts_->missing -= missing; }
 
     qsizetype missing = 0;
-    TextTally::SetCounts set;
-    QTextBlock block;
 
 private:
     std::shared_ptr<TallyCounts> counts_;
@@ -89,17 +64,6 @@ TextReading readBlock(const QString &text, std::string &bytes)
     // What the game shows hangs on the lines above; whether a line reads as whole records does not.
     readLine(bytes, 1, 0, kFillByte, reading);
     return reading;
-}
-
-TextTally::SetCounts countsOf(const std::string &bytes, const TextReading &reading)
-{
-    TextTally::SetCounts counts;
-    counts.questions = qsizetype(reading.questions.size());
-    counts.broken = qsizetype(reading.broken.size());
-    counts.ambiguous = qsizetype(reading.ambiguities.size());
-    for (const Question &q : reading.questions)
-        counts.lifelines += lifelineWarnings(lifelinesOf(bytes, q)).any() ? 1 : 0;
-    return counts;
 }
 
 qsizetype blockMissing(const QTextBlock &block)
@@ -170,17 +134,17 @@ void TextTally::contentsChange(int position, int removed, int added)
     QTextBlock last = document_->findBlock(position + added);
     if (!last.isValid())
         last = document_->lastBlock();
+    const int firstLine = block.blockNumber();
+    std::vector<std::string> lines;
     int found = -1;
     for (;; block = block.next()) {
         auto *count = static_cast<BlockCount *>(block.userData());
         if (!count) {
-            count = new BlockCount(counts_, block);
+            count = new BlockCount(counts_);
             block.setUserData(count);
         }
         const QString text = block.text();
-        std::string bytes;
-        const TextReading reading = readBlock(text, bytes);
-        count->take(countsOf(bytes, reading));
+        lines.push_back(lineBytes(text));
         qsizetype missing = 0;
         for (int i = 0; i < text.size(); ++i) {
             if (lacksEntry(text[i])) {
@@ -193,6 +157,19 @@ void TextTally::contentsChange(int position, int removed, int added)
         count->missing = missing;
         if (block == last || !block.next().isValid())
             break;
+    }
+    // The lines read stand where the lines the change took stood, as many more or fewer as the
+    // document has gained or lost.
+    const int blocks = document_->blockCount();
+    const int removedLines = int(lines.size()) - (blocks - counts.blocks);
+    counts.blocks = blocks;
+    counts.model.replaceLines(std::size_t(firstLine), std::size_t(std::max(removedLines, 0)), lines);
+    if (counts.model.lineCount() != std::size_t(blocks)) {
+        // Never expected: the model reads every line again rather than stand apart from the text box.
+        lines.clear();
+        for (QTextBlock b = document_->begin(); b.isValid(); b = b.next())
+            lines.push_back(lineBytes(b.text()));
+        counts.model.replaceLines(0, counts.model.lineCount(), lines);
     }
 
     if (firstBefore) {
@@ -232,48 +209,36 @@ std::uint64_t TextTally::changes() const
     return counts_->changes;
 }
 
+const QuestionSet &TextTally::model() const
+{
+    return counts_->model;
+}
+
+void TextTally::setUnsaved(UnsavedPart unsaved)
+{
+    counts_->model.setUnsaved(std::move(unsaved));
+}
+
 TextTally::SetCounts TextTally::setCounts() const
 {
-    return counts_->set;
+    const QuestionSet::Counts all = counts_->model.counts();
+    SetCounts counts;
+    counts.questions = qsizetype(all.questions - all.unsaved);
+    counts.broken = qsizetype(all.broken);
+    counts.ambiguous = qsizetype(all.ambiguous);
+    counts.lifelines = qsizetype(all.warned);
+    return counts;
 }
 
 std::vector<TextTally::WarnedLine> TextTally::warnedLines(std::size_t most, qsizetype warningsAtMost) const
 {
-    std::vector<QTextBlock> blocks;
-    const auto warnings = [](const QTextBlock &block) {
-        const auto *count = static_cast<const BlockCount *>(block.userData());
-        return count ? count->set.broken + count->set.ambiguous + count->set.lifelines : 0;
-    };
-    // A line of a crafted text can hold hundreds of warnings: lines are read again only while
-    // the ones taken leave room for more.
-    qsizetype taken = 0;
-    const auto room = [&] { return blocks.size() < most && taken < warningsAtMost; };
-    // Few warned lines are put in order; many are found from the top, where the first of them
-    // then stand close together.
-    constexpr qsizetype kSortedAtMost = 256;
-    if (counts_->warned.size() <= kSortedAtMost) {
-        std::vector<QTextBlock> sorted;
-        for (const BlockCount *count : std::as_const(counts_->warned))
-            sorted.push_back(count->block);
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const QTextBlock &a, const QTextBlock &b) { return a.position() < b.position(); });
-        for (std::size_t i = 0; i < sorted.size() && room(); ++i) {
-            blocks.push_back(sorted[i]);
-            taken += warnings(sorted[i]);
-        }
-    } else if (document_) {
-        for (QTextBlock block = document_->begin(); block.isValid() && room(); block = block.next()) {
-            if (warnings(block) > 0) {
-                blocks.push_back(block);
-                taken += warnings(block);
-            }
-        }
-    }
     std::vector<WarnedLine> lines;
-    for (const QTextBlock &block : blocks) {
+    if (!document_)
+        return lines;
+    for (const std::size_t number : counts_->model.warnedLines(most, std::uint64_t(warningsAtMost))) {
         WarnedLine line;
-        line.line = block.blockNumber() + 1;
-        line.reading = readBlock(block.text(), line.bytes);
+        line.line = int(number) + 1;
+        line.reading = readBlock(document_->findBlockByNumber(int(number)).text(), line.bytes);
         lines.push_back(std::move(line));
     }
     return lines;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Running counts of a text document as the image will read it, kept from each change alone so
-// that a keystroke costs the same in a 50 MB text as in an empty one.
+// A text document as the image will read it: its characters without a code, and each changed
+// line handed to the set's one model (QuestionSet), so that a keystroke costs the same in a 50 MB
+// text as in an empty one.
 #pragma once
 
-#include "SetReader.h"
+#include "QuestionSet.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,19 +44,24 @@ public:
     };
     std::optional<Place> firstMissing() const;
 
-    // The questions the content reads as, line by line, and its lines that hold a broken record,
-    // an ambiguous question or a question with a lifeline warning.
+    // The set's model: the text box's lines as they stand, and what the next Save adds as the
+    // owner of the text box last told it (setUnsaved).
+    const QuestionSet &model() const;
+    void setUnsaved(UnsavedPart unsaved);
+
+    // The text box's part of the model's counts: its questions, its broken places, its ambiguous
+    // questions and those with warnings of their own.
     struct SetCounts
     {
         qsizetype questions = 0;
         qsizetype broken = 0;
         qsizetype ambiguous = 0;
-        qsizetype lifelines = 0; // questions with at least one lifeline warning
+        qsizetype lifelines = 0; // questions with warnings of their own (QuestionWarnings::ownWarnings)
     };
     SetCounts setCounts() const;
 
-    // The first `most` lines with any of those, top down, each read again with its bytes; no more
-    // lines once those taken have `warningsAtMost` warnings together.
+    // The model's first `most` lines with any of those (QuestionSet::warnedLines), each read again
+    // with its bytes.
     struct WarnedLine
     {
         int line = 0; // from 1

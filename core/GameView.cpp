@@ -101,6 +101,22 @@ QStringList lifelineWarningTexts(const LifelineWarnings &warnings)
     return texts;
 }
 
+QStringList ownWarningTexts(const QuestionWarnings &warnings)
+{
+    return lifelineWarningTexts(warnings.lifelines);
+}
+
+QString unshowableText(std::uint8_t slots)
+{
+    // The record's slots are the padded fields, in the same order.
+    QStringList names;
+    for (int s = 0; s < kSlotCount; ++s) {
+        if ((slots >> s) & 1)
+            names << QLatin1String(kFieldNames[s]);
+    }
+    return QStringLiteral("Bez kodu: ") + names.join(QStringLiteral(", "));
+}
+
 QStringList lifelineWarnings(const EntryForm &form)
 {
     Lifelines lifelines;

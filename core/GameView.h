@@ -6,6 +6,7 @@
 
 #include "EntryForm.h"
 #include "Lifelines.h"
+#include "QuestionSet.h"
 
 #include <QByteArray>
 #include <QList>
@@ -47,6 +48,13 @@ QString fieldWarningsLine(const QList<FieldWarning> &warnings);
 
 // The lifeline warnings in the window's words, in the rule's order.
 QStringList lifelineWarningTexts(const LifelineWarnings &warnings);
+
+// A question's own warnings (QuestionWarnings::ownWarnings) in the window's words, in order.
+QStringList ownWarningTexts(const QuestionWarnings &warnings);
+
+// The fields of a record whose text holds a character without a code (bit s: Slot s), by name:
+// "Bez kodu: Otazka, Odpoved B".
+QString unshowableText(std::uint8_t slots);
 
 // The lifelines as marked: warnings only, never a reason to refuse the question.
 QStringList lifelineWarnings(const EntryForm &form);

@@ -76,6 +76,16 @@ QString savedQuestionText(int line, int inLine, const QString &warning)
     return QStringLiteral("Riadok %1, otazka %2: %3").arg(line).arg(inLine).arg(warning);
 }
 
+QString unsavedQuestionText(int series, int question, const QString &warning)
+{
+    return QStringLiteral("Neulozena otazka %1/%2: %3").arg(series).arg(question).arg(warning);
+}
+
+QString moreUnsavedText(qsizetype count)
+{
+    return QStringLiteral("Dalsie neulozene otazky s varovanim: %1").arg(count);
+}
+
 QString moreInTextText(qsizetype count, const char *what)
 {
     return QStringLiteral("Dalsie %1 v texte: %2").arg(QLatin1String(what)).arg(count);

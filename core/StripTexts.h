@@ -31,6 +31,10 @@ QString setText(qsizetype questions, int unsaved);
 QString brokenText(int line, int inLine, int column);
 QString ambiguousText(int line, int inLine, int column);
 QString savedQuestionText(int line, int inLine, const QString &warning);
+// The band's line about a question the next Save adds, named by its series and number in the game.
+QString unsavedQuestionText(int series, int question, const QString &warning);
+// Past the unsaved questions the band lists: "Dalsie neulozene otazky s varovanim: 7".
+QString moreUnsavedText(qsizetype count);
 // Past the places the band lists: "Dalsie poskodene otazky v texte: 7".
 QString moreInTextText(qsizetype count, const char *what);
 // The band's last line when not every warning fits.
