@@ -5,7 +5,7 @@
 #include "Cp1250.h"
 #include "GameView.h"
 #include "PlainLetters.h"
-#include "SetReader.h"
+#include "QuestionSet.h"
 
 #include <QBrush>
 #include <QColor>
@@ -22,11 +22,6 @@ namespace {
 QString fromBytes(std::string_view bytes)
 {
     return fromCp1250(QByteArray(bytes.data(), qsizetype(bytes.size())));
-}
-
-std::string_view lineOf(std::string_view text, const Question &q)
-{
-    return text.substr(std::size_t(q.offset - (q.column - 1)));
 }
 
 const std::array<unsigned char, 256> &foldTable()
@@ -95,8 +90,7 @@ unsigned char foldedByte(unsigned char c)
 }
 
 SetModel::SetModel(QObject *parent)
-    : QAbstractTableModel(parent), reading_(std::make_unique<TextReading>()),
-      pendingReading_(std::make_unique<TextReading>())
+    : QAbstractTableModel(parent), set_(std::make_unique<SetReading>())
 {}
 
 SetModel::~SetModel() = default;
@@ -114,51 +108,28 @@ int SetModel::questionInSeries(int setIndex)
 
 int SetModel::questionCount() const
 {
-    return int(reading_->questions.size() + pendingReading_->questions.size());
+    return int(set_->size());
 }
 
-void SetModel::setSet(QByteArray text, const QByteArray &pendingBlock, const QList<qsizetype> &recordEnds,
-                      qsizetype pendingFrom)
+void SetModel::setSet(QByteArray text, const QuestionSet &model)
 {
     beginResetModel();
     text_ = std::move(text);
-    *reading_ = readText(this->text());
-    pending_.clear();
-    *pendingReading_ = TextReading();
-    pendingIndex_.clear();
-    firstPendingIndex_ = int(reading_->questions.size());
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < recordEnds.size(); ++i) {
-        const qsizetype end = recordEnds[i];
-        if (start >= pendingFrom) {
-            const QByteArray record = pendingBlock.mid(start, end - start);
-            const std::size_t before = pendingReading_->questions.size();
-            readLine(std::string_view(record.constData(), std::size_t(record.size())), 1,
-                     std::uint64_t(pending_.size()), kFillByte, *pendingReading_);
-            pending_ += record;
-            // A record of this run is always whole, so the reading has it once.
-            pendingReading_->questions.resize(std::min(pendingReading_->questions.size(), before + 1));
-            if (pendingReading_->questions.size() == before + 1)
-                pendingIndex_.push_back(int(i));
-        }
-        start = end;
-    }
-    pendingReading_->broken.clear();
-    pendingReading_->ambiguities.clear();
-
+    *set_ = model.read(this->text());
+    const TextReading &reading = set_->text();
     rows_.clear();
-    rows_.reserve(reading_->questions.size() + reading_->broken.size() + pendingIndex_.size());
+    rows_.reserve(set_->size() + reading.broken.size());
     // Broken places between the questions, where they stand in the text.
     std::size_t b = 0;
-    for (std::size_t q = 0; q < reading_->questions.size(); ++q) {
-        for (; b < reading_->broken.size() && reading_->broken[b].offset < reading_->questions[q].offset; ++b)
+    for (std::size_t q = 0; q < reading.questions.size(); ++q) {
+        for (; b < reading.broken.size() && reading.broken[b].offset < reading.questions[q].offset; ++b)
             rows_.push_back({Kind::Broken, std::uint32_t(b)});
         rows_.push_back({Kind::Saved, std::uint32_t(q)});
     }
-    for (; b < reading_->broken.size(); ++b)
+    for (; b < reading.broken.size(); ++b)
         rows_.push_back({Kind::Broken, std::uint32_t(b)});
-    for (std::size_t p = 0; p < pendingIndex_.size(); ++p)
-        rows_.push_back({Kind::Unsaved, std::uint32_t(p)});
+    for (std::size_t p = set_->savedCount(); p < set_->size(); ++p)
+        rows_.push_back({Kind::Unsaved, std::uint32_t(p - set_->savedCount())});
     foldedText_.clear();
     foldedPending_.clear();
     visible_.clear();
@@ -190,8 +161,8 @@ void SetModel::refilter()
         return;
     if (foldedText_.size() != std::size_t(text_.size()))
         foldedText_ = folded(text());
-    if (foldedPending_.size() != std::size_t(pending_.size()))
-        foldedPending_ = folded(pending());
+    if (foldedPending_.size() != set_->unsavedBytes().size())
+        foldedPending_ = folded(set_->unsavedBytes());
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (matches(rows_[i], needle))
             visible_.push_back(std::uint32_t(i));
@@ -203,17 +174,17 @@ bool SetModel::matches(const Row &row, std::string_view needle) const
     std::string_view within;
     switch (row.kind) {
     case Kind::Saved: {
-        const Question &q = reading_->questions[row.index];
+        const Question q = set_->question(row.index);
         within = std::string_view(foldedText_).substr(std::size_t(q.offset), q.length);
         break;
     }
     case Kind::Unsaved: {
-        const Question &q = pendingReading_->questions[row.index];
+        const Question q = set_->question(set_->savedCount() + row.index);
         within = std::string_view(foldedPending_).substr(std::size_t(q.offset), q.length);
         break;
     }
     case Kind::Broken: {
-        const Broken &b = reading_->broken[row.index];
+        const Broken &b = set_->text().broken[row.index];
         within = std::string_view(foldedText_).substr(std::size_t(b.offset), std::size_t(b.length));
         break;
     }
@@ -232,8 +203,8 @@ int SetModel::setIndexOf(const Row &row) const
 {
     switch (row.kind) {
     case Kind::Saved: return int(row.index);
-    case Kind::Unsaved: return firstPendingIndex_ + int(row.index);
-    case Kind::Broken: return int(reading_->broken[row.index].questionsBefore);
+    case Kind::Unsaved: return int(set_->savedCount() + row.index);
+    case Kind::Broken: return int(set_->text().broken[row.index].questionsBefore);
     }
     return 0;
 }
@@ -286,24 +257,23 @@ QVariant SetModel::data(const QModelIndex &index, int role) const
 QString SetModel::cell(const Row &row, int column) const
 {
     switch (row.kind) {
-    case Kind::Saved: return questionCell(text(), *reading_, row.index, setIndexOf(row), column);
+    case Kind::Saved: return questionCell(std::size_t(setIndexOf(row)), column);
     case Kind::Unsaved: {
-        QString text = questionCell(pending(), *pendingReading_, row.index, setIndexOf(row), column);
+        QString text = questionCell(std::size_t(setIndexOf(row)), column);
         if (column == Warnings)
             return text.isEmpty() ? QStringLiteral("neulozena") : QStringLiteral("neulozena; ") + text;
         return text;
     }
-    case Kind::Broken: return brokenCell(reading_->broken[row.index], column);
+    case Kind::Broken: return brokenCell(set_->text().broken[row.index], column);
     }
     return {};
 }
 
-QString SetModel::questionCell(std::string_view text, const TextReading &reading, std::size_t index,
-                               int setIndex, int column) const
+QString SetModel::questionCell(std::size_t index, int column) const
 {
-    const Question &q = reading.questions[index];
-    const std::string_view line = lineOf(text, q);
-    const SetNumber n = setNumber(std::size_t(setIndex));
+    const Question q = set_->question(index);
+    const std::string_view line = set_->lineOf(index);
+    const SetNumber n = set_->number(index);
     switch (column) {
     case Number: return QStringLiteral("%1/%2").arg(n.series).arg(n.question);
     case Prize: return QString::number(prizeOf(n.question)) + QStringLiteral(" SK");
@@ -327,28 +297,16 @@ QString SetModel::questionCell(std::string_view text, const TextReading &reading
         return each.join(QLatin1Char(' '));
     }
     case Warnings: {
-        // The strip's own warnings for an entry of this record: what the game shows, the lifelines.
-        const std::string_view bytes = line.substr(std::size_t(q.column - 1), q.length);
-        const std::optional<EntryStash> entry =
-            entryOfRecord(QByteArray(bytes.data(), qsizetype(bytes.size())));
-        QStringList warnings;
-        if (entry) {
-            EntryRecord form;
-            entry->putBack(form);
-            for (const FieldWarning &w : fieldWarnings(form, q.carriedBefore))
-                warnings << fieldWarningText(w);
-            warnings << lifelineWarnings(form);
-        }
-        if (q.ambiguous) {
-            const auto at = std::find_if(reading.ambiguities.begin(), reading.ambiguities.end(),
-                                         [index](const Ambiguity &a) { return a.question == index; });
+        // The model's warnings of the question, in the strip's words.
+        const QuestionWarnings w = set_->warnings(index);
+        QStringList warnings = unshowableFieldTexts(line, q, w.unshowable);
+        warnings << ownWarningTexts(w);
+        if (const Ambiguity *at = set_->ambiguity(index)) {
             QStringList ways;
-            if (at != reading.ambiguities.end()) {
-                for (const LetterReading &r : at->readings)
-                    ways << QStringLiteral("50:50 %1 spravna %2")
-                                .arg(QString::fromStdString(letters(r.fiftyFifty)))
-                                .arg(QChar(u'A' + r.correct));
-            }
+            for (const LetterReading &r : at->readings)
+                ways << QStringLiteral("50:50 %1 spravna %2")
+                            .arg(QString::fromStdString(letters(r.fiftyFifty)))
+                            .arg(QChar(u'A' + r.correct));
             warnings << QStringLiteral("nejednoznacna: ") + ways.join(QStringLiteral(" alebo "));
         }
         return warnings.join(QStringLiteral("; "));
@@ -376,16 +334,18 @@ SetModel::Place SetModel::place(int shown) const
     p.kind = r.kind;
     p.setIndex = setIndexOf(r);
     if (r.kind == Kind::Saved) {
-        const Question &q = reading_->questions[r.index];
+        const Question q = set_->question(r.index);
         p.line = q.line;
         p.column = q.column;
         p.record = text_.mid(qsizetype(q.offset), q.length);
     } else if (r.kind == Kind::Unsaved) {
-        const Question &q = pendingReading_->questions[r.index];
-        p.record = pending_.mid(qsizetype(q.offset), q.length);
-        p.pendingIndex = pendingIndex_[r.index];
+        const std::size_t index = set_->savedCount() + r.index;
+        const Question q = set_->question(index);
+        const std::string_view bytes = set_->unsavedBytes().substr(std::size_t(q.offset), q.length);
+        p.record = QByteArray(bytes.data(), qsizetype(bytes.size()));
+        p.pendingIndex = int(set_->tag(index));
     } else {
-        const Broken &b = reading_->broken[r.index];
+        const Broken &b = set_->text().broken[r.index];
         p.line = b.line;
         p.column = b.column;
     }

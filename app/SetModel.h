@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The set as a table: every question of the text box as the reader finds it, every broken place
-// of it as a row of its own, then the questions of this run that no Save has put there. Rows hold
-// only where their record stands; a cell's text is made when a view asks for it, so a text of
-// 64 MiB opens as fast as the reader reads it.
+// The set as a table over the set's one model (QuestionSet's SetReading): every question of the
+// text box, every broken place of it as a row of its own, then the questions the next Save adds.
+// Rows hold only where their record stands; a cell's text is made when a view asks for it, so a
+// text of 64 MiB opens as fast as the reader reads it.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -17,7 +17,8 @@
 namespace zbornik {
 
 struct Broken;
-struct TextReading;
+class QuestionSet;
+class SetReading;
 
 class SetModel : public QAbstractTableModel
 {
@@ -44,7 +45,7 @@ public:
     struct Row
     {
         Kind kind = Kind::Saved;
-        std::uint32_t index = 0; // in the reading's questions or broken places, or the unsaved records
+        std::uint32_t index = 0; // in the set's questions (from the first unsaved for Unsaved), or its broken places
     };
 
     // What a row stands for, for the commands on it.
@@ -54,7 +55,7 @@ public:
         std::uint64_t line = 0;   // Saved: the text box's line, from 1
         std::uint64_t column = 0; // Saved: the record's first column there, from 1
         QByteArray record;        // its bytes as they stand
-        int pendingIndex = -1;    // Unsaved: the record's index in PendingBlock
+        int pendingIndex = -1;    // Unsaved: the record's index in PendingBlock; -1 for a line a Save brings back
         int setIndex = 0;         // its place in the set, from 0: series and number
     };
 
@@ -65,11 +66,10 @@ public:
     static QString nameOf(int setIndex);
     static int questionInSeries(int setIndex);
 
-    // Reads `text` (the text box as "texty.txt" holds it) and the records of PendingBlock from
-    // `pendingFrom` on, which the text box does not hold yet. These are numbered after the text's
-    // questions, where the next Save puts them and the game will ask them.
-    void setSet(QByteArray text, const QByteArray &pendingBlock, const QList<qsizetype> &recordEnds,
-                qsizetype pendingFrom);
+    // The set of `model` over `text` (the text box as "texty.txt" holds it), with what the next
+    // Save adds, numbered after the text's questions, where the next Save puts them and the game
+    // will ask them.
+    void setSet(QByteArray text, const QuestionSet &model);
 
     // Keeps only the rows whose texts hold `needle`, accents and case ignored; empty: every row.
     void setFilter(const QString &needle);
@@ -90,21 +90,15 @@ public:
 
 private:
     std::string_view text() const { return {text_.constData(), std::size_t(text_.size())}; }
-    std::string_view pending() const { return {pending_.constData(), std::size_t(pending_.size())}; }
     QString cell(const Row &row, int column) const;
-    QString questionCell(std::string_view text, const TextReading &reading, std::size_t index, int setIndex,
-                         int column) const;
+    QString questionCell(std::size_t index, int column) const;
     QString brokenCell(const Broken &broken, int column) const;
     bool matches(const Row &row, std::string_view folded) const;
     int setIndexOf(const Row &row) const;
     void refilter();
 
     QByteArray text_;
-    std::unique_ptr<TextReading> reading_;
-    QByteArray pending_; // the unsaved records, back to back, as their own line
-    std::unique_ptr<TextReading> pendingReading_;
-    std::vector<int> pendingIndex_; // each unsaved record's index in PendingBlock
-    int firstPendingIndex_ = 0;
+    std::unique_ptr<SetReading> set_; // over text_
 
     std::vector<Row> rows_;
     std::vector<std::uint32_t> visible_;

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "StatusStrip.h"
 #include "TextBox.h"
+#include "TextTally.h"
 
 #include <utility>
 
@@ -136,8 +137,9 @@ void SetOverview::refresh()
     bool ok = false;
     QByteArray text = textBox_->content(&ok);
     refreshing_ = true;
-    model_->setSet(ok ? std::move(text) : QByteArray(), PendingBlock, entryState().recordEnds(),
-                   entryState().inTextBoxUpTo());
+    // The strip may hear of the entry state's change after the overview: it tells the model first.
+    strip_->updateSaveAdds();
+    model_->setSet(ok ? std::move(text) : QByteArray(), strip_->tally().model());
     refreshing_ = false;
     if (was)
         selectPlace(was->first, was->second);

@@ -101,6 +101,22 @@ QStringList lifelineWarningTexts(const LifelineWarnings &warnings)
     return texts;
 }
 
+QStringList unshowableFieldTexts(std::string_view line, const Question &q, std::uint8_t slots)
+{
+    QStringList texts;
+    unsigned char carried = q.carriedBefore;
+    for (int s = 0; s < kSlotCount; ++s) {
+        const std::string_view field = recordField(line, q, Slot(s));
+        const QByteArray typed(field.data(), qsizetype(field.size()));
+        ShownField game = shownField(typed, carried);
+        // The pad spaces after a shorter text are the fill byte the next slot carries.
+        carried = field.size() < slotLength(Slot(s)) ? kFillByte : game.carriedAfter;
+        if ((slots >> s) & 1)
+            texts << fieldWarningText({Field(s), typed, std::move(game)});
+    }
+    return texts;
+}
+
 QStringList ownWarningTexts(const QuestionWarnings &warnings)
 {
     return lifelineWarningTexts(warnings.lifelines);

@@ -49,6 +49,10 @@ QString fieldWarningsLine(const QList<FieldWarning> &warnings);
 // The lifeline warnings in the window's words, in the rule's order.
 QStringList lifelineWarningTexts(const LifelineWarnings &warnings);
 
+// The field warnings (fieldWarningText) of a record's slots in `slots` (bit s: Slot s), mapped as
+// the image maps the record standing in `line`.
+QStringList unshowableFieldTexts(std::string_view line, const Question &q, std::uint8_t slots);
+
 // A question's own warnings (QuestionWarnings::ownWarnings) in the window's words, in order.
 QStringList ownWarningTexts(const QuestionWarnings &warnings);
 
