@@ -5,7 +5,7 @@
 #include "FileSystem.h"
 #include "GameView.h"
 #include "OutputFile.h"
-#include "SetReader.h"
+#include "QuestionSet.h"
 #include "TextFile.h"
 
 #include <QBuffer>
@@ -124,16 +124,11 @@ QString faultText(const Broken &b)
     return {};
 }
 
-std::string_view lineOf(std::string_view whole, std::uint64_t offset, std::uint64_t column)
+Block questionBlock(const SetReading &set, std::size_t index)
 {
-    return whole.substr(std::size_t(offset - (column - 1)));
-}
-
-Block questionBlock(std::string_view whole, const TextReading &reading, std::size_t index)
-{
-    const Question &q = reading.questions[index];
-    const std::string_view line = lineOf(whole, q.offset, q.column);
-    const SetNumber number = setNumber(index);
+    const Question q = set.question(index);
+    const std::string_view line = set.lineOf(index);
+    const SetNumber number = set.number(index);
     Block block;
     block.series = number.series;
     block.lines.append({Style::Title,
@@ -176,18 +171,20 @@ Block questionBlock(std::string_view whole, const TextReading &reading, std::siz
                         {}});
     block.lines.append({Style::Detail, QStringLiteral("Zolik pomoc publika: ") + audience, {}});
 
-    const std::array<std::string, kSlotCount> shown = gameView(line, q);
-    for (int s = 0; s < kSlotCount; ++s) {
-        const std::string_view typed = recordField(line, q, Slot(s));
-        if (typed != shown[std::size_t(s)])
-            block.lines.append({Style::Warning,
-                                QLatin1String(kSlotNames[s]) + QStringLiteral(": hra ukaze \"") +
-                                    text(shown[std::size_t(s)]) + QLatin1Char('"'),
-                                {}});
+    const QuestionWarnings warnings = set.warnings(index);
+    if (warnings.unshowable != 0) {
+        const std::array<std::string, kSlotCount> shown = gameView(line, q);
+        for (int s = 0; s < kSlotCount; ++s) {
+            if ((warnings.unshowable >> s) & 1)
+                block.lines.append({Style::Warning,
+                                    QLatin1String(kSlotNames[s]) + QStringLiteral(": hra ukaze \"") +
+                                        text(shown[std::size_t(s)]) + QLatin1Char('"'),
+                                    {}});
+        }
     }
-    for (const QString &warning : lifelineWarningTexts(lifelineWarnings(lifelinesOf(line, q))))
+    for (const QString &warning : ownWarningTexts(warnings))
         block.lines.append({Style::Warning, warning, {}});
-    if (q.ambiguous)
+    if (warnings.ambiguous)
         block.lines.append(
             {Style::Warning,
              QStringLiteral("Pismena na konci sa daju citat viacerymi sposobmi; uvedeny je prvy"),
@@ -216,7 +213,9 @@ Block brokenBlock(std::string_view whole, const Broken &b)
 std::vector<Block> blocksOf(const QByteArray &bytes)
 {
     const std::string_view whole(bytes.constData(), std::size_t(bytes.size()));
-    const TextReading reading = readText(whole);
+    // What the next Save writes is all in the text: nothing of it is unsaved here.
+    const SetReading set(whole, {});
+    const TextReading &reading = set.text();
     std::vector<Block> blocks;
     std::size_t b = 0;
     for (std::size_t i = 0; i <= reading.questions.size(); ++i) {
@@ -225,7 +224,7 @@ std::vector<Block> blocksOf(const QByteArray &bytes)
         for (; b < reading.broken.size() && reading.broken[b].offset < until; ++b)
             blocks.push_back(brokenBlock(whole, reading.broken[b]));
         if (i < reading.questions.size())
-            blocks.push_back(questionBlock(whole, reading, i));
+            blocks.push_back(questionBlock(set, i));
     }
     if (blocks.empty())
         blocks.push_back({0, {{Style::Detail, QStringLiteral("V texte nie je ziadna otazka."), {}}}});

@@ -146,13 +146,11 @@ const Ambiguity *ambiguityOf(const TextReading &reading, std::size_t index, std:
                : nullptr;
 }
 
-void appendWarnings(std::string &out, std::string_view text, const TextReading &reading, std::size_t index,
-                    std::size_t &ambiguityAt)
+void appendWarnings(std::string &out, const SetReading &set, std::size_t index, std::size_t &ambiguityAt)
 {
-    const Question &q = reading.questions[index];
     const std::size_t start = out.size();
-    appendLifelines(out, lifelineWarnings(lifelinesOf(lineOf(text, q), q)), "", "; ");
-    if (const Ambiguity *a = ambiguityOf(reading, index, ambiguityAt)) {
+    appendLifelines(out, set.warnings(index).lifelines, "", "; ");
+    if (const Ambiguity *a = ambiguityOf(set.text(), index, ambiguityAt)) {
         if (out.size() != start)
             out += "; ";
         appendAmbiguity(out, *a);
@@ -169,8 +167,9 @@ struct Place
     Kind kind;
 };
 
-std::vector<Place> placesOf(std::string_view text, const TextReading &reading, bool lifelines)
+std::vector<Place> placesOf(const SetReading &set, bool lifelines)
 {
+    const TextReading &reading = set.text();
     std::vector<Place> all;
     all.reserve(reading.broken.size() + reading.ambiguities.size());
     // The broken places first, then each question's: where two stand at the same place, that
@@ -187,7 +186,7 @@ std::vector<Place> placesOf(std::string_view text, const TextReading &reading, b
             all.push_back({lettersOffset, ambiguityAt, Place::Ambiguous});
         if (!lifelines)
             continue;
-        const LifelineWarnings w = lifelineWarnings(lifelinesOf(lineOf(text, q), q));
+        const LifelineWarnings w = set.warnings(i).lifelines;
         if (w.correctRemoved)
             all.push_back({lettersOffset, i, Place::CorrectRemoved});
         if (w.leftAfterFiftyFifty)
@@ -222,8 +221,9 @@ Where whereOf(const TextReading &reading, const Place &p)
             q.column + kFixedLength + (p.kind == Place::PercentageSum ? 0 : q.digits)};
 }
 
-void appendReason(std::string &out, std::string_view text, const TextReading &reading, const Place &p)
+void appendReason(std::string &out, const SetReading &set, const Place &p)
 {
+    const TextReading &reading = set.text();
     if (p.kind == Place::Broken) {
         out += brokenReason(reading.broken[p.index]);
         return;
@@ -235,8 +235,7 @@ void appendReason(std::string &out, std::string_view text, const TextReading &re
         appendAmbiguity(out, a);
         return;
     }
-    const Question &q = reading.questions[p.index];
-    const LifelineWarnings w = lifelineWarnings(lifelinesOf(lineOf(text, q), q));
+    const LifelineWarnings w = set.warnings(p.index).lifelines;
     LifelineWarnings one;
     if (p.kind == Place::CorrectRemoved)
         one.correctRemoved = w.correctRemoved;
@@ -340,31 +339,30 @@ std::size_t width(std::string_view utf8)
 
 } // namespace
 
-std::vector<Finding> findings(std::string_view text, const TextReading &reading, bool lifelines)
+std::vector<Finding> findings(const SetReading &set, bool lifelines)
 {
     std::vector<Finding> out;
-    for (const Place &p : placesOf(text, reading, lifelines)) {
-        const Where w = whereOf(reading, p);
+    for (const Place &p : placesOf(set, lifelines)) {
+        const Where w = whereOf(set.text(), p);
         std::string reason;
-        appendReason(reason, text, reading, p);
+        appendReason(reason, set, p);
         out.push_back({w.kind, w.line, w.column, std::move(reason)});
     }
     return out;
 }
 
-void writeFindingLines(std::string_view name, std::string_view text, const TextReading &reading,
-                       bool lifelines, const Writer &write)
+void writeFindingLines(std::string_view name, const SetReading &set, bool lifelines, const Writer &write)
 {
     std::string out;
-    for (const Place &p : placesOf(text, reading, lifelines)) {
-        const Where w = whereOf(reading, p);
+    for (const Place &p : placesOf(set, lifelines)) {
+        const Where w = whereOf(set.text(), p);
         out += name;
         out += ':';
         appendNumber(out, w.line);
         out += ':';
         appendNumber(out, w.column);
         out += ": ";
-        appendReason(out, text, reading, p);
+        appendReason(out, set, p);
         out += '\n';
         if (out.size() >= kPiece) {
             write(out);
@@ -374,8 +372,10 @@ void writeFindingLines(std::string_view name, std::string_view text, const TextR
     write(out);
 }
 
-void writeList(std::string_view text, const TextReading &reading, ListForm form, const Writer &write)
+void writeList(const SetReading &set, ListForm form, const Writer &write)
 {
+    const std::string_view text = set.textBytes();
+    const TextReading &reading = set.text();
     const std::vector<std::string_view> header =
         form == ListForm::Table
             ? std::vector<std::string_view>{"line",        "series", "number",  "prize",   "question",
@@ -446,7 +446,7 @@ void writeList(std::string_view text, const TextReading &reading, ListForm form,
             }
             end();
             tail();
-            appendWarnings(cells, text, reading, i, ambiguityAt);
+            appendWarnings(cells, set, i, ambiguityAt);
             end();
         } else {
             fields();
@@ -462,7 +462,7 @@ void writeList(std::string_view text, const TextReading &reading, ListForm form,
             number((unsigned long long)n.series);
             number((unsigned long long)n.question);
             number((unsigned long long)prizeOf(n.question));
-            appendWarnings(cells, text, reading, i, ambiguityAt);
+            appendWarnings(cells, set, i, ambiguityAt);
             end();
         }
     };

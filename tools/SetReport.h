@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// What `zbornik-hex list` and `check` say about a text's questions.
+// What `zbornik-hex list` and `check` say about a text's questions, read from the set's model.
 #pragma once
 
-#include "SetReader.h"
+#include "QuestionSet.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,13 +25,12 @@ struct Finding
 
 // Every finding, in the order of the text.
 // Without lifelines: only the broken places and ambiguous questions, as `list` reports them.
-std::vector<Finding> findings(std::string_view text, const TextReading &reading, bool lifelines = true);
+std::vector<Finding> findings(const SetReading &set, bool lifelines = true);
 // Where what is made goes, a piece at a time.
 using Writer = std::function<void(std::string_view)>;
 
 // The same as lines "NAME:LINE:COLUMN: REASON", made straight into the pieces written.
-void writeFindingLines(std::string_view name, std::string_view text, const TextReading &reading,
-                       bool lifelines, const Writer &write);
+void writeFindingLines(std::string_view name, const SetReading &set, bool lifelines, const Writer &write);
 
 enum class ListForm { Table, Tsv, Csv };
 
@@ -40,6 +39,6 @@ enum class ListForm { Table, Tsv, Csv };
 // the columns an import reads first (question, A to D, phone-a-friend, the four percentages,
 // 50:50, correct), then line, series, number, prize and warnings. A CSV cell that a spreadsheet
 // would run as a formula gets the apostrophe in front that the import takes away (FormulaMark.h).
-void writeList(std::string_view text, const TextReading &reading, ListForm form, const Writer &write);
+void writeList(const SetReading &set, ListForm form, const Writer &write);
 
 } // namespace zbornik

@@ -497,6 +497,7 @@ int check(int argc, char **argv)
         return std::fflush(stdout) != 0 || std::ferror(stdout) ? 2 : 1;
     }
 
+    const zbornik::SetReading set(text.bytes, {});
     unsigned char carried = zbornik::kFillByte;
     std::uint64_t unshowable = 0;
     std::optional<zbornik::TextPiece> imageEnd;
@@ -531,10 +532,9 @@ int check(int argc, char **argv)
         std::printf("%s:%llu:%llu: the image ends here: %llu characters from here on are not in it\n",
                     textName.c_str(), static_cast<unsigned long long>(imageEnd->line),
                     static_cast<unsigned long long>(imageEnd->column),
-                    static_cast<unsigned long long>(walker.contentSize() - zbornik::kImageSize));
+                    static_cast<unsigned long long>(set.setWarnings().overflow()));
 
-    const zbornik::TextReading reading = zbornik::readText(text.bytes);
-    const std::vector<zbornik::Finding> found = zbornik::findings(text.bytes, reading);
+    const std::vector<zbornik::Finding> found = zbornik::findings(set);
     for (std::size_t i = 0; i < found.size() && i < kMaxCharactersShown; ++i) {
         const std::string line = findingLine(textName, found[i]);
         std::fwrite(line.data(), 1, line.size(), stdout);
@@ -565,11 +565,11 @@ int list(int argc, char **argv)
         message(textName + ": " + error);
         return 2;
     }
-    const zbornik::TextReading reading = zbornik::readText(text.bytes);
+    const zbornik::SetReading set(text.bytes, {});
     // Written as it is made: the table of a crafted 64 MiB text is 170 MB. After a failed
     // write nothing more is, so that errno stays the failure's.
     int writeError = 0;
-    zbornik::writeList(text.bytes, reading, args.form, [&](std::string_view piece) {
+    zbornik::writeList(set, args.form, [&](std::string_view piece) {
         if (writeError == 0 && std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
             writeError = errno != 0 ? errno : EIO;
     });
@@ -579,14 +579,14 @@ int list(int argc, char **argv)
         message("standard output: " + std::string(std::strerror(writeError)));
         return 2;
     }
-    zbornik::writeFindingLines(textName, text.bytes, reading, false, [](std::string_view piece) {
+    zbornik::writeFindingLines(textName, set, false, [](std::string_view piece) {
         std::fwrite(piece.data(), 1, piece.size(), stderr);
     });
     if (text.cut) {
         const std::string note = cutNote(textName);
         std::fwrite(note.data(), 1, note.size(), stderr);
     }
-    return reading.whole() && !text.cut ? 0 : 1;
+    return set.whole() && !text.cut ? 0 : 1;
 }
 
 int run(int argc, char **argv)
