@@ -6,13 +6,18 @@
 #include "QuestionFixture.h"
 #include "SetModel.h"
 #include "SetOverview.h"
+#include "SaveRules.h"
 #include "TextBox.h"
+#include "ToolRun.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -61,6 +66,7 @@ private Q_SLOTS:
     void placeEditedInOneStep_data();
     void placeEditedInOneStep();
     void wholeSetWithUnsaved();
+    void bandOverviewAndCheckNameTheSameQuestions();
     void brokenPlaceIsARow();
     void searchIgnoresAccents_data();
     void searchIgnoresAccents();
@@ -240,6 +246,86 @@ void TestOverview::wholeSetWithUnsaved()
         QVERIFY2(warnings.contains(QStringLiteral("160")), qPrintable(warnings));
         QCOMPARE(warnings.startsWith(QStringLiteral("neulozena")), i >= 210);
     }
+}
+
+// The band, the overview and zbornik-hex check on what the next Save writes all name the same
+// questions: the text box's and those only this run holds, before any Save.
+void TestOverview::bandOverviewAndCheckNameTheSameQuestions()
+{
+    // 10 + 20 + 50 + 20 is 100, 50:50 leaves B and D, B is correct: nothing to warn of.
+    const QByteArray fine = layoutRecord("Bez chyby?", "a)Prva", "10205020", "BD", 'B');
+    // Question 1/2: the percentages add up to 40. Question 1/4: 50:50 takes the correct B away.
+    const QByteArray sum = layoutRecord("Zly sucet?", "a)Prva", "10101010", "BD", 'B');
+    const QByteArray removed = layoutRecord("Bez spravnej?", "a)Prva", "10205020", "AC", 'B');
+    QVERIFY(form->Richedit1->setContent(fine + sum + fine + "\r\n" + removed + fine + "\r\n"));
+    // Questions 1/6 and 1/7, accepted and not saved; 1/7 keeps three answers after 50:50.
+    const auto accept = [this](const QByteArray &question, bool three) {
+        form->setFieldText(Field::Edit1, question);
+        form->setFieldText(Field::Edit2, "a)Prva");
+        form->setFieldText(Field::Edit3, "b)Druha");
+        form->setFieldText(Field::Edit4, "c)Tretia");
+        form->setFieldText(Field::Edit5, "d)Stvrta");
+        form->setFieldText(Field::Edit6, "Volaj mi");
+        form->setFieldText(Field::Edit7, "10");
+        form->setFieldText(Field::Edit8, "20");
+        form->setFieldText(Field::Edit9, "50");
+        form->setFieldText(Field::Edit10, "20");
+        form->CheckBox1->setChecked(three);
+        form->CheckBox2->setChecked(true);
+        form->CheckBox4->setChecked(true);
+        form->RadioButton2->setChecked(true);
+        form->Button1->click();
+    };
+    accept("Neulozena bez chyby?", false);
+    accept("Neulozena s tromi?", true);
+    QCOMPARE(PendingBlock.size(), 155 + 156); // the second with three 50:50 letters
+    const QSet<QString> expected{QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/7")};
+
+    // The band names a saved question by its line and its place there, an unsaved one by its number.
+    const QString all = form->findChild<QLabel *>(QStringLiteral("StripDetails"))->toolTip();
+    QSet<QString> band;
+    const QRegularExpression saved(QStringLiteral("^Riadok (\\d+), otazka (\\d+): "));
+    const QRegularExpression unsaved(QStringLiteral("^Neulozena otazka (\\d+/\\d+): "));
+    for (const QString &line : all.split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch m = saved.match(line); m.hasMatch()) {
+            // Line 1 holds questions 1/1 to 1/3, line 2 questions 1/4 and 1/5.
+            const int before = m.captured(1).toInt() == 1 ? 0 : 3;
+            band << QStringLiteral("1/%1").arg(before + m.captured(2).toInt());
+        } else if (const QRegularExpressionMatch u = unsaved.match(line); u.hasMatch()) {
+            band << u.captured(1);
+        }
+    }
+    QCOMPARE(band, expected);
+
+    SetOverview *overview = open();
+    QCOMPARE(overview->model()->rowCount(), 7);
+    QSet<QString> rows;
+    for (int r = 0; r < overview->model()->rowCount(); ++r) {
+        QString warnings = cell(overview, r, SetModel::Warnings);
+        warnings.remove(QRegularExpression(QStringLiteral("^neulozena(; )?")));
+        if (!warnings.isEmpty())
+            rows << cell(overview, r, SetModel::Number);
+    }
+    QCOMPARE(rows, expected);
+
+    // What the next Save writes, as zbornik-hex check reads it.
+    bool ok = false;
+    const QByteArray before = form->Richedit1->content(&ok);
+    QVERIFY(ok);
+    const QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("next.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(SaveRules::withLines(before, entryState().linesToAdd(before)));
+    file.close();
+    const toolrun::Run run = toolrun::runTool({QStringLiteral("check"), file.fileName()}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QSet<QString> check;
+    const QRegularExpression named(QStringLiteral("question \\d+ \\(series (\\d+), question (\\d+)\\)"));
+    for (const QString &line : QString::fromUtf8(run.out).split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch m = named.match(line); m.hasMatch())
+            check << m.captured(1) + QLatin1Char('/') + m.captured(2);
+    }
+    QCOMPARE(check, expected);
 }
 
 void TestOverview::brokenPlaceIsARow()
