@@ -89,9 +89,7 @@ unsigned char foldedByte(unsigned char c)
     return foldTable()[c];
 }
 
-SetModel::SetModel(QObject *parent)
-    : QAbstractTableModel(parent), set_(std::make_unique<SetReading>())
-{}
+SetModel::SetModel(QObject *parent) : QAbstractTableModel(parent), set_(std::make_unique<SetReading>()) {}
 
 SetModel::~SetModel() = default;
 

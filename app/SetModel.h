@@ -45,7 +45,8 @@ public:
     struct Row
     {
         Kind kind = Kind::Saved;
-        std::uint32_t index = 0; // in the set's questions (from the first unsaved for Unsaved), or its broken places
+        std::uint32_t index =
+            0; // in the set's questions (from the first unsaved for Unsaved), or its broken places
     };
 
     // What a row stands for, for the commands on it.
@@ -55,8 +56,9 @@ public:
         std::uint64_t line = 0;   // Saved: the text box's line, from 1
         std::uint64_t column = 0; // Saved: the record's first column there, from 1
         QByteArray record;        // its bytes as they stand
-        int pendingIndex = -1;    // Unsaved: the record's index in PendingBlock; -1 for a line a Save brings back
-        int setIndex = 0;         // its place in the set, from 0: series and number
+        int pendingIndex =
+            -1;           // Unsaved: the record's index in PendingBlock; -1 for a line a Save brings back
+        int setIndex = 0; // its place in the set, from 0: series and number
     };
 
     explicit SetModel(QObject *parent = nullptr);

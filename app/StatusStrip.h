@@ -79,9 +79,9 @@ private:
     const EntryForm &form_;
     TextBox *textBox_;
     TextTally *tally_;
-    QString backupProblem_;           // why the recovery copy cannot be written
+    QString backupProblem_;  // why the recovery copy cannot be written
     qsizetype saveAdds_ = 0; // characters the next Save adds
-    QStringList warnings_;            // every warning, worst first; a collapsed line spelled out
+    QStringList warnings_;   // every warning, worst first; a collapsed line spelled out
     // The text box's warnings, read again only once the text box has changed: a Save or an accept
     // that leaves it as it was would otherwise read each warned line anew.
     struct TextBoxWarnings

@@ -134,8 +134,17 @@ void TextTally::contentsChange(int position, int removed, int added)
     QTextBlock last = document_->findBlock(position + added);
     if (!last.isValid())
         last = document_->lastBlock();
+    // The lines read stand where the lines the change took stood, as many more or fewer as the
+    // document has gained or lost. They go to the model a few at a time: a Load's 50 MB are never
+    // held twice.
     const int firstLine = block.blockNumber();
+    const int blocks = document_->blockCount();
+    const int removedLines = (last.blockNumber() - firstLine + 1) - (blocks - counts.blocks);
+    counts.blocks = blocks;
+    counts.model.replaceLines(std::size_t(firstLine), std::size_t(std::max(removedLines, 0)), {});
+    constexpr std::size_t kLinesAtOnce = 256;
     std::vector<std::string> lines;
+    std::size_t at = std::size_t(firstLine);
     int found = -1;
     for (;; block = block.next()) {
         auto *count = static_cast<BlockCount *>(block.userData());
@@ -155,21 +164,20 @@ void TextTally::contentsChange(int position, int removed, int added)
         }
         counts.missing += missing - count->missing;
         count->missing = missing;
-        if (block == last || !block.next().isValid())
+        const bool end = block == last || !block.next().isValid();
+        if (end || lines.size() == kLinesAtOnce) {
+            counts.model.replaceLines(at, 0, lines);
+            at += lines.size();
+            lines.clear();
+        }
+        if (end)
             break;
     }
-    // The lines read stand where the lines the change took stood, as many more or fewer as the
-    // document has gained or lost.
-    const int blocks = document_->blockCount();
-    const int removedLines = int(lines.size()) - (blocks - counts.blocks);
-    counts.blocks = blocks;
-    counts.model.replaceLines(std::size_t(firstLine), std::size_t(std::max(removedLines, 0)), lines);
     if (counts.model.lineCount() != std::size_t(blocks)) {
         // Never expected: the model reads every line again rather than stand apart from the text box.
-        lines.clear();
+        counts.model.replaceLines(0, counts.model.lineCount(), {});
         for (QTextBlock b = document_->begin(); b.isValid(); b = b.next())
-            lines.push_back(lineBytes(b.text()));
-        counts.model.replaceLines(0, counts.model.lineCount(), lines);
+            counts.model.replaceLines(counts.model.lineCount(), 0, {lineBytes(b.text())});
     }
 
     if (firstBefore) {

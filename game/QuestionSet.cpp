@@ -127,7 +127,8 @@ void QuestionSet::replaceLines(std::size_t first, std::size_t removed, const std
     if (removed == added.size()) {
         std::copy(now.begin(), now.end(), lines_.begin() + std::ptrdiff_t(first));
     } else {
-        lines_.erase(lines_.begin() + std::ptrdiff_t(first), lines_.begin() + std::ptrdiff_t(first + removed));
+        lines_.erase(lines_.begin() + std::ptrdiff_t(first),
+                     lines_.begin() + std::ptrdiff_t(first + removed));
         lines_.insert(lines_.begin() + std::ptrdiff_t(first), now.begin(), now.end());
     }
     const auto from = std::lower_bound(warnedLines_.begin(), warnedLines_.end(), first);

@@ -118,7 +118,10 @@ public:
     // The unsaved questions read, from 0; in the game they come after the text box's
     // (unsavedNumber).
     const SetReading &unsaved() const { return unsavedReading_; }
-    SetNumber unsavedNumber(std::size_t index) const { return setNumber(std::size_t(counts_.questions) + index); }
+    SetNumber unsavedNumber(std::size_t index) const
+    {
+        return setNumber(std::size_t(counts_.questions) + index);
+    }
 
     Counts counts() const;
     // The questions of the text box before line `line` (from 0): a question's number in the game

@@ -268,11 +268,11 @@ void TestQuestionSet::ambiguousAndBroken_data()
     QTest::newRow("letters that read two ways")
         << record("Kto?", "AB", "C") + record("Dnes je piatok?", "AB", "A", "10058005", bare) << 2 << 0
         << QStringList{QStringLiteral("removes 2"), QStringLiteral("ambiguous")};
-    QTest::newRow("a character typed into the record") << record("Kto?", "AC", "C").insert(70, 'x') << 0 << 1
-                                                       << QStringList();
+    QTest::newRow("a character typed into the record")
+        << record("Kto?", "AC", "C").insert(70, 'x') << 0 << 1 << QStringList();
     QTest::newRow("whole, no warning") << record("Kto?", "AC", "C") << 1 << 0 << QStringList();
-    QTest::newRow("correct answer taken by 50:50") << record("Kto?", "AB", "C") << 1 << 0
-                                                   << QStringList{QStringLiteral("removes 2")};
+    QTest::newRow("correct answer taken by 50:50")
+        << record("Kto?", "AB", "C") << 1 << 0 << QStringList{QStringLiteral("removes 2")};
 }
 
 void TestQuestionSet::ambiguousAndBroken()
