@@ -256,6 +256,7 @@ void StatusStrip::updateSaveAdds()
         start = ends[i];
     }
     tally_->setUnsaved(std::move(unsaved));
+    ++unsavedTold_;
 }
 
 void StatusStrip::showFill()
@@ -320,7 +321,20 @@ void StatusStrip::readTextBoxWarnings(QStringList &breaks, QStringList &lifeline
         lifelines << moreInTextText(counts.lifelines - lifelinesPlaced, "otazky s varovanim zolika");
 }
 
-void StatusStrip::unsavedWarnings(QStringList &own, QStringList &unshowable) const
+void StatusStrip::unsavedWarnings(QStringList &ownOut, QStringList &unshowableOut) const
+{
+    const std::pair<std::uint64_t, std::uint64_t> now{tally_->changes(), unsavedTold_};
+    if (unsavedWarnings_.at != now) {
+        unsavedWarnings_.own.clear();
+        unsavedWarnings_.unshowable.clear();
+        readUnsavedWarnings(unsavedWarnings_.own, unsavedWarnings_.unshowable);
+        unsavedWarnings_.at = now;
+    }
+    ownOut << unsavedWarnings_.own;
+    unshowableOut << unsavedWarnings_.unshowable;
+}
+
+void StatusStrip::readUnsavedWarnings(QStringList &own, QStringList &unshowable) const
 {
     const QuestionSet &model = tally_->model();
     const SetReading &unsaved = model.unsaved();

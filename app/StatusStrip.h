@@ -73,6 +73,7 @@ private:
     // The warnings of the questions the next Save adds: their own, then their characters without
     // a code, which the text box's count does not hold yet.
     void unsavedWarnings(QStringList &own, QStringList &unshowable) const;
+    void readUnsavedWarnings(QStringList &own, QStringList &unshowable) const;
     void showWhereKeysGo(QWidget *client);
     void showWithoutDiacriticsLink();
 
@@ -90,6 +91,16 @@ private:
         QStringList breaks, lifelines;
     };
     mutable TextBoxWarnings textBoxWarnings_;
+    // The unsaved questions' warnings, read again only once they or the text box have changed
+    // (their numbers follow the text box's questions): an import brings thousands, and every key
+    // in a field passes here.
+    struct UnsavedWarnings
+    {
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> at; // the tally's changes, unsavedTold_
+        QStringList own, unshowable;
+    };
+    mutable UnsavedWarnings unsavedWarnings_;
+    std::uint64_t unsavedTold_ = 0; // how often the model has been told what the next Save adds
     // What the folder line and the warning lines were last laid out from.
     struct ShownFolder
     {
