@@ -13,11 +13,16 @@ QuestionWarnings questionWarnings(std::string_view line, const Question &q)
 {
     QuestionWarnings warnings;
     warnings.lifelines = lifelineWarnings(lifelinesOf(line, q));
+    // A slot's pad spaces have a code: the whole slot is looked at, without a branch a byte, as
+    // `list` asks this of every question of 64 MiB.
+    const unsigned char *const record =
+        reinterpret_cast<const unsigned char *>(line.data()) + std::size_t(q.column - 1);
     for (int s = 0; s < kSlotCount; ++s) {
-        const std::string_view typed = recordField(line, q, Slot(s));
-        if (std::any_of(typed.begin(), typed.end(),
-                        [](char c) { return !gameCanShow(static_cast<unsigned char>(c)); }))
-            warnings.unshowable = static_cast<std::uint8_t>(warnings.unshowable | 1u << s);
+        const unsigned char *const slot = record + slotStart(Slot(s));
+        unsigned lacking = 0;
+        for (std::size_t i = 0; i < slotLength(Slot(s)); ++i)
+            lacking |= gameCanShow(slot[i]) ? 0u : 1u;
+        warnings.unshowable = static_cast<std::uint8_t>(warnings.unshowable | lacking << s);
     }
     warnings.ambiguous = q.ambiguous;
     return warnings;
@@ -31,8 +36,6 @@ std::uint64_t SetWarnings::overflow() const
 SetReading::SetReading(std::string_view text, const UnsavedPart &unsaved) : bytes_(text)
 {
     text_ = readText(text);
-    set_.contentSize = 0;
-    forEachLine(text, [&](std::string_view line, std::size_t) { set_.contentSize += line.size() + 2; });
     const auto readOne = [&](const std::string &bytes, std::int64_t tag, bool one) {
         const std::size_t before = unsaved_.questions.size();
         const std::size_t start = unsavedBytes_.size();
@@ -53,6 +56,14 @@ SetReading::SetReading(std::string_view text, const UnsavedPart &unsaved) : byte
     for (std::size_t r = 0; r < unsaved.records.size(); ++r)
         readOne(unsaved.records[r], unsaved.firstTag + std::int64_t(r), true);
     unsaved_.textLines.clear();
+}
+
+SetWarnings SetReading::setWarnings() const
+{
+    // Counted when asked: `list` never needs it.
+    SetWarnings warnings;
+    forEachLine(bytes_, [&](std::string_view line, std::size_t) { warnings.contentSize += line.size() + 2; });
+    return warnings;
 }
 
 Question SetReading::question(std::size_t index) const

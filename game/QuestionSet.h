@@ -81,7 +81,8 @@ public:
     std::string_view textBytes() const { return bytes_; }
     std::string_view unsavedBytes() const { return unsavedBytes_; }
     bool whole() const { return text_.whole() && unsaved_.whole(); }
-    SetWarnings setWarnings() const { return set_; }
+    // The set-wide warnings of the text as "texty.txt" would hold it.
+    SetWarnings setWarnings() const;
 
 private:
     std::string_view bytes_;
@@ -90,7 +91,6 @@ private:
     TextReading unsaved_;      // read from unsavedBytes_, line 0
     std::vector<std::int64_t> tags_;
     std::vector<std::size_t> unsavedStarts_; // where each unsaved question's line or record starts
-    SetWarnings set_;
 };
 
 // The same set kept line by line for a window: each key reads only the lines it changed again,
