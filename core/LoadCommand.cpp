@@ -3,8 +3,8 @@
 
 #include "FilePair.h"
 #include "KnownText.h"
+#include "QuestionSet.h"
 #include "SetNumbering.h"
-#include "SetReader.h"
 #include "StripTexts.h"
 #include "TextFile.h"
 
@@ -48,8 +48,9 @@ TextBound loadBound()
 
 LoadedCounts readCounts(QByteArrayView text)
 {
-    const TextReading reading = readText(std::string_view(text.data(), std::size_t(text.size())));
-    return {qsizetype(reading.questions.size()), qsizetype(reading.broken.size())};
+    // The set's model, as the window's strip counts the text box.
+    const SetReading set(std::string_view(text.data(), std::size_t(text.size())), {});
+    return {qsizetype(set.size()), qsizetype(set.text().broken.size())};
 }
 
 } // namespace
