@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The recovery copy written after an accept, with a full set of 210 questions unsaved, beside
-// the accept alone.
+// the accept alone; and a key typed into a field of the window that keeps such a copy.
 
 #include "AcceptQuestion.h"
 #include "RecoveryKeeper.h"
@@ -10,14 +10,36 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
-namespace {} // namespace
+namespace {
+
+// The median of `times`, in the order it leaves them.
+double median(std::vector<double> times)
+{
+    std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+// One letter typed into `field` as the keyboard types it: the press and the release.
+void typeKey(QLineEdit *field)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(field, &press);
+    QApplication::sendEvent(field, &release);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -67,5 +89,42 @@ int main(int argc, char *argv[])
                 "(goal <= 5000 us), %.0f us until on disk\n",
                 static_cast<long long>(block.join().size()), handOver, onDisk);
     std::printf("accept alone: %.0f us; copy / accept: %.2f\n", acceptAlone, handOver / acceptAlone);
+
+    // A key in Edit1 of the window that keeps its copy of every question accepted above, each key with
+    // all the window does for it (the counter, the strip, the copy's schedule); the field
+    // emptied between batches, outside the time.
+    form.keepRecovery(std::make_unique<zbornik::RecoveryKeeper>(zbornik::RecoveryFile(scratch.dir.path())));
+    std::vector<double> keys;
+    for (int run = 0; run < 31; ++run) {
+        form.Edit1->clear();
+        QApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 40; ++i)
+            typeKey(form.Edit1);
+        keys.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / 40);
+    }
+    const double key = median(keys);
+    const auto unsaved = static_cast<long long>(zbornik::entryState().unsavedRecords().size());
+    std::printf("a key in Edit1, %lld questions unsaved and the copy kept: %.1f us\n", unsaved, key);
+    // The copy the keys bring, at most once every 2 s: its time on the window's thread.
+    if (auto *copy = form.findChild<QTimer *>(QStringLiteral("RecoveryCopyTimer"))) {
+        std::vector<double> copies;
+        for (int i = 0; i < 21; ++i) {
+            form.recovery()->waitForDisk();
+            typeKey(form.Edit1);
+            const auto start = std::chrono::steady_clock::now();
+            if (!QMetaObject::invokeMethod(copy, "timeout"))
+                break;
+            copies.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            form.Edit1->clear();
+        }
+        if (!copies.empty())
+            std::printf("the copy 2 s after the last key (the fields and %lld questions): %.0f us on the "
+                        "window's thread\n",
+                        unsaved, median(copies));
+    }
+    form.recovery()->waitForDisk();
     return handOver <= 5000 ? 0 : 1;
 }
