@@ -75,9 +75,11 @@ void TForm1::settleRecovery(const TextStamp &written)
 {
     if (!recovery_)
         return;
-    // The pair holds every record and the whole text box: nothing is left to keep.
+    // The pair holds every record and the whole text box: only a question begun in the fields is
+    // left to keep.
     UnsavedWork run;
     run.knownText = written.sha256;
+    run.entry = entryBegun();
     if (const QString error = recovery_->update({}, QuestionNumber, SeriesNumber, run); !error.isEmpty())
         showMessage(error);
     recovery_->waitForDisk();

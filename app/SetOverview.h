@@ -33,6 +33,9 @@ public:
     void showOverview();
 
     bool correcting() const { return correction_.has_value(); }
+    // What the operator was typing before the correction, which the fields get back after it;
+    // nullptr when no correction is under way.
+    const EntryStash *typingAside() const { return correction_ ? &correction_->typing : nullptr; }
     // "Dalsia otazka" during a correction: the accept's checks, then the record in place.
     void commitCorrection();
     // Brings back what the operator was typing.

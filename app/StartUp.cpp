@@ -64,6 +64,9 @@ void restore(TForm1 &form, const UnsavedWork &work)
     entryState().restore(work.records, work.questionNumber, work.seriesNumber, known, textBoxDiffers,
                          work.savedOnce, qsizetype(work.recordsInTextBox));
     form.setPrizeCaption(prizeCaption(QuestionNumber));
+    // The question begun in the fields, each field and mark as it was.
+    if (work.entry)
+        work.entry->putBack(form);
 }
 
 } // namespace
@@ -97,8 +100,21 @@ void finishInterruptedSave(TForm1 &form)
         form.showMessage(message);
     if (finished) {
         const RecoveryFile file(currentFolder());
-        if (file.read(nullptr, nullptr) == RecoveryFile::Found::Work)
-            file.setAside(QDateTime::currentDateTime());
+        UnsavedWork work;
+        if (file.read(&work, nullptr) == RecoveryFile::Found::Work &&
+            !file.setAside(QDateTime::currentDateTime()).isEmpty() && work.entry) {
+            // A question begun in the fields is in neither file: it alone is offered still, with
+            // the run as that Save left it.
+            UnsavedWork begun;
+            begun.folder = work.folder;
+            begun.questionNumber = work.questionNumber;
+            begun.seriesNumber = work.seriesNumber;
+            begun.written = work.written;
+            begun.knownText = readFolderText(kTextFileName).stamp.sha256;
+            begun.savedOnce = true;
+            begun.entry = work.entry;
+            file.write(begun);
+        }
     }
 }
 

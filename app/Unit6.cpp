@@ -75,19 +75,31 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
             change == EntryChange::Saved || change == EntryChange::Replaced ||
             change == EntryChange::Removed || change == EntryChange::Loaded ||
             change == EntryChange::Restored || change == EntryChange::Renumbered)
-            updateRecovery();
+            updateRecovery(change == EntryChange::Accepted && accepting_);
     });
     // Typing in the text box would rewrite a copy of the whole text at every key: at most one
-    // copy every 2 s while it changes, and the last change is in one 2 s later.
+    // copy every 1.5 s while it changes, so that every change is on disk 2 s later at the latest,
+    // the write and a busy machine included. A question begun in the entry fields goes into the
+    // copy the same way.
     textBoxCopy_ = new QTimer(this);
+    textBoxCopy_->setObjectName(QStringLiteral("RecoveryCopyTimer"));
     textBoxCopy_->setSingleShot(true);
-    textBoxCopy_->setInterval(2000);
-    connect(textBoxCopy_, &QTimer::timeout, this, &TForm1::updateRecovery);
-    connect(Richedit1, &QPlainTextEdit::textChanged, this, [this] {
-        entryState().textBoxChanged();
+    textBoxCopy_->setInterval(1500);
+    connect(textBoxCopy_, &QTimer::timeout, this, [this] { updateRecovery(); });
+    const auto copySoon = [this] {
         if (recovery_ && !textBoxCopy_->isActive())
             textBoxCopy_->start();
+    };
+    connect(Richedit1, &QPlainTextEdit::textChanged, this, [copySoon] {
+        entryState().textBoxChanged();
+        copySoon();
     });
+    for (QLineEdit *field : fields())
+        connect(field, &QLineEdit::textChanged, this, copySoon);
+    for (QCheckBox *mark : fiftyFiftyMarks())
+        connect(mark, &QCheckBox::toggled, this, copySoon);
+    for (QRadioButton *mark : correctMarks())
+        connect(mark, &QRadioButton::toggled, this, copySoon);
 }
 
 void TForm1::createControls(QWidget *client)
@@ -231,8 +243,9 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // What was typed into the text box since its last copy goes into the copy on the way out, as
-    // at a kill 2 s later; the keeper puts it on disk before the program ends.
+    // What was typed into the text box or the entry fields since their last copy goes into the
+    // copy on the way out, as at a kill 2 s later; the keeper puts it on disk before the program
+    // ends.
     if (textBoxCopy_->isActive()) {
         textBoxCopy_->stop();
         updateRecovery();
@@ -252,7 +265,9 @@ void TForm1::Button1Click()
         overview_->commitCorrection();
         return;
     }
+    accepting_ = true;
     acceptQuestion(*this);
+    accepting_ = false;
 }
 
 void TForm1::showSetOverview()
@@ -287,7 +302,18 @@ void TForm1::keepRecovery(std::unique_ptr<RecoveryKeeper> keeper)
     });
 }
 
-void TForm1::updateRecovery()
+std::optional<EntryStash> TForm1::entryBegun() const
+{
+    // What is being corrected is a question of the set already; the operator's own question is
+    // the one kept aside meanwhile.
+    const EntryStash *aside = overview_ ? overview_->typingAside() : nullptr;
+    EntryStash entry = aside ? *aside : EntryStash::take(*this);
+    if (entry.untouched())
+        return std::nullopt;
+    return entry;
+}
+
+void TForm1::updateRecovery(bool entryTaken)
 {
     if (!recovery_)
         return;
@@ -300,6 +326,9 @@ void TForm1::updateRecovery()
     UnsavedWork run;
     run.knownText = entryState().knownText().sha256;
     run.savedOnce = entryState().savedOnce();
+    // The fields of an accepted question are reset right after it: kept, they would bring it back twice.
+    if (!entryTaken)
+        run.entry = entryBegun();
     if (entryState().textBoxDiffers()) {
         bool whole = false;
         try {

@@ -3,12 +3,14 @@
 // handlers their events run.
 #pragma once
 
+#include "Correction.h"
 #include "EntryPanel.h"
 #include "EntryState.h"
 #include "FolderLock.h"
 #include "RecoveryKeeper.h"
 
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
@@ -77,11 +79,15 @@ private:
     void setFocusOrder();
     void createShortcuts();
     void createStatusStrip(QWidget *client);
-    void updateRecovery();
+    // `entryTaken`: the accept in progress took what the entry fields hold, which it resets next.
+    void updateRecovery(bool entryTaken = false);
     void settleRecovery(const zbornik::TextStamp &written);
     // The run works in `folder` from now on: its lock, its recovery copy, its Save and the
     // strip's folder line. False, with the operator told why, when it stays where it was.
     bool workIn(const QString &folder);
+    // The question the operator has begun in the entry fields (during a correction, what they go
+    // back to after it); nothing when none is begun.
+    std::optional<zbornik::EntryStash> entryBegun() const;
 
     zbornik::EntryState::Subscription entryHeard_;
     zbornik::StatusStrip *strip_ = nullptr;
@@ -89,7 +95,9 @@ private:
     std::unique_ptr<zbornik::FolderLock> ownLock_;      // a folder moved to without folderLock_
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
     zbornik::SetOverview *overview_ = nullptr;
-    QTimer *textBoxCopy_ = nullptr; // writes the text box into the copy at most every 2 s
+    // Writes the text box and the entry fields into the copy at most every 1.5 s.
+    QTimer *textBoxCopy_ = nullptr;
+    bool accepting_ = false; // "Dalsia otazka" is accepting what the fields hold
 
     bool placed_ = false;
     // A Save has said that the record of its renames could not be written.

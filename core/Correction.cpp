@@ -3,6 +3,7 @@
 
 #include "SetReader.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace zbornik {
@@ -15,6 +16,15 @@ EntryStash EntryStash::take(const EntryForm &form)
     for (int m = 0; m < kMarkCount; ++m)
         stash.marks[std::size_t(m)] = form.isMarked(static_cast<Mark>(m));
     return stash;
+}
+
+bool EntryStash::untouched() const
+{
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (!fields[f].isEmpty() && fields[f] != kFieldInfo[f].resetText)
+            return false;
+    }
+    return std::none_of(marks.cbegin(), marks.cend(), [](bool marked) { return marked; });
 }
 
 void EntryStash::putBack(EntryForm &form) const

@@ -19,6 +19,8 @@ struct EntryStash
     std::array<bool, kMarkCount> marks{};
 
     static EntryStash take(const EntryForm &form);
+    // Nothing begun: every field empty or as the reset leaves it, and no mark set.
+    bool untouched() const;
     // Puts the fields and marks back; a mark set on the form and not in the stash is cleared.
     void putBack(EntryForm &form) const;
 };

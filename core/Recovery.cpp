@@ -2,6 +2,7 @@
 #include "Recovery.h"
 
 #include "AppData.h"
+#include "Cp1250.h"
 #include "FileSystem.h"
 #include "SystemError.h"
 
@@ -34,7 +35,33 @@ QString checkRecords(const UnsavedWork &work)
         if (record.contains('\r') || record.contains('\n'))
             return QStringLiteral("ma otazku %1 so zalomenim riadku").arg(i + 1);
     }
+    // The fields as no field can hold them: restored, they would reach a record as they are.
+    if (work.entry) {
+        for (int f = 0; f < kFieldCount; ++f) {
+            const FieldInfo &field = kFieldInfo[std::size_t(f)];
+            const QByteArray &text = work.entry->fields[std::size_t(f)];
+            if (text.size() > field.capacity)
+                return QStringLiteral("ma pole %1 s dlzkou %2 znakov")
+                    .arg(QLatin1String(field.field))
+                    .arg(text.size());
+            if (text.contains('\r') || text.contains('\n'))
+                return QStringLiteral("ma pole %1 so zalomenim riadku").arg(QLatin1String(field.field));
+            if (f >= int(Field::Edit7) &&
+                !std::all_of(text.cbegin(), text.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+                return QStringLiteral("ma v poli %1 iny znak nez cislicu").arg(QLatin1String(field.field));
+        }
+    }
     return {};
+}
+
+// The first words of the question begun in Edit1, as the offer names it.
+QString firstWords(const QByteArray &question)
+{
+    constexpr int kWords = 4;
+    const QStringList words = fromCp1250(question).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() <= kWords)
+        return words.join(QLatin1Char(' '));
+    return words.mid(0, kWords).join(QLatin1Char(' ')) + QStringLiteral(" ...");
 }
 
 } // namespace
@@ -133,7 +160,7 @@ RecoveryFile::Found RecoveryFile::read(UnsavedWork *work, QString *fault) const
         return damaged(QStringLiteral("patri inemu priecinku (%1)").arg(decoded->folder));
     if (const QString why = checkRecords(*decoded); !why.isEmpty())
         return damaged(why);
-    if (decoded->records.isEmpty() && !decoded->textBox)
+    if (decoded->records.isEmpty() && !decoded->textBox && !decoded->entry)
         return Found::Nothing;
     if (work) {
         *work = std::move(*decoded);
@@ -173,6 +200,27 @@ QString recoveryQuestion(const UnsavedWork &work)
 {
     const qsizetype n = work.records.size();
     const QString when = work.written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    if (work.entry) {
+        const QString words = firstWords(work.entry->fields[std::size_t(Field::Edit1)]);
+        const QString begun = words.isEmpty() ? QStringLiteral("rozpisana otazka")
+                                              : QStringLiteral("rozpisana otazka \"%1\"").arg(words);
+        const QString text = work.textBox ? QStringLiteral(", zmeneny text a ") : QStringLiteral(" a ");
+        if (n == 0 && !work.textBox)
+            return QStringLiteral("Nasla sa %1 z %2. Obnovit ju?").arg(begun, when);
+        if (n == 0)
+            return QStringLiteral("Nasiel sa neulozeny zmeneny text a %1 z %2. Obnovit ich?")
+                .arg(begun, when);
+        if (n == 1)
+            return QStringLiteral("Nasla sa 1 neulozena otazka%1%2 z %3. Obnovit ich?")
+                .arg(text, begun, when);
+        if (n < 5)
+            return QStringLiteral("Nasli sa %1 neulozene otazky%2%3 z %4. Obnovit ich?")
+                .arg(n)
+                .arg(text, begun, when);
+        return QStringLiteral("Naslo sa %1 neulozenych otazok%2%3 z %4. Obnovit ich?")
+            .arg(n)
+            .arg(text, begun, when);
+    }
     const QString text = work.textBox ? QStringLiteral(" a zmeneny text") : QString();
     if (n == 0)
         return QStringLiteral("Nasiel sa neulozeny zmeneny text z %1. Obnovit ho?").arg(when);

@@ -27,8 +27,8 @@ public:
     QString path() const { return path_; }
 
     enum class Found { Nothing, Work, Damaged };
-    // Nothing: no copy, or one with neither a question nor a text box in it. Damaged: `fault` says
-    // why, including a copy that belongs to another folder, one that is not a regular file or is
+    // Nothing: no copy, or one with neither a question, a text box nor a question begun in it. Damaged:
+    // `fault` says why, including a copy that belongs to another folder, one that is not a regular file or is
     // too big, and one with a record or a counter no accept can give.
     Found read(UnsavedWork *work, QString *fault) const;
 

@@ -12,8 +12,9 @@ namespace zbornik {
 namespace {
 
 constexpr QByteArrayView kMagic = "ZBORNIK RECOVERY\n";
-// 2 adds the texty.txt the run knew and its text box; a copy of 1 is read as one without them.
-constexpr quint32 kFormatVersion = 2;
+// 2 adds the texty.txt the run knew and its text box; 3 the entry fields and marks. A copy of an
+// older version is read as one without what came later.
+constexpr quint32 kFormatVersion = 3;
 constexpr qsizetype kHashSize = 32; // SHA-256
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 
@@ -35,6 +36,15 @@ QByteArray encodeRecovery(const UnsavedWork &work)
             out << record;
         out << work.knownText << bool(work.textBox) << work.textBox.value_or(QByteArray()) << work.savedOnce
             << work.recordsInTextBox;
+        out << bool(work.entry);
+        if (work.entry) {
+            for (const QByteArray &field : work.entry->fields)
+                out << field;
+            quint8 marks = 0;
+            for (std::size_t m = 0; m < work.entry->marks.size(); ++m)
+                marks |= quint8(work.entry->marks[m] ? 1u << m : 0u);
+            out << marks;
+        }
     }
     bytes.append(sha256(bytes));
     return bytes;
@@ -59,7 +69,7 @@ std::optional<UnsavedWork> decodeRecovery(const QByteArray &bytes, QString *faul
     in.setVersion(kStreamVersion);
     quint32 version = 0;
     in >> version;
-    if (version != kFormatVersion && version != 1)
+    if (version < 1 || version > kFormatVersion)
         return refuse(QStringLiteral("je z inej verzie Zbornika"));
 
     UnsavedWork work;
@@ -78,6 +88,20 @@ std::optional<UnsavedWork> decodeRecovery(const QByteArray &bytes, QString *faul
         in >> work.knownText >> hasTextBox >> textBox >> work.savedOnce >> work.recordsInTextBox;
         if (hasTextBox)
             work.textBox = std::move(textBox);
+    }
+    if (version >= 3) {
+        bool hasEntry = false;
+        in >> hasEntry;
+        if (hasEntry) {
+            EntryStash entry;
+            for (QByteArray &field : entry.fields)
+                in >> field;
+            quint8 marks = 0;
+            in >> marks;
+            for (std::size_t m = 0; m < entry.marks.size(); ++m)
+                entry.marks[m] = (marks >> m) & 1u;
+            work.entry = std::move(entry);
+        }
     }
     if (in.status() != QDataStream::Ok || !in.atEnd() || questionNumber < 1 || questionNumber > 15 ||
         seriesNumber < 1 || work.recordsInTextBox < 0)

@@ -2,6 +2,8 @@
 // The recovery copy's bytes: what it carries, and how it is written and read back.
 #pragma once
 
+#include "Correction.h"
+
 #include <optional>
 #include <QByteArray>
 #include <QDateTime>
@@ -24,10 +26,14 @@ struct UnsavedWork
     // much of `records` the text box holds (a Save whose files failed put them there).
     bool savedOnce = false;
     qint64 recordsInTextBox = 0;
+    // What the entry fields and marks held, when the operator had begun a question there: the
+    // fields in windows-1250 bytes, the marks in the order of `Mark`.
+    std::optional<EntryStash> entry;
 };
 
 // The file's bytes: a header line, the format version, the fields in Qt's data stream form of
-// Qt 6.0, and a SHA-256 of everything before it.
+// Qt 6.0, and a SHA-256 of everything before it. Each version appends to the one before, and a
+// copy of an older version is read as one without what came later.
 QByteArray encodeRecovery(const UnsavedWork &work);
 
 // The work the bytes hold, or nothing with `fault` set to why they cannot be trusted (Slovak,

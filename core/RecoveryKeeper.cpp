@@ -131,7 +131,8 @@ QString RecoveryKeeper::update(const QList<QByteArray> &unsaved, int questionNum
     work.seriesNumber = seriesNumber;
     work.written = QDateTime::currentDateTimeUtc();
     work.records = unsaved;
-    writer_->hand(work.records.isEmpty() && !work.textBox ? QByteArray() : encodeRecovery(work));
+    writer_->hand(work.records.isEmpty() && !work.textBox && !work.entry ? QByteArray()
+                                                                         : encodeRecovery(work));
 
     return writer_->untoldError();
 }

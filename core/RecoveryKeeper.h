@@ -30,9 +30,9 @@ public:
 
     // Has the copy hold `unsaved`, the records the files on disk lack, with the numbering after
     // them, and the rest of `run` (the texty.txt the run knows, the text box when it holds other
-    // than that, what the next Save adds); removed when there are neither records nor a text
-    // box. Returns the message for the operator when an earlier copy could not be written, once
-    // until one can be again.
+    // than that, what the next Save adds, the question begun in the entry fields); removed when
+    // there are neither records, a text box nor a question begun. Returns the message for the operator when
+    // an earlier copy could not be written, once until one can be again.
     QString update(const QList<QByteArray> &unsaved, int questionNumber, int seriesNumber,
                    const UnsavedWork &run = {});
 

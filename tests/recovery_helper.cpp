@@ -17,10 +17,18 @@
 // (questions numbered on from the COUNT, answer D accented, in UTF-8) and waits; "importhalf"
 // kills itself when half of the rows are in, once the recovery copy handed over so far is on
 // disk, and "importend" the same after the last row, before the import has ended.
+//
+//   recovery_helper yes|no COUNT FIRST begin|show ENTRY
+//
+// "begin" accepts the COUNT and then types ENTRY into the fields and sets its marks, as the
+// operator does, and waits; "show" prints every field and mark after start-up ("field Edit1: ...",
+// "mark CheckBox1: 1"), then saves and exits. ENTRY is "Edit1=text|Edit7=45|CheckBox2|...", the
+// texts in UTF-8; "-" is nothing.
 
 #include "AcceptQuestion.h"
 #include "FakeDialogs.h"
 #include "FilePair.h"
+#include "KeyTyping.h"
 #include "QuestionFixture.h"
 #include "RecoveryKeeper.h"
 #include "StartUp.h"
@@ -29,12 +37,14 @@
 
 #include <csignal>
 #include <cstdio>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -82,6 +92,42 @@ void sayState(const char *when, const TForm1 &form)
             .arg(form.Label1->text()));
 }
 
+// Types `entry` ("Edit1=text|CheckBox2|...") into the form's fields and marks with the keyboard
+// and the mouse's click, each field emptied first.
+bool typeEntry(TForm1 &form, const QByteArray &entry)
+{
+    if (entry == "-")
+        return true;
+    for (const QString &item : QString::fromUtf8(entry).split(QLatin1Char('|'))) {
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            auto *mark = form.findChild<QAbstractButton *>(item);
+            if (!mark)
+                return false;
+            mark->click();
+            continue;
+        }
+        auto *field = form.findChild<QLineEdit *>(item.left(equals));
+        if (!field)
+            return false;
+        field->clear();
+        typing::typeInto(field, item.mid(equals + 1));
+    }
+    return true;
+}
+
+void sayEntry(const TForm1 &form)
+{
+    for (const zbornik::FieldInfo &field : zbornik::kFieldInfo)
+        say(QStringLiteral("field %1: %2")
+                .arg(QLatin1String(field.field),
+                     form.findChild<QLineEdit *>(QLatin1String(field.field))->text()));
+    for (const char *name : zbornik::kMarkNames)
+        say(QStringLiteral("mark %1: %2")
+                .arg(QLatin1String(name))
+                .arg(form.findChild<QAbstractButton *>(QLatin1String(name))->isChecked() ? 1 : 0));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -123,6 +169,20 @@ int main(int argc, char *argv[])
     if (form.recovery())
         form.recovery()->waitForDisk();
     sayState("accepted", form);
+    if (argc == 6 && end == "begin") {
+        if (!typeEntry(form, argv[5]))
+            return 4;
+        say(QStringLiteral("done"));
+        return app.exec();
+    }
+    if (argc == 6 && end == "show") {
+        sayEntry(form);
+        form.Save1Click();
+        form.recovery()->waitForDisk();
+        say(QStringLiteral("done"));
+        QTimer::singleShot(0, &form, &TForm1::Exit1Click);
+        return app.exec();
+    }
     if (argc == 6 && end.startsWith("import")) {
         const int more = QByteArray(argv[5]).toInt();
         QByteArray csv = "Otazka;A;B;C;D;Znamy;A %;B %;C %;D %;50:50;Spravna\r\n";

@@ -5,6 +5,7 @@
 
 #include "AcceptQuestion.h"
 #include "AppData.h"
+#include "Cp1250.h"
 #include "FakeDialogs.h"
 #include "FilePair.h"
 #include "FolderLock.h"
@@ -21,11 +22,14 @@
 #include "Unit6.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -33,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -95,6 +101,11 @@ private Q_SLOTS:
     void stoppedAfterHandEdit();
     void killedDuringImport_data();
     void killedDuringImport();
+    void killedWithQuestionBegun_data();
+    void killedWithQuestionBegun();
+    void olderCopyRead_data();
+    void olderCopyRead();
+    void interruptedSaveKeepsQuestionBegun();
     void failedSaveThenStopped();
     void failedSaveKilledThenYes();
     void secondInstanceRefused();
@@ -753,6 +764,295 @@ void TestRecovery::killedDuringImport()
     QCOMPARE(second.linesStarting(QStringLiteral("started: ")), QStringList{started});
     QVERIFY(readFile(dir->filePath(kTextFileName)) == records(1, offered) + "\r\n");
     QVERIFY(!QFileInfo::exists(recoveryPath()));
+}
+
+// What the helper types, as it takes it: "Edit1=text|CheckBox2|...". Alone in a row, each field
+// and each mark is kept on its own.
+void TestRecovery::killedWithQuestionBegun_data()
+{
+    QTest::addColumn<int>("accepted"); // questions accepted before the typing
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("offer");   // the question up to " z " and its date; empty: none
+    QTest::addColumn<QString>("restore"); // how the question ends
+
+    const QString it = QStringLiteral("Obnovit ju?");
+    const QString them = QStringLiteral("Obnovit ich?");
+    const QString begun = QStringLiteral("Nasla sa rozpisana otazka");
+    QTest::newRow("Edit1 alone, accented, more than four words")
+        << 0 << QStringLiteral("Edit1=Koľko rokov trvala storočná vojna?") << true
+        << QStringLiteral("Nasla sa rozpisana otazka \"Koľko rokov trvala storočná ...\"") << it;
+    QTest::newRow("Edit1 alone, four words")
+        << 0 << QStringLiteral("Edit1=Kto napisal Hamleta ?") << true
+        << QStringLiteral("Nasla sa rozpisana otazka \"Kto napisal Hamleta ?\"") << it;
+    QTest::newRow("Edit2 alone") << 0 << QStringLiteral("Edit2=a)Sto rokov") << true << begun << it;
+    QTest::newRow("Edit3 alone") << 0 << QStringLiteral("Edit3=b)Sto desat") << true << begun << it;
+    QTest::newRow("Edit4 alone") << 0 << QStringLiteral("Edit4=c)Dvesto") << true << begun << it;
+    QTest::newRow("Edit5 alone, accented")
+        << 0 << QStringLiteral("Edit5=d)Päťsto šesť") << true << begun << it;
+    QTest::newRow("Edit6 alone") << 0 << QStringLiteral("Edit6=Myslim, ze sto") << true << begun << it;
+    QTest::newRow("Edit7 alone") << 0 << QStringLiteral("Edit7=45") << true << begun << it;
+    QTest::newRow("Edit8 alone") << 0 << QStringLiteral("Edit8=07") << true << begun << it;
+    QTest::newRow("Edit9 alone") << 0 << QStringLiteral("Edit9=99") << true << begun << it;
+    QTest::newRow("Edit10 alone") << 0 << QStringLiteral("Edit10=1") << true << begun << it;
+    for (const char *mark : zbornik::kMarkNames)
+        QTest::newRow(qPrintable(QStringLiteral("%1 alone").arg(QLatin1String(mark))))
+            << 0 << QString::fromLatin1(mark) << true << begun << it;
+    QTest::newRow("the correct answer set twice: the last one")
+        << 0 << QStringLiteral("RadioButton1|RadioButton3") << true << begun << it;
+    QTest::newRow("a whole question begun, three accepted")
+        << 3
+        << QStringLiteral(
+               "Edit1=Kolko rokov trvala storocna vojna?|Edit2=a)sto|Edit3=b)stodesat|Edit4=c)dvesto|"
+               "Edit5=d)tristo|Edit6=Asi sto|Edit7=40|Edit8=30|Edit9=20|Edit10=10|CheckBox1|"
+               "CheckBox2|RadioButton2")
+        << true
+        << QStringLiteral(
+               "Nasli sa 3 neulozene otazky a rozpisana otazka \"Kolko rokov trvala storocna ...\"")
+        << them;
+    QTest::newRow("one accepted, a question and two marks begun")
+        << 1 << QStringLiteral("Edit1=Hlavne mesto Slovenska|CheckBox3|RadioButton4") << true
+        << QStringLiteral("Nasla sa 1 neulozena otazka a rozpisana otazka \"Hlavne mesto Slovenska\"")
+        << them;
+    QTest::newRow("No: the fields stay empty")
+        << 2 << QStringLiteral("Edit1=Kolko rokov trvala storocna vojna?|Edit8=15|CheckBox2|RadioButton1")
+        << false
+        << QStringLiteral(
+               "Nasli sa 2 neulozene otazky a rozpisana otazka \"Kolko rokov trvala storocna ...\"")
+        << them;
+    // Typed and taken back: the form as it starts, nothing to keep.
+    QTest::newRow("Edit1 typed and emptied, Edit2 back to a)")
+        << 0 << QStringLiteral("Edit1=Kto|Edit1=|Edit2=a)x|Edit2=a)") << true << QString() << QString();
+}
+
+// A half-typed question and its marks, killed once the copy has them (at most 2 s after the last
+// key): Yes brings every field and mark back exactly, beside the accepted questions; No leaves
+// the form as it starts, and the copy set aside still holds what was typed.
+void TestRecovery::killedWithQuestionBegun()
+{
+    QFETCH(int, accepted);
+    QFETCH(QString, entry);
+    QFETCH(bool, yes);
+    QFETCH(QString, offer);
+    QFETCH(QString, restore);
+
+    // What the form should hold, read from the entry as the operator types it: each field
+    // emptied and typed anew, a click on a correct answer clearing the other three.
+    QStringList fields;
+    for (const zbornik::FieldInfo &field : zbornik::kFieldInfo)
+        fields.append(QLatin1String(field.resetText));
+    std::array<bool, zbornik::kMarkCount> marks{};
+    const QStringList markNames = {QStringLiteral("CheckBox1"),    QStringLiteral("CheckBox2"),
+                                   QStringLiteral("CheckBox3"),    QStringLiteral("CheckBox4"),
+                                   QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2"),
+                                   QStringLiteral("RadioButton3"), QStringLiteral("RadioButton4")};
+    for (const QString &item : entry.split(QLatin1Char('|'))) {
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        if (equals >= 0) {
+            fields[item.mid(4, equals - 4).toInt() - 1] = item.mid(equals + 1);
+            continue;
+        }
+        const qsizetype m = markNames.indexOf(item);
+        QVERIFY(m >= 0);
+        if (m >= 4)
+            std::fill(marks.begin() + 4, marks.end(), false);
+        marks[std::size_t(m)] = !marks[std::size_t(m)];
+    }
+
+    QProcess *first = start({QStringLiteral("yes"), QString::number(accepted), QStringLiteral("1"),
+                             QStringLiteral("begin"), entry});
+    QVERIFY(waitForDone(first));
+    if (offer.isEmpty()) {
+        // Nothing to wait for: the copy's 2 s pass, and no copy comes.
+        QTest::qWait(3000);
+        QVERIFY(!QFileInfo::exists(recoveryPath()));
+    } else {
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto work = zbornik::decodeRecovery(readFile(recoveryPath()), nullptr);
+                return work && work->entry;
+            },
+            20000));
+    }
+    first->kill();
+    QVERIFY(first->waitForFinished(10000));
+    QCOMPARE(first->exitStatus(), QProcess::CrashExit);
+
+    const Run second = run({yes ? QStringLiteral("yes") : QStringLiteral("no"), QStringLiteral("0"),
+                            QString::number(accepted + 1), QStringLiteral("show"), QStringLiteral("-")});
+
+    QCOMPARE(second.exitCode, 0);
+    const QStringList asked = second.linesStarting(QStringLiteral("asked: "));
+    if (offer.isEmpty()) {
+        QCOMPARE(asked, QStringList());
+    } else {
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().startsWith(offer + QStringLiteral(" z ")), qPrintable(asked.first()));
+        QVERIFY2(asked.first().contains(kWhen) && asked.first().endsWith(QLatin1Char(' ') + restore),
+                 qPrintable(asked.first()));
+    }
+    QStringList fieldLines, markLines;
+    for (int f = 0; f < zbornik::kFieldCount; ++f) {
+        const QString name = QStringLiteral("Edit%1").arg(f + 1);
+        fieldLines.append(name + QStringLiteral(": ") +
+                          (yes ? fields[f] : QLatin1String(zbornik::kFieldInfo[std::size_t(f)].resetText)));
+    }
+    for (int m = 0; m < zbornik::kMarkCount; ++m)
+        markLines.append(markNames[m] + QStringLiteral(": ") + (yes && marks[std::size_t(m)] ? u'1' : u'0'));
+    QCOMPARE(second.linesStarting(QStringLiteral("field ")), fieldLines);
+    QCOMPARE(second.linesStarting(QStringLiteral("mark ")), markLines);
+
+    // The Save writes the accepted questions once; what is begun in the fields is in no file and
+    // stays in the copy, alone.
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), (yes ? records(1, accepted) : QByteArray()) + "\r\n");
+    const auto typed = [&](const zbornik::EntryStash &kept) {
+        for (int f = 0; f < zbornik::kFieldCount; ++f) {
+            if (zbornik::fromCp1250(kept.fields[std::size_t(f)]) != fields[f])
+                return false;
+        }
+        return kept.marks == marks;
+    };
+    if (yes && !offer.isEmpty()) {
+        const auto work = readCopy(recoveryPath());
+        QVERIFY(work);
+        QVERIFY(work->records.isEmpty());
+        QVERIFY(!work->textBox);
+        QVERIFY(work->entry && typed(*work->entry));
+    } else {
+        QVERIFY(!QFileInfo::exists(recoveryPath()));
+    }
+    if (!yes) {
+        const QStringList aside = setAsideCopies();
+        QCOMPARE(aside.size(), 1);
+        const auto work = readCopy(QDir(zbornik::appDataFolder()).filePath(aside.first()));
+        QVERIFY(work);
+        QCOMPARE(work->records.join(), records(1, accepted));
+        QVERIFY(work->entry && typed(*work->entry));
+    }
+}
+
+// A copy written before copies kept the entry fields (format 1: the records alone; 2: with the
+// texty.txt the run knew and its text box), made here byte by byte as those builds wrote it.
+void TestRecovery::olderCopyRead_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("format 1") << 1;
+    QTest::newRow("format 2") << 2;
+}
+
+void TestRecovery::olderCopyRead()
+{
+    QFETCH(int, version);
+    const QString folder = QDir(dir->path()).canonicalPath();
+    QByteArray bytes = "ZBORNIK RECOVERY\n";
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint32(version) << folder << qint32(3) << qint32(1)
+            << qint64(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch()) << quint32(2) << records(1, 1)
+            << records(2, 1);
+        if (version == 2)
+            out << QByteArray() << true << QByteArray("Rucna poznamka\r\n") << false << qint64(0);
+    }
+    bytes.append(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+    QVERIFY(writeFile(recoveryPath(), bytes));
+    FakeDialogs dialogs;
+    dialogs.answer = true;
+    TForm1 form;
+
+    zbornik::offerRecovery(form);
+
+    QCOMPARE(dialogs.messages, QStringList());
+    QCOMPARE(dialogs.questions.size(), 1);
+    const QString offer = version == 1 ? QStringLiteral("Nasli sa 2 neulozene otazky z ")
+                                       : QStringLiteral("Nasli sa 2 neulozene otazky a zmeneny text z ");
+    QVERIFY2(dialogs.questions.first().startsWith(offer), qPrintable(dialogs.questions.first()));
+    QCOMPARE(PendingBlock, records(1, 2));
+    QCOMPARE(QuestionNumber, 3);
+    QCOMPARE(form.Label1->text(), QStringLiteral("Tretia otazka za 2000 SK"));
+    if (version == 2)
+        QCOMPARE(form.Richedit1->content(), QByteArray("Rucna poznamka\r\n"));
+    // The fields as the form starts.
+    for (const zbornik::FieldInfo &field : zbornik::kFieldInfo)
+        QCOMPARE(form.fieldText(zbornik::Field(&field - zbornik::kFieldInfo.data())),
+                 QByteArray(field.resetText));
+    for (int m = 0; m < zbornik::kMarkCount; ++m)
+        QVERIFY(!form.isMarked(zbornik::Mark(m)));
+}
+
+// A kill between a Save's renames, the entry fields holding a question begun: the start finishes
+// the Save and sets the copy aside, and still offers the question begun, which is in no file.
+void TestRecovery::interruptedSaveKeepsQuestionBegun()
+{
+    const QString folder = QDir(dir->path()).canonicalPath();
+    const QString hexPath = QDir(folder).filePath(kHexFileName);
+    const QString textPath = QDir(folder).filePath(kTextFileName);
+    QVERIFY(writeFile(hexPath, "stary obraz\r\n"));
+    QVERIFY(writeFile(textPath, "stary text\r\n"));
+    const QByteArray newHex = "novy obraz\r\n";
+    const QByteArray newText = "stary text\r\n" + records(1, 2) + "\r\n";
+    const auto pending = [](const QString &temp, const QString &target, const QByteArray &bytes) {
+        return zbornik::PairMove{temp, target, QString(), bytes.size(),
+                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    };
+    const zbornik::PairIntent intent{
+        pending(zbornik::newFileBeside(hexPath, "hexTag123456"), hexPath, newHex),
+        pending(zbornik::newFileBeside(textPath, "textTag12345"), textPath, newText)};
+    QVERIFY(writeFile(intent.hex.temp, newHex));
+    QVERIFY(writeFile(intent.text.temp, newText));
+    QVERIFY(writeFile(zbornik::pairIntentPath(folder), zbornik::toRecord(intent)));
+
+    zbornik::UnsavedWork unsaved;
+    unsaved.folder = folder;
+    unsaved.questionNumber = 3;
+    unsaved.seriesNumber = 1;
+    unsaved.written = QDateTime::currentDateTimeUtc();
+    unsaved.records = {records(1, 1), records(2, 1)};
+    zbornik::EntryStash entry;
+    entry.fields = {"Tretia otazka, rozpisana",
+                    "a)\x9A"
+                    "tyri",
+                    "b)",
+                    "c)",
+                    "d)",
+                    "",
+                    "12",
+                    "",
+                    "",
+                    ""};
+    entry.marks[std::size_t(zbornik::Mark::CheckBox4)] = true;
+    unsaved.entry = entry;
+    QVERIFY(writeFile(recoveryPath(), zbornik::encodeRecovery(unsaved)));
+
+    FakeDialogs dialogs;
+    dialogs.answer = true;
+    TForm1 form;
+    zbornik::finishInterruptedSave(form);
+    zbornik::offerRecovery(form);
+
+    QCOMPARE(readFile(textPath), newText);
+    QCOMPARE(setAsideCopies().size(), 1); // with both questions and the entry, as the kill left it
+    QCOMPARE(dialogs.questions.size(), 1);
+    QVERIFY2(dialogs.questions.first().startsWith(
+                 QStringLiteral("Nasla sa rozpisana otazka \"Tretia otazka, rozpisana\" z ")),
+             qPrintable(dialogs.questions.first()));
+    // The run as that Save left it: texty.txt in the text box, the numbering after its questions,
+    // nothing unsaved, and the question begun in the fields.
+    QVERIFY(PendingBlock.isEmpty());
+    QCOMPARE(QuestionNumber, 3);
+    QCOMPARE(form.Richedit1->content(), newText);
+    QCOMPARE(form.fieldText(zbornik::Field::Edit1), QByteArray("Tretia otazka, rozpisana"));
+    QCOMPARE(form.Edit2->text(), QStringLiteral("a)štyri"));
+    QCOMPARE(form.fieldText(zbornik::Field::Edit7), QByteArray("12"));
+    QVERIFY(form.CheckBox4->isChecked());
+    form.recovery()->waitForDisk();
+
+    // Its next Save asks nothing and adds no line, as the killed run's next Save would have: no
+    // question was accepted since the Save that the start finished.
+    form.Save1Click();
+    QCOMPARE(dialogs.questions.size(), 1);
+    QCOMPARE(dialogs.messages.last(), QStringLiteral("Uz to je hotove."));
+    QCOMPARE(readFile(textPath), newText);
 }
 
 void TestRecovery::failedSaveThenStopped()
