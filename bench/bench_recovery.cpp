@@ -3,6 +3,7 @@
 // the accept alone; and a key typed into a field of the window that keeps such a copy.
 
 #include "AcceptQuestion.h"
+#include "RecoveryCodec.h"
 #include "RecoveryKeeper.h"
 #include "timing.h"
 #include "Unit6.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -125,6 +127,33 @@ int main(int argc, char *argv[])
                         "window's thread\n",
                         unsaved, median(copies));
     }
+    // From a key to the copy on disk that holds it, the window's own schedule and a real event
+    // loop: goal 2 s.
+    std::vector<double> delays;
+    for (int i = 0; i < 5; ++i) {
+        form.recovery()->waitForDisk();
+        form.Edit1->clear();
+        QApplication::processEvents();
+        const QByteArray typed = QByteArray("Otazka ") + char('a' + i);
+        const auto start = std::chrono::steady_clock::now();
+        for (const char c : typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(c)));
+            QApplication::sendEvent(form.Edit1, &press);
+        }
+        for (;;) {
+            QApplication::processEvents(QEventLoop::AllEvents, 2);
+            QFile copy(form.recovery()->file().path());
+            const auto work = copy.open(QIODevice::ReadOnly)
+                                  ? zbornik::decodeRecovery(copy.readAll(), nullptr)
+                                  : std::nullopt;
+            if (work && work->entry && work->entry->fields[0] == typed)
+                break;
+        }
+        delays.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double delay = median(delays);
+    std::printf("a key in the copy on disk after %.0f ms (goal <= 2000 ms)\n", delay);
     form.recovery()->waitForDisk();
-    return handOver <= 5000 ? 0 : 1;
+    return handOver <= 5000 && delay <= 2000 ? 0 : 1;
 }
