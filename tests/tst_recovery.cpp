@@ -363,6 +363,13 @@ void TestRecovery::untrustedCopy_data()
         << QStringLiteral("short") << QStringLiteral("ma otazku 2 s dlzkou 146 bajtov");
     QTest::newRow("series 2147483647")
         << QStringLiteral("series") << QStringLiteral("ma nemozne cislo serie 2147483647");
+    // The entry fields as no field holds them: restored, they would reach the next record.
+    QTest::newRow("Edit1 of 65 characters")
+        << QStringLiteral("long field") << QStringLiteral("ma pole Edit1 s dlzkou 65 znakov");
+    QTest::newRow("a letter in Edit9")
+        << QStringLiteral("letter in percent") << QStringLiteral("ma v poli Edit9 iny znak nez cislicu");
+    QTest::newRow("Edit6 holding CR LF")
+        << QStringLiteral("field crlf") << QStringLiteral("ma pole Edit6 so zalomenim riadku");
 }
 
 void TestRecovery::untrustedCopy()
@@ -384,6 +391,17 @@ void TestRecovery::untrustedCopy()
         written.records[1] = written.records[1].left(146);
     else if (damage == QLatin1String("series"))
         written.seriesNumber = 2147483647;
+    if (damage.contains(QLatin1String("field")) || damage.contains(QLatin1String("percent"))) {
+        zbornik::EntryStash entry;
+        entry.fields = {"Otazka", "a)", "b)", "c)", "d)", "", "10", "20", "30", "40"};
+        if (damage == QLatin1String("long field"))
+            entry.fields[0] = QByteArray(65, 'x');
+        else if (damage == QLatin1String("letter in percent"))
+            entry.fields[8] = "3o";
+        else
+            entry.fields[5] = "Volaj\r\nmi";
+        written.entry = entry;
+    }
     QByteArray bytes = zbornik::encodeRecovery(written);
     if (damage == QLatin1String("cut"))
         bytes.truncate(bytes.size() / 2);
