@@ -18,12 +18,13 @@
 // kills itself when half of the rows are in, once the recovery copy handed over so far is on
 // disk, and "importend" the same after the last row, before the import has ended.
 //
-//   recovery_helper yes|no COUNT FIRST begin|show ENTRY
+//   recovery_helper yes|no COUNT FIRST begin|beginsave|show ENTRY
 //
 // "begin" accepts the COUNT and then types ENTRY into the fields and sets its marks, as the
-// operator does, and waits; "show" prints every field and mark after start-up ("field Edit1: ...",
-// "mark CheckBox1: 1"), then saves and exits. ENTRY is "Edit1=text|Edit7=45|CheckBox2|...", the
-// texts in UTF-8; "-" is nothing.
+// operator does, and waits; "beginsave" does the same and then saves, killing itself once the
+// Save has brought the recovery copy in step with its files; "show" prints every field and mark after
+// start-up ("field Edit1: ...", "mark CheckBox1: 1"), then saves and exits. ENTRY is
+// "Edit1=text|Edit7=45|CheckBox2|...", the texts in UTF-8; "-" is nothing.
 
 #include "AcceptQuestion.h"
 #include "FakeDialogs.h"
@@ -169,9 +170,15 @@ int main(int argc, char *argv[])
     if (form.recovery())
         form.recovery()->waitForDisk();
     sayState("accepted", form);
-    if (argc == 6 && end == "begin") {
+    if (argc == 6 && (end == "begin" || end == "beginsave")) {
         if (!typeEntry(form, argv[5]))
             return 4;
+        if (end == "beginsave") {
+            killAt = int(zbornik::SaveStep::Settled);
+            zbornik::setSaveStepHook(killAtStep, nullptr);
+            form.Save1Click();
+            return 5; // the kill came before
+        }
         say(QStringLiteral("done"));
         return app.exec();
     }

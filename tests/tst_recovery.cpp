@@ -106,6 +106,7 @@ private Q_SLOTS:
     void olderCopyRead_data();
     void olderCopyRead();
     void interruptedSaveKeepsQuestionBegun();
+    void killedInSaveWithQuestionBegun();
     void failedSaveThenStopped();
     void failedSaveKilledThenYes();
     void secondInstanceRefused();
@@ -1071,6 +1072,38 @@ void TestRecovery::interruptedSaveKeepsQuestionBegun()
     QCOMPARE(dialogs.questions.size(), 1);
     QCOMPARE(dialogs.messages.last(), QStringLiteral("Uz to je hotove."));
     QCOMPARE(readFile(textPath), newText);
+}
+
+// A Save with a question begun in the fields, killed the moment its files are in place and the
+// copy in step with them: the questions are in texty.txt, and the question begun, which is in
+// neither file, is in the copy and offered alone.
+void TestRecovery::killedInSaveWithQuestionBegun()
+{
+    QProcess *first =
+        start({QStringLiteral("yes"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("beginsave"),
+               QStringLiteral("Edit1=Kto vynasiel telefon?|RadioButton2")});
+    QVERIFY(first->waitForFinished(60000));
+    QCOMPARE(first->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 2) + "\r\n");
+
+    const Run second = run({QStringLiteral("yes"), QStringLiteral("0"), QStringLiteral("3"),
+                            QStringLiteral("show"), QStringLiteral("-")});
+
+    QCOMPARE(second.exitCode, 0);
+    const QStringList asked = second.linesStarting(QStringLiteral("asked: "));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(
+        asked.first().startsWith(QStringLiteral("Nasla sa rozpisana otazka \"Kto vynasiel telefon?\" z ")),
+        qPrintable(asked.first()));
+    QCOMPARE(second.linesStarting(QStringLiteral("started: ")),
+             QStringList{QStringLiteral("3 1 Tretia otazka za 2000 SK")});
+    const QStringList fields = second.linesStarting(QStringLiteral("field "));
+    QCOMPARE(fields.value(0), QStringLiteral("Edit1: Kto vynasiel telefon?"));
+    QCOMPARE(fields.value(1), QStringLiteral("Edit2: a)"));
+    QCOMPARE(second.linesStarting(QStringLiteral("mark RadioButton2: ")), QStringList{QStringLiteral("1")});
+    // texty.txt was the one the killed run knew: its next Save asks nothing and adds no line.
+    QVERIFY(second.linesStarting(QStringLiteral("asked3: ")).isEmpty());
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 2) + "\r\n");
 }
 
 void TestRecovery::failedSaveThenStopped()
