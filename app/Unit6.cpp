@@ -90,8 +90,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
         if (recovery_ && !textBoxCopy_->isActive())
             textBoxCopy_->start();
     };
-    connect(Richedit1, &QPlainTextEdit::textChanged, this, [copySoon] {
+    connect(Richedit1, &QPlainTextEdit::textChanged, this, [this, copySoon] {
         entryState().textBoxChanged();
+        textBoxBytes_.reset();
         copySoon();
     });
     for (QLineEdit *field : fields())
@@ -330,11 +331,17 @@ void TForm1::updateRecovery(bool entryTaken)
     if (!entryTaken)
         run.entry = entryBegun();
     if (entryState().textBoxDiffers()) {
-        bool whole = false;
         try {
-            QByteArray content = Richedit1->content(&whole);
-            if (whole) {
-                run.textBox = std::move(content);
+            // A text box unchanged since the last copy is not read again: a key in a field
+            // brings a copy too.
+            if (!textBoxBytes_) {
+                bool whole = false;
+                QByteArray content = Richedit1->content(&whole);
+                if (whole)
+                    textBoxBytes_ = std::move(content);
+            }
+            if (textBoxBytes_) {
+                run.textBox = textBoxBytes_;
                 run.recordsInTextBox =
                     std::max<qsizetype>(0, entryState().inTextBoxUpTo() - entryState().writtenUpTo());
             }

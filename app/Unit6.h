@@ -98,6 +98,8 @@ private:
     // Writes the text box and the entry fields into the copy at most every 1.5 s.
     QTimer *textBoxCopy_ = nullptr;
     bool accepting_ = false; // "Dalsia otazka" is accepting what the fields hold
+    // The text box's bytes as the copy last took them; nothing once it has changed since.
+    std::optional<QByteArray> textBoxBytes_;
 
     bool placed_ = false;
     // A Save has said that the record of its renames could not be written.

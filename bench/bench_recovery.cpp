@@ -5,6 +5,7 @@
 #include "AcceptQuestion.h"
 #include "RecoveryCodec.h"
 #include "RecoveryKeeper.h"
+#include "TextBox.h"
 #include "timing.h"
 #include "Unit6.h"
 #include "WindowBench.h"
@@ -126,6 +127,27 @@ int main(int argc, char *argv[])
             std::printf("the copy 2 s after the last key (the fields and %lld questions): %.0f us on the "
                         "window's thread\n",
                         unsaved, median(copies));
+    }
+    // The same with a text box of 10 MB of its own, which the copy holds beside the fields.
+    if (auto *copy = form.findChild<QTimer *>(QStringLiteral("RecoveryCopyTimer"))) {
+        form.Richedit1->setContent(QByteArray(98, 'v').append("\r\n").repeated(100 * 1024));
+        QApplication::processEvents();
+        std::vector<double> copies;
+        for (int i = 0; i < 11; ++i) {
+            form.recovery()->waitForDisk();
+            typeKey(form.Edit1);
+            const auto start = std::chrono::steady_clock::now();
+            if (!QMetaObject::invokeMethod(copy, "timeout"))
+                break;
+            copies.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            form.Edit1->clear();
+        }
+        if (!copies.empty())
+            std::printf("the same with a text box of 10 MB of its own: %.0f us on the window's thread\n",
+                        median(copies));
+        form.Richedit1->setContent(QByteArray());
+        QApplication::processEvents();
     }
     // From a key to the copy on disk that holds it, the window's own schedule and a real event
     // loop: goal 2 s.

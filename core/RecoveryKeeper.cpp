@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <QDateTime>
 #include <thread>
 #include <utility>
@@ -25,12 +26,12 @@ struct RecoveryKeeper::Writer
         thread.join();
     }
 
-    // An empty copy removes the file.
-    void hand(QByteArray bytes)
+    // No work removes the file.
+    void hand(std::optional<UnsavedWork> work)
     {
         {
             std::lock_guard<std::mutex> hold(mutex);
-            next = std::move(bytes);
+            next = std::move(work);
             ++handed;
         }
         changed.notify_all();
@@ -81,22 +82,24 @@ struct RecoveryKeeper::Writer
             changed.wait(hold, [this] { return stopping || done != handed; });
             if (done == handed)
                 return;
-            const QByteArray bytes = std::exchange(next, QByteArray());
+            const std::optional<UnsavedWork> work = std::exchange(next, std::nullopt);
             const quint64 upTo = handed;
             hold.unlock();
             QString failed;
-            if (bytes.isEmpty()) {
+            if (!work) {
                 if (!file.remove())
                     failed =
                         QStringLiteral("Zalohu ulozenych otazok sa neda zmazat: \"%1\".").arg(file.path());
             } else {
-                failed = file.writeBytes(bytes);
+                // Made here, not on the window's thread: a copy with a large text box takes a
+                // while to hash.
+                failed = file.writeBytes(encodeRecovery(*work));
             }
             hold.lock();
             // A copy removed says nothing of whether one can be written: a failed write stands
             // until a write succeeds.
-            if (!(failed.isEmpty() && bytes.isEmpty() && writeFailed))
-                settle(failed, !bytes.isEmpty());
+            if (!(failed.isEmpty() && !work && writeFailed))
+                settle(failed, work.has_value());
             done = upTo;
             changed.notify_all();
         }
@@ -105,7 +108,7 @@ struct RecoveryKeeper::Writer
     const RecoveryFile file;
     std::mutex mutex;
     std::condition_variable changed;
-    QByteArray next;
+    std::optional<UnsavedWork> next;
     quint64 handed = 0;       // copies handed over so far
     quint64 done = 0;         // of them written, or overtaken by a newer one
     QString error;            // of the last one written
@@ -131,8 +134,10 @@ QString RecoveryKeeper::update(const QList<QByteArray> &unsaved, int questionNum
     work.seriesNumber = seriesNumber;
     work.written = QDateTime::currentDateTimeUtc();
     work.records = unsaved;
-    writer_->hand(work.records.isEmpty() && !work.textBox && !work.entry ? QByteArray()
-                                                                         : encodeRecovery(work));
+    if (work.records.isEmpty() && !work.textBox && !work.entry)
+        writer_->hand(std::nullopt);
+    else
+        writer_->hand(std::move(work));
 
     return writer_->untoldError();
 }

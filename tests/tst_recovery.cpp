@@ -34,6 +34,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void olderCopyRead();
     void interruptedSaveKeepsQuestionBegun();
     void killedInSaveWithQuestionBegun();
+    void correctionKeepsQuestionBegun();
     void failedSaveThenStopped();
     void failedSaveKilledThenYes();
     void secondInstanceRefused();
@@ -1104,6 +1106,43 @@ void TestRecovery::killedInSaveWithQuestionBegun()
     // texty.txt was the one the killed run knew: its next Save asks nothing and adds no line.
     QVERIFY(second.linesStarting(QStringLiteral("asked3: ")).isEmpty());
     QCOMPARE(readFile(dir->filePath(kTextFileName)), records(1, 2) + "\r\n");
+}
+
+// During a correction from "Prehlad sady" the fields hold a question of the set: the copy keeps
+// the operator's own question, which the fields get back after the correction.
+void TestRecovery::correctionKeepsQuestionBegun()
+{
+    FakeDialogs dialogs;
+    TForm1 form;
+    zbornik::offerRecovery(form);
+    questions::acceptQuestion(form, 1);
+    questions::acceptQuestion(form, 2);
+    form.recovery()->waitForDisk();
+    form.setFieldText(zbornik::Field::Edit1, "Moja rozpisana otazka");
+    form.setFieldText(zbornik::Field::Edit10, "33");
+    form.CheckBox1->setChecked(true);
+    form.showSetOverview();
+    zbornik::SetOverview *overview = form.setOverview();
+    overview->table()->setCurrentIndex(overview->model()->index(0, 0));
+    overview->correctCurrent();
+    QVERIFY(overview->correcting());
+    QCOMPARE(form.fieldText(zbornik::Field::Edit1), questions::questionText(1)); // being corrected
+
+    std::optional<zbornik::UnsavedWork> work;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            form.recovery()->waitForDisk();
+            work = zbornik::decodeRecovery(readFile(recoveryPath()), nullptr);
+            return work && work->entry;
+        },
+        20000));
+    QCOMPARE(work->records.join(), records(1, 2));
+    QCOMPARE(work->entry->fields[0], QByteArray("Moja rozpisana otazka"));
+    QCOMPARE(work->entry->fields[1], QByteArray("a)"));
+    QCOMPARE(work->entry->fields[9], QByteArray("33"));
+    QCOMPARE(work->entry->marks, (std::array<bool, zbornik::kMarkCount>{true}));
+    overview->cancelCorrection();
+    QCOMPARE(form.fieldText(zbornik::Field::Edit1), QByteArray("Moja rozpisana otazka"));
 }
 
 void TestRecovery::failedSaveThenStopped()
