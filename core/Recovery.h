@@ -27,9 +27,9 @@ public:
     QString path() const { return path_; }
 
     enum class Found { Nothing, Work, Damaged };
-    // Nothing: no copy, or one with neither a question, a text box nor a question begun in it. Damaged:
-    // `fault` says why, including a copy that belongs to another folder, one that is not a regular file or is
-    // too big, and one with a record or a counter no accept can give.
+    // Nothing: no copy, or one with neither a question, a text box nor a question begun in it.
+    // Damaged: `fault` says why, including a copy that belongs to another folder, one that is not a
+    // regular file or is too big, and one with a record, a counter or a field no entry can give.
     Found read(UnsavedWork *work, QString *fault) const;
 
     // Replaces the copy as a whole: a kill at any moment leaves the old copy or the new one.
