@@ -72,6 +72,26 @@ bool waitForDone(QProcess *helper)
            output.contains("done\n");
 }
 
+// A Save a kill cut short between its two renames: the old pair in place, the new pair written
+// beside it (the text whole or cut at 20 bytes) and the record of the renames.
+bool plantCutSave(const QString &folder, const QByteArray &newText, bool textWhole)
+{
+    const QString hexPath = QDir(folder).filePath(kHexFileName);
+    const QString textPath = QDir(folder).filePath(kTextFileName);
+    const QByteArray newHex = "novy obraz\r\n";
+    const auto pending = [](const QString &temp, const QString &target, const QByteArray &bytes) {
+        return zbornik::PairMove{temp, target, QString(), bytes.size(),
+                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    };
+    const zbornik::PairIntent intent{
+        pending(zbornik::newFileBeside(hexPath, "hexTag123456"), hexPath, newHex),
+        pending(zbornik::newFileBeside(textPath, "textTag12345"), textPath, newText)};
+    return writeFile(hexPath, "stary obraz\r\n") && writeFile(textPath, "stary text\r\n") &&
+           writeFile(intent.hex.temp, newHex) &&
+           writeFile(intent.text.temp, textWhole ? newText : newText.left(20)) &&
+           writeFile(zbornik::pairIntentPath(folder), zbornik::toRecord(intent));
+}
+
 const QRegularExpression kWhen(QStringLiteral(" z \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d\\. "));
 
 } // namespace
@@ -460,22 +480,9 @@ void TestRecovery::interruptedSaveAndCopy()
 {
     QFETCH(bool, textWhole);
     const QString folder = QDir(dir->path()).canonicalPath();
-    const QString hexPath = QDir(folder).filePath(kHexFileName);
     const QString textPath = QDir(folder).filePath(kTextFileName);
-    QVERIFY(writeFile(hexPath, "stary obraz\r\n"));
-    QVERIFY(writeFile(textPath, "stary text\r\n"));
-    const QByteArray newHex = "novy obraz\r\n";
     const QByteArray newText = "stary text\r\n" + records(1, 2) + "\r\n";
-    const auto pending = [](const QString &temp, const QString &target, const QByteArray &bytes) {
-        return zbornik::PairMove{temp, target, QString(), bytes.size(),
-                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
-    };
-    const zbornik::PairIntent intent{
-        pending(zbornik::newFileBeside(hexPath, "hexTag123456"), hexPath, newHex),
-        pending(zbornik::newFileBeside(textPath, "textTag12345"), textPath, newText)};
-    QVERIFY(writeFile(intent.hex.temp, newHex));
-    QVERIFY(writeFile(intent.text.temp, textWhole ? newText : newText.left(20)));
-    QVERIFY(writeFile(zbornik::pairIntentPath(folder), zbornik::toRecord(intent)));
+    QVERIFY(plantCutSave(folder, newText, textWhole));
 
     zbornik::UnsavedWork unsaved;
     unsaved.folder = folder;
@@ -1006,22 +1013,9 @@ void TestRecovery::olderCopyRead()
 void TestRecovery::interruptedSaveKeepsQuestionBegun()
 {
     const QString folder = QDir(dir->path()).canonicalPath();
-    const QString hexPath = QDir(folder).filePath(kHexFileName);
     const QString textPath = QDir(folder).filePath(kTextFileName);
-    QVERIFY(writeFile(hexPath, "stary obraz\r\n"));
-    QVERIFY(writeFile(textPath, "stary text\r\n"));
-    const QByteArray newHex = "novy obraz\r\n";
     const QByteArray newText = "stary text\r\n" + records(1, 2) + "\r\n";
-    const auto pending = [](const QString &temp, const QString &target, const QByteArray &bytes) {
-        return zbornik::PairMove{temp, target, QString(), bytes.size(),
-                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
-    };
-    const zbornik::PairIntent intent{
-        pending(zbornik::newFileBeside(hexPath, "hexTag123456"), hexPath, newHex),
-        pending(zbornik::newFileBeside(textPath, "textTag12345"), textPath, newText)};
-    QVERIFY(writeFile(intent.hex.temp, newHex));
-    QVERIFY(writeFile(intent.text.temp, newText));
-    QVERIFY(writeFile(zbornik::pairIntentPath(folder), zbornik::toRecord(intent)));
+    QVERIFY(plantCutSave(folder, newText, true));
 
     zbornik::UnsavedWork unsaved;
     unsaved.folder = folder;
