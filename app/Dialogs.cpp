@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -114,13 +116,38 @@ QString Dialogs::chooseTextFile(QWidget *parent)
     return dialog.selectedFiles().constFirst();
 }
 
-QString Dialogs::chooseCsvFile(QWidget *parent)
+QStringList Dialogs::chooseSheetFiles(QWidget *parent)
 {
     QFileDialog dialog(parent, QString(), QDir::currentPath());
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(QStringLiteral("CSV subory (*.csv)"));
+    dialog.setNameFilter(QStringLiteral("Tabulky (*.csv *.ods *.xlsx)"));
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+QString Dialogs::chooseExportFile(QWidget *parent)
+{
+    static const struct
+    {
+        const char *filter;
+        const char *suffix;
+    } kFormats[] = {{"CSV (*.csv)", "csv"}, {"ODS (*.ods)", "ods"}, {"XLSX (*.xlsx)", "xlsx"}};
+    QFileDialog dialog(parent, QString(), QDir::currentPath());
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    for (const auto &format : kFormats)
+        filters << QLatin1String(format.filter);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &filters](const QString &filter) {
+                         dialog.setDefaultSuffix(
+                             QLatin1String(kFormats[std::max(qsizetype(0), filters.indexOf(filter))].suffix));
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

@@ -37,8 +37,13 @@ public:
     // The open-file dialog for a question text: an existing file's path, or empty when cancelled.
     virtual QString chooseTextFile(QWidget *parent);
 
-    // The open-file dialog for a spreadsheet's CSV file: an existing file's path, or empty.
-    virtual QString chooseCsvFile(QWidget *parent);
+    // The open-file dialog for spreadsheets (CSV, ODS, XLSX): the chosen existing files' paths,
+    // in the order the dialog gives them, or none when cancelled.
+    virtual QStringList chooseSheetFiles(QWidget *parent);
+
+    // The save-file dialog for an export: the path with the chosen format's suffix (.csv, .ods,
+    // .xlsx), or empty when cancelled. The dialog asks before an existing file is replaced.
+    virtual QString chooseExportFile(QWidget *parent);
 
     // A modal window listing `lines` under `title`, to read, select and copy; returns when closed.
     virtual void showLines(QWidget *parent, const QString &title, const QStringList &lines);

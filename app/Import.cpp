@@ -4,6 +4,7 @@
 #include "AcceptQuestion.h"
 #include "CsvImport.h"
 #include "Dialogs.h"
+#include "SheetFile.h"
 #include "StripTexts.h"
 #include "TextBox.h"
 #include "TextFile.h"
@@ -16,12 +17,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
 namespace zbornik {
 
-ImportCommand::ImportCommand(TForm1 &form) : QObject(&form), form_(form)
+ImportCommand::ImportCommand(TForm1 &form) : QObject(&form), form_(form), run_(entryState())
 {
     auto *import = new QAction(&form);
     import->setObjectName(QStringLiteral("ImportKey"));
@@ -43,7 +45,7 @@ ImportCommand::ImportCommand(TForm1 &form) : QObject(&form), form_(form)
     // "Right after the import": whatever the operator or the program changes next ends it, and
     // Ctrl+Z is again the fields' own.
     heard_ = entryState().listen([this](EntryChange) {
-        if (!importing_)
+        if (!own_)
             disarm();
     });
     for (QLineEdit *field : form.findChildren<QLineEdit *>())
@@ -53,58 +55,91 @@ ImportCommand::ImportCommand(TForm1 &form) : QObject(&form), form_(form)
 
 void ImportCommand::run()
 {
-    const QString path = Dialogs::instance().chooseCsvFile(&form_);
-    if (path.isEmpty())
+    const QStringList paths = Dialogs::instance().chooseSheetFiles(&form_);
+    if (paths.isEmpty())
         return;
-    // As Load's: two steps, reading the file and then its rows; made at the first piece read, so
-    // that a refused file is one box with nothing over it, and closed before any message.
+    // As Load's: two steps, reading the files and then their rows; made at the first piece read,
+    // so that a refused file is one box with nothing over it, and closed before any message.
     std::unique_ptr<Dialogs::Progress> progress;
     const auto shown = [&](int step, qint64 done, qint64 total) {
         if (!progress)
             progress = Dialogs::instance().progress(&form_, QStringLiteral("Importujem subor..."), 2);
         return progress->show(step, done, total);
     };
-    const TextFileRead file =
-        readTextFile(path, [&](qint64 done, qint64 total) { return shown(0, done, total); });
-    if (file.cancelled)
-        return;
-    if (!file.error.isEmpty()) {
-        progress.reset();
-        form_.showMessage(file.error);
-        return;
+    // A zip has no lines: the bound of a line is the file's.
+    TextBound bound;
+    bound.line = kMaxLoadBytes;
+    QList<ImportSource> files;
+    QStringList names;
+    for (const QString &path : paths) {
+        const TextFileRead file = readTextFile(
+            path, [&](qint64 done, qint64 total) { return shown(0, done, total); }, bound);
+        if (file.cancelled)
+            return;
+        if (!file.error.isEmpty()) {
+            progress.reset();
+            form_.showMessage(file.error);
+            return;
+        }
+        names << QFileInfo(path).fileName();
+        files.append(ImportSource{names.constLast(), file.bytes});
     }
-    importing_ = true;
+    own_ = true;
     CsvImport outcome;
     try {
-        outcome = importCsv(file.bytes, [&](qint64 done, qint64 total) { return shown(1, done, total); });
+        outcome = run_.import(files, [&](qint64 done, qint64 total) { return shown(1, done, total); });
     } catch (const std::bad_alloc &) {
         // The rows read so far have been taken back with the batch they were in.
         outcome = CsvImport();
         outcome.error = QStringLiteral("nie je dost pamate");
     }
-    importing_ = false;
+    own_ = false;
     progress.reset();
     // Stopped, nothing came in: Ctrl+Z still does what it did before.
     if (outcome.stopped)
         return;
-    disarm();
     if (!outcome.error.isEmpty()) {
-        form_.showMessage(QStringLiteral("Subor \"%1\" sa neda precitat ako CSV: %2. Nic nepribudlo.")
-                              .arg(QDir::toNativeSeparators(path), outcome.error));
+        disarm();
+        const qsizetype at = std::max(qsizetype(0), names.indexOf(outcome.errorFile));
+        static const char *const kFormats[] = {"CSV", "ODS", "XLSX"};
+        const char *format = kFormats[int(sheetFormatOf(files.at(at).bytes))];
+        form_.showMessage(
+            QStringLiteral("Subor \"%1\" sa neda precitat ako %2: %3. Nic nepribudlo.")
+                .arg(QDir::toNativeSeparators(paths.at(at)), QLatin1String(format), outcome.error));
         return;
     }
     form_.setPrizeCaption(prizeCaption(QuestionNumber));
-    arm(outcome.accepted);
-    form_.showMessage(importSummary(outcome, QFileInfo(path).fileName()));
+    arm();
+    const QString summary = importSummary(outcome, names);
+    if (outcome.accented > 0) {
+        const QString offer = QStringLiteral("\nPismena s diakritikou hra nezobrazi (otazky: %1). "
+                                             "Prepisat ich bez diakritiky?")
+                                  .arg(outcome.accented);
+        if (Dialogs::instance().ask(&form_, summary + offer)) {
+            own_ = true;
+            run_.withoutDiacritics();
+            own_ = false;
+        }
+    } else {
+        form_.showMessage(summary);
+    }
     if (!outcome.refused.isEmpty())
         Dialogs::instance().showLines(&form_, QStringLiteral("Odmietnute riadky"), outcome.refused);
 }
 
 bool ImportCommand::takeBack()
 {
-    const int count = imported_;
+    const int count = run_.importedCount();
+    own_ = true;
+    const ImportRun::TakenBack taken = run_.takeBack();
+    own_ = false;
+    if (taken == ImportRun::TakenBack::Diacritics) {
+        form_.showMessage(
+            QStringLiteral("Pismena s diakritikou su vratene. Dalsie Ctrl+Z vrati cely import."));
+        return true;
+    }
     disarm();
-    if (count == 0 || !entryState().takeBack(count))
+    if (taken != ImportRun::TakenBack::Import)
         return false;
     form_.setPrizeCaption(prizeCaption(QuestionNumber));
     form_.showMessage(QStringLiteral("Import je vrateny, odobratych otazok: %1.\nTeraz: ").arg(count) +
@@ -113,19 +148,21 @@ bool ImportCommand::takeBack()
     return true;
 }
 
-void ImportCommand::arm(int imported)
+void ImportCommand::arm()
 {
-    imported_ = imported;
-    takeBack_->setEnabled(imported_ > 0);
-    if (imported_ > 0)
+    const bool armed = run_.importedCount() > 0;
+    takeBack_->setEnabled(armed);
+    if (armed)
         qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 void ImportCommand::disarm()
 {
-    if (imported_ == 0)
+    if (!takeBack_->isEnabled())
         return;
-    imported_ = 0;
+    run_.disarm();
     takeBack_->setEnabled(false);
     qApp->removeEventFilter(this);
 }
@@ -135,7 +172,7 @@ bool ImportCommand::eventFilter(QObject *watched, QEvent *event)
     // A field or the text box claims Ctrl+Z for its own undo before any window key sees it. Right
     // after an import there is nothing of the operator's to undo there, so the key goes to the
     // window's take-back instead.
-    if (event->type() == QEvent::ShortcutOverride && imported_ > 0) {
+    if (event->type() == QEvent::ShortcutOverride && takeBack_->isEnabled()) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == &form_ &&
             static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo))

@@ -7,6 +7,7 @@
 #include "AcceptQuestion.h"
 #include "Dialogs.h"
 #include "FitScreen.h"
+#include "Export.h"
 #include "Import.h"
 #include "KeyboardBack.h"
 #include "LayoutFonts.h"
@@ -225,9 +226,10 @@ void TForm1::createShortcuts()
     });
 
     addWithoutDiacriticsKey(this, QList<QLineEdit *>(fields().begin(), fields().end()), Richedit1);
-    // Ctrl+I brings questions in from a spreadsheet (Ctrl+Z right after takes them back), Ctrl+P
-    // shows the listing to print.
+    // Ctrl+I brings questions in from a spreadsheet (Ctrl+Z right after takes them back), Ctrl+E
+    // writes the set out as one, Ctrl+P shows the listing to print.
     new ImportCommand(*this);
+    new ExportCommand(*this);
     new ListingCommand(*this);
 }
 

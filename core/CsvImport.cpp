@@ -5,12 +5,15 @@
 #include "Cp1250.h"
 #include "EntryState.h"
 #include "FormulaMark.h"
+#include "PlainLetters.h"
+#include "SheetFile.h"
 #include "StripTexts.h"
 
 #include <csv.h>
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace zbornik {
 
@@ -214,11 +217,13 @@ QString firstWithoutByte(const QString &text)
     return {};
 }
 
-QString tooLong(CsvColumn column, qsizetype length, int capacity)
+// Counted as the author typed the cell, against what of the field is left for it: an answer's
+// prefix that the import adds takes two of its sixteen.
+QString tooLong(CsvColumn column, qsizetype typed, qsizetype fits)
 {
-    return QStringLiteral("Dlhy text (%1: %2, pole ma %3)")
-        .arg(columnName(column), counted(length, "znak", "znaky", "znakov"))
-        .arg(capacity);
+    return QStringLiteral("Dlhy text (%1: %2, zmesti sa %3)")
+        .arg(columnName(column), counted(typed, "znak", "znaky", "znakov"))
+        .arg(fits);
 }
 
 bool digitsOnly(const QByteArray &text)
@@ -341,8 +346,10 @@ bool isHeaderRow(const QStringList &cells)
     return !percent.isEmpty() && !anyDigit && !letter;
 }
 
-QString fillEntry(const QStringList &cells, EntryRecord &form)
+QString fillEntry(const QStringList &cells, EntryRecord &form, bool *padded)
 {
+    if (padded)
+        *padded = false;
     if (cells.size() < kCsvColumns)
         return QStringLiteral("Malo stlpcov (%1, treba %2)").arg(cells.size()).arg(kCsvColumns);
 
@@ -370,11 +377,13 @@ QString fillEntry(const QStringList &cells, EntryRecord &form)
     for (int c = 0; c <= int(CsvColumn::Friend); ++c) {
         const auto field = static_cast<Field>(c);
         QByteArray text = bytes[std::size_t(c)];
+        const qsizetype typed = text.size();
         const QByteArray prefix(info(field).resetText);
-        if (!prefix.isEmpty() && !text.startsWith(prefix))
+        const bool prefixed = !prefix.isEmpty() && !text.startsWith(prefix);
+        if (prefixed)
             text.prepend(prefix);
         if (text.size() > info(field).capacity)
-            return tooLong(CsvColumn(c), text.size(), info(field).capacity);
+            return tooLong(CsvColumn(c), typed, info(field).capacity - (prefixed ? prefix.size() : 0));
         form.setFieldText(field, text);
     }
 
@@ -388,18 +397,30 @@ QString fillEntry(const QStringList &cells, EntryRecord &form)
             return QStringLiteral("Len cislice (%1: %2)")
                 .arg(columnName(column), quoted(cells.at(int(column))));
     }
-    const bool undivided = percent[0].size() > 2 && percent[1].isEmpty() && percent[2].isEmpty() &&
-                           percent[3].isEmpty() && percent[0].size() <= 8;
+    const bool restEmpty = percent[1].isEmpty() && percent[2].isEmpty() && percent[3].isEmpty();
+    // Digits in the first column alone are the record's as they stand, one digit too: list --csv
+    // writes a record's digits so whenever the four are not known one by one.
+    const bool undivided = restEmpty && percent[0].size() != 2 && percent[0].size() <= kUndividedDigits;
     if (undivided) {
         const QByteArray digits = percent[0];
         for (int i = 0; i < 4; ++i)
             percent[std::size_t(i)] = digits.mid(2 * i, 2);
+    } else {
+        // A spreadsheet shows a typed 05 as 5: one digit is the author's two with the zero lost.
+        for (QByteArray &digits : percent) {
+            if (digits.size() == 1) {
+                digits.prepend('0');
+                if (padded)
+                    *padded = true;
+            }
+        }
     }
     for (int i = 0; i < 4; ++i) {
         const auto field = static_cast<Field>(int(Field::Edit7) + i);
-        if (percent[std::size_t(i)].size() > info(field).capacity)
-            return tooLong(CsvColumn(int(CsvColumn::PercentA) + i), percent[std::size_t(i)].size(),
-                           info(field).capacity);
+        const qsizetype typed = percent[std::size_t(i)].size();
+        if (typed > info(field).capacity)
+            return tooLong(CsvColumn(int(CsvColumn::PercentA) + i), typed,
+                           i == 0 && restEmpty ? kUndividedDigits : info(field).capacity);
         form.setFieldText(field, percent[std::size_t(i)]);
     }
 
@@ -420,62 +441,115 @@ QString fillEntry(const QStringList &cells, EntryRecord &form)
     return {};
 }
 
+CsvTable readTable(QByteArrayView bytes)
+{
+    const SheetFormat format = sheetFormatOf(bytes);
+    return format == SheetFormat::Csv ? readCsv(bytes) : readSheet(bytes, format);
+}
+
 CsvImport importCsv(QByteArrayView bytes, const std::function<bool(qint64, qint64)> &progress)
 {
+    return importFiles({ImportSource{QString(), bytes.toByteArray()}}, progress);
+}
+
+CsvImport importFiles(const QList<ImportSource> &files, const std::function<bool(qint64, qint64)> &progress)
+{
     CsvImport import;
-    const CsvTable table = readCsv(bytes);
-    if (!table.error.isEmpty()) {
-        import.error = table.error;
-        return import;
+    // Every file read before any row goes in: a file that cannot be read imports nothing at all.
+    QList<CsvTable> tables;
+    qsizetype total = 0;
+    for (const ImportSource &file : files) {
+        tables.append(readTable(file.bytes));
+        if (!tables.constLast().error.isEmpty()) {
+            import.error = tables.constLast().error;
+            import.errorFile = file.name;
+            return import;
+        }
+        total += tables.constLast().rows.size();
     }
     // Told every few hundred rows: telling of every row would cost more than the row.
     constexpr qsizetype kRowsBetweenProgress = 256;
-    const auto stopped = [&](qsizetype done) { return progress && !progress(done, table.rows.size()); };
+    const auto stopped = [&](qsizetype done) { return progress && !progress(done, total); };
     EntryState::Batch batch(entryState());
-    for (qsizetype r = 0; r < table.rows.size(); ++r) {
-        if (r % kRowsBetweenProgress == 0 && stopped(r))
-            return stoppedImport();
-        const CsvRow &row = table.rows.at(r);
-        if (r == 0 && isHeaderRow(row.cells)) {
-            import.headerSkipped = true;
-            continue;
-        }
-        // A row of empty cells is what a spreadsheet writes for a row it has nothing in.
-        if (std::all_of(row.cells.cbegin(), row.cells.cend(),
-                        [](const QString &cell) { return cell.isEmpty(); }))
-            continue;
-        const QString prefix = QStringLiteral("Riadok %1: ").arg(row.number);
-        EntryRecord form;
-        if (const QString why = fillEntry(row.cells, form); !why.isEmpty()) {
-            import.refused.append(prefix + why);
-            continue;
-        }
-        const qsizetype before = entryState().recordEnds().size();
-        acceptQuestion(form);
-        if (entryState().recordEnds().size() > before) {
-            ++import.accepted;
-            import.messages += form.messages;
-        } else {
-            import.refused.append(prefix + form.messages.value(0) + QStringLiteral(" (") +
-                                  emptyField(form.focused) + QLatin1Char(')'));
+    const qsizetype recordsBefore = entryState().recordEnds().size();
+    qsizetype done = 0;
+    for (qsizetype f = 0; f < tables.size(); ++f) {
+        const CsvTable &table = tables.at(f);
+        bool firstRow = true;
+        for (qsizetype r = 0; r < table.rows.size(); ++r, ++done) {
+            if (done % kRowsBetweenProgress == 0 && stopped(done))
+                return stoppedImport();
+            const CsvRow &row = table.rows.at(r);
+            // A row of empty cells is what a spreadsheet writes for a row it has nothing in.
+            if (std::all_of(row.cells.cbegin(), row.cells.cend(),
+                            [](const QString &cell) { return cell.isEmpty(); }))
+                continue;
+            const QString prefix =
+                files.size() > 1 ? QStringLiteral("%1, riadok %2: ").arg(files.at(f).name).arg(row.number)
+                                 : QStringLiteral("Riadok %1: ").arg(row.number);
+            // Each file's first row may name the columns. A later row that does (files pasted
+            // one under the other) is refused as what it is, and listed like any other.
+            const bool first = std::exchange(firstRow, false);
+            if (first && isHeaderRow(row.cells)) {
+                import.headerSkipped = true;
+                continue;
+            }
+            EntryRecord form;
+            bool padded = false;
+            if (const QString why = fillEntry(row.cells, form, &padded); !why.isEmpty()) {
+                import.refused.append(
+                    prefix + (isHeaderRow(row.cells) ? QStringLiteral("Nazvy stlpcov, nie otazka") : why));
+                continue;
+            }
+            const qsizetype before = entryState().recordEnds().size();
+            acceptQuestion(form);
+            if (entryState().recordEnds().size() > before) {
+                ++import.accepted;
+                import.padded += padded ? 1 : 0;
+                import.messages += form.messages;
+            } else {
+                import.refused.append(prefix + form.messages.value(0) + QStringLiteral(" (") +
+                                      emptyField(form.focused) + QLatin1Char(')'));
+            }
         }
     }
     // A stop asked for during the last rows is heard too.
-    if (stopped(table.rows.size()))
+    if (stopped(total))
         return stoppedImport();
+    const QList<qsizetype> &ends = entryState().recordEnds();
+    for (qsizetype i = recordsBefore; i < ends.size(); ++i) {
+        const qsizetype start = i == 0 ? 0 : ends.at(i - 1);
+        const QByteArrayView record = QByteArrayView(PendingBlock).sliced(start, ends.at(i) - start);
+        if (std::any_of(record.begin(), record.end(),
+                        [](char c) { return plainLetter(uchar(c)) != uchar(c); }))
+            ++import.accented;
+    }
     batch.commit();
     return import;
 }
 
 QString importSummary(const CsvImport &import, const QString &fileName)
 {
+    return importSummary(import, QStringList{fileName});
+}
+
+QString importSummary(const CsvImport &import, const QStringList &fileNames)
+{
+    QStringList names;
+    for (const QString &name : fileNames)
+        names << quoted(name);
     QStringList lines;
-    lines << QStringLiteral("Z %1 pribudlo otazok: %2.").arg(quoted(fileName)).arg(import.accepted);
+    lines << QStringLiteral("Z %1 pribudlo otazok: %2.")
+                 .arg(names.join(QStringLiteral(", ")))
+                 .arg(import.accepted);
     if (!import.refused.isEmpty())
         lines
             << QStringLiteral("Odmietnute riadky: %1 (zoznam je v dalsom okne).").arg(import.refused.size());
     if (import.headerSkipped)
         lines << QStringLiteral("Prvy riadok s nazvami stlpcov je vynechany.");
+    if (import.padded > 0)
+        lines << QStringLiteral("Percenta doplnene nulou na dve cislice: ") +
+                     counted(import.padded, "riadok", "riadky", "riadkov");
     // Thousands of rows cross thousands of series: the box names the first ones, which hold the
     // set's end, and the last, and so stays within the screen.
     constexpr qsizetype kMessagesNamed = 15;

@@ -61,27 +61,54 @@ bool isHeaderRow(const QStringList &cells);
 // ever cut or replaced: a cell too long for its field, a character windows-1250 has no byte for,
 // a line break or another control character, a percentage that is not digits, a letter other
 // than A to D is a refusal.
-QString fillEntry(const QStringList &cells, EntryRecord &form);
+//
+// Where the row gives the percentages one by one (any of B to D filled), one of one digit is
+// taken as two, with the zero a spreadsheet drops from a typed 05 ("5" becomes "05");
+// `padded` says whether any was. Digits that stand in the first percentage alone (at most
+// kUndividedDigits, the others empty) are the record's back to back, as list --csv writes them
+// when no split is known, and go in as they stand.
+inline constexpr int kUndividedDigits = 8;
+QString fillEntry(const QStringList &cells, EntryRecord &form, bool *padded = nullptr);
+
+// A file read by the import, as CSV, ODS or XLSX (its bytes tell which).
+struct ImportSource
+{
+    QString name; // as refusals name it when there are several
+    QByteArray bytes;
+};
+
+// The rows of a CSV, ODS or XLSX file, whichever the bytes are (SheetFile.h).
+CsvTable readTable(QByteArrayView bytes);
 
 struct CsvImport
 {
-    QString error;        // the file cannot be read at all: nothing was imported
+    QString error;        // a file cannot be read at all: nothing was imported
+    QString errorFile;    // which one
     int accepted = 0;     // rows that became questions, in order
     QStringList refused;  // "Riadok N: reason (what)", in the order of the file
     QStringList messages; // the series and end messages the accepts gave, in order
     bool headerSkipped = false;
+    int padded = 0;       // accepted rows with a one-digit percentage taken as two digits
+    int accented = 0;     // accepted records holding accented letters, which the game cannot show
     bool stopped = false; // `progress` stopped it: nothing was imported
 };
 
-// Reads `bytes` as CSV and hands every row to acceptQuestion, so that accepted rows enter the
+// Reads `bytes` as CSV, ODS or XLSX and hands every row to acceptQuestion, so that accepted rows enter the
 // entry state one by one as typed questions do, and as one change: the entry state's listeners
 // hear of them once, after the last row (an EntryState::Batch). Nothing enters it when the file
-// is no CSV, nor when `progress`, told now and then how many of how many rows are done, returns
+// cannot be read, nor when `progress`, told now and then how many of how many rows are done, returns
 // false.
 CsvImport importCsv(QByteArrayView bytes, const std::function<bool(qint64, qint64)> &progress = {});
+
+// The same for several files, their rows one file after the other in the order given, each
+// file's first row a header when it names the columns; a refusal then names its file
+// ("otazky.ods, riadok 4: ..."). A file that cannot be read imports nothing of any.
+CsvImport importFiles(const QList<ImportSource> &files,
+                      const std::function<bool(qint64, qint64)> &progress = {});
 
 // The one box shown after an import: how many came in, how many were refused, the series and
 // end messages, and where the numbering stands now.
 QString importSummary(const CsvImport &import, const QString &fileName);
+QString importSummary(const CsvImport &import, const QStringList &fileNames);
 
 } // namespace zbornik

@@ -39,10 +39,17 @@ public:
         return chosenFile;
     }
 
-    QString chooseCsvFile(QWidget *) override
+    QStringList chooseSheetFiles(QWidget *) override
     {
         ++csvDialogs;
-        return chosenCsv;
+        if (!chosenSheets.isEmpty())
+            return chosenSheets;
+        return chosenCsv.isEmpty() ? QStringList() : QStringList{chosenCsv};
+    }
+    QString chooseExportFile(QWidget *) override
+    {
+        ++exportDialogs;
+        return chosenExport;
     }
     void showLines(QWidget *, const QString &title, const QStringList &lines) override
     {
@@ -83,8 +90,11 @@ public:
     Answer threeWayAnswer = Answer::No;
     QString chosenFile; // empty: the operator cancels
     int fileDialogs = 0;
-    QString chosenCsv; // empty: the operator cancels the CSV dialog
+    QString chosenCsv;        // one file chosen in the import's dialog; empty: the operator cancels
+    QStringList chosenSheets; // several, when set (in place of chosenCsv)
     int csvDialogs = 0;
+    QString chosenExport; // the export's file; empty: the operator cancels
+    int exportDialogs = 0;
     QList<QStringList> shownLines; // every list window, its lines
     int previews = 0;
     std::function<void(const zbornik::PagePainter &)> printPreview; // draws the pages, when set

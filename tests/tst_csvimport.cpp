@@ -133,10 +133,10 @@ void TestCsvImport::import_data()
                "Kto?,a)Ja,b)Ty,c)On,d)Ja a ty a on a,Neviem,10,20,30,40,AC,C\r\n"
         << record(QByteArray(64, 'Q')) +
                record("Kto?", "10203040", "AC", "C", {"a)Ja", "b)Ty", "c)On", "d)Ja a ty a on a"})
-        << L({"Riadok 2: Dlhy text (Otazka: 65 znakov, pole ma 64)",
-              "Riadok 3: Dlhy text (Odpoved A: 19 znakov, pole ma 16)",
-              "Riadok 4: Dlhy text (Zolik zavolam znamemu: 19 znakov, pole ma 16)",
-              "Riadok 5: Dlhy text (Zolik pomoc publika A: 3 znaky, pole ma 2)"})
+        << L({"Riadok 2: Dlhy text (Otazka: 65 znakov, zmesti sa 64)",
+              "Riadok 3: Dlhy text (Odpoved A: 17 znakov, zmesti sa 14)",
+              "Riadok 4: Dlhy text (Zolik zavolam znamemu: 19 znakov, zmesti sa 16)",
+              "Riadok 5: Dlhy text (Zolik pomoc publika A: 3 znaky, zmesti sa 2)"})
         << false;
     QTest::newRow("wrong correct letters")
         << row("Kto?").replace(",C", ",E") + "\r\n" + row("Co?").replace(",C", ",AB") + "\r\n" +
@@ -168,8 +168,8 @@ void TestCsvImport::import_data()
                row("Ako?").replace(",10,20,30,40,", ",123456789,,,,") + "\r\n" +
                row("Kedy?").replace(",10,20,30,40,", ",100,0,,,") + "\r\n"
         << record("Kto?", "10") + record("Co?", "7") + record("Kde?", "100") + record("Kam?", "1234567")
-        << L({"Riadok 5: Dlhy text (Zolik pomoc publika A: 9 znakov, pole ma 2)",
-              "Riadok 6: Dlhy text (Zolik pomoc publika A: 3 znaky, pole ma 2)"})
+        << L({"Riadok 5: Dlhy text (Zolik pomoc publika A: 9 znakov, zmesti sa 8)",
+              "Riadok 6: Dlhy text (Zolik pomoc publika A: 3 znaky, zmesti sa 2)"})
         << false;
     QTest::newRow("a character windows-1250 has no byte for is refused, never replaced")
         << row("Kto je \xC3\xB8?") + "\r\n" + row("Kto?").replace("Neviem", "Ahoj \xF0\x9F\x99\x82") + "\r\n"

@@ -57,10 +57,11 @@ QByteArray variedRow(int n)
 QByteArray variedRecord(int n)
 {
     static const char *const kFifty[] = {"AC", "B", "ABCD", "BD", "CD"};
+    // A one-digit percentage goes in with its zero, as the author typed 05 in a spreadsheet.
     return setfixture::pad("Otazka " + QByteArray::number(n) + "?", 64) + setfixture::pad("a)Ja", 16) +
            setfixture::pad("b)Ty", 16) + setfixture::pad("c)On", 16) + setfixture::pad("d)My", 16) +
-           setfixture::pad("Neviem", 16) + QByteArray::number(n % 100) + "203040" + kFifty[n % 5] +
-           char('A' + n % 4);
+           setfixture::pad("Neviem", 16) + QByteArray::number(n % 100).rightJustified(2, '0') + "203040" +
+           kFifty[n % 5] + char('A' + n % 4);
 }
 
 QByteArray variedRows(int count)
@@ -336,10 +337,13 @@ void TestImport::roundTripThroughListCsv()
     QCOMPARE(list.exitCode, 0);
     QVERIFY(writeFile(path(QStringLiteral("set.csv")), list.out));
     dialogs->chosenCsv = path(QStringLiteral("set.csv"));
+    // The set has accented letters: the summary offers them without, and No keeps them.
+    dialogs->answer = false;
     QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
     QVERIFY2(dialogs->shownLines.isEmpty(), qPrintable(dialogs->shownLines.value(0).join(u'\n')));
     QCOMPARE(entryState().recordEnds().size(), qsizetype(210));
-    QVERIFY(dialogs->messages.constFirst().contains(QStringLiteral("Uz je koniec !!!!! daj save !!!!")));
+    QCOMPARE(dialogs->questions.size(), 1);
+    QVERIFY(dialogs->questions.constFirst().contains(QStringLiteral("Uz je koniec !!!!! daj save !!!!")));
     form->Save1Click();
     QCOMPARE(readFile(path(kTextFileName)), setfixture::records() + "\r\n");
 }
@@ -383,22 +387,26 @@ void TestImport::ctrlPOpensQtsPreview()
     QTRY_VERIFY(!QApplication::activeModalWidget());
 }
 
-// With the program's own file dialog, Ctrl+I asks for CSV files, and cancelling imports nothing.
+// With the program's own file dialog, Ctrl+I asks for spreadsheets, several at once, and
+// cancelling imports nothing.
 void TestImport::ctrlIOpensTheCsvDialog()
 {
     struct RealFileDialog : FakeDialogs
     {
-        QString chooseCsvFile(QWidget *parent) override { return Dialogs::chooseCsvFile(parent); }
+        QStringList chooseSheetFiles(QWidget *parent) override { return Dialogs::chooseSheetFiles(parent); }
     } real;
     QStringList filters;
-    QTimer::singleShot(0, [&filters] {
+    QFileDialog::FileMode mode = QFileDialog::Directory;
+    QTimer::singleShot(0, [&filters, &mode] {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
             filters = dialog->nameFilters();
+            mode = dialog->fileMode();
             dialog->reject();
         }
     });
     QTest::keyClick(form->Edit1, Qt::Key_I, Qt::ControlModifier);
-    QCOMPARE(filters, QStringList{QStringLiteral("CSV subory (*.csv)")});
+    QCOMPARE(filters, QStringList{QStringLiteral("Tabulky (*.csv *.ods *.xlsx)")});
+    QCOMPARE(mode, QFileDialog::ExistingFiles);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(PendingBlock, QByteArray());
     QVERIFY(real.messages.isEmpty());
