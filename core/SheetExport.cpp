@@ -9,11 +9,8 @@
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
-#include <xlsxwriter.h>
 
 #include <QBuffer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
 namespace zbornik {
@@ -156,8 +153,9 @@ const char kManifest[] =
     " <manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>\n"
     "</manifest:manifest>\n";
 
-// The mimetype first and stored, as ODF asks, so a tool can tell the file by its first bytes.
-QByteArray odsBytes(const QList<QStringList> &rows, QString *error)
+// The parts in the order given, each deflated, or the first stored (ODF's mimetype, which a tool
+// reads at a fixed place to tell the file).
+QByteArray zipBytes(const QList<std::pair<const char *, QByteArray>> &parts, bool firstStored, QString *error)
 {
     QBuffer buffer;
     QuaZip zip(&buffer);
@@ -165,20 +163,17 @@ QByteArray odsBytes(const QList<QStringList> &rows, QString *error)
         *error = QStringLiteral("zip sa neda vytvorit");
         return {};
     }
-    const auto add = [&](const char *name, const QByteArray &bytes, bool stored) {
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const bool stored = firstStored && i == 0;
         QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(QLatin1String(name)), nullptr, 0,
-                       stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION))
-            return false;
-        const bool written = file.write(bytes) == bytes.size();
+        bool written = file.open(QIODevice::WriteOnly, QuaZipNewInfo(QLatin1String(parts.at(i).first)),
+                                 nullptr, 0, stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION);
+        written = written && file.write(parts.at(i).second) == parts.at(i).second.size();
         file.close();
-        return written && file.getZipError() == UNZ_OK;
-    };
-    if (!add("mimetype", "application/vnd.oasis.opendocument.spreadsheet", true) ||
-        !add("META-INF/manifest.xml", QByteArray(kManifest), false) ||
-        !add("content.xml", odsContent(rows), false)) {
-        *error = QStringLiteral("zip sa neda zapisat");
-        return {};
+        if (!written || file.getZipError() != UNZ_OK) {
+            *error = QStringLiteral("zip sa neda zapisat");
+            return {};
+        }
     }
     zip.close();
     if (zip.getZipError() != UNZ_OK) {
@@ -188,47 +183,117 @@ QByteArray odsBytes(const QList<QStringList> &rows, QString *error)
     return buffer.data();
 }
 
-// libxlsxwriter writes only to a named file: one in a private folder, read back whole.
+QByteArray odsBytes(const QList<QStringList> &rows, QString *error)
+{
+    return zipBytes({{"mimetype", QByteArray("application/vnd.oasis.opendocument.spreadsheet")},
+                     {"META-INF/manifest.xml", QByteArray(kManifest)},
+                     {"content.xml", odsContent(rows)}},
+                    true, error);
+}
+
+// The parts a workbook of one sheet needs, and a style that keeps the percentage columns text
+// when the author types into them later.
+const char kContentTypes[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+    "<Override PartName=\"/xl/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+    "</Types>";
+const char kRootRels[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"xl/workbook.xml\"/></Relationships>";
+const char kWorkbook[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                         "<sheets><sheet name=\"Otazky\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+const char kWorkbookRels[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/></Relationships>";
+const char kStyles[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+    "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+    "<xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+    "</cellXfs></styleSheet>";
+
+// The column letters of column `c` (from 0) of the import's few.
+QString columnName(int c)
+{
+    return QString(QLatin1Char(char('A' + c)));
+}
+
+QByteArray xlsxSheet(const QList<QStringList> &rows)
+{
+    QByteArray sheet;
+    QXmlStreamWriter xml(&sheet);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeStartElement(QStringLiteral("worksheet"));
+    xml.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main"));
+    xml.writeStartElement(QStringLiteral("cols"));
+    xml.writeEmptyElement(QStringLiteral("col"));
+    xml.writeAttribute(QStringLiteral("min"), QString::number(int(CsvColumn::PercentA) + 1));
+    xml.writeAttribute(QStringLiteral("max"), QString::number(int(CsvColumn::PercentD) + 1));
+    xml.writeAttribute(QStringLiteral("width"), QStringLiteral("12"));
+    xml.writeAttribute(QStringLiteral("style"), QStringLiteral("1"));
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("sheetData"));
+    const auto row = [&xml](int number, const QStringList &cells) {
+        xml.writeStartElement(QStringLiteral("row"));
+        xml.writeAttribute(QStringLiteral("r"), QString::number(number));
+        for (int c = 0; c < cells.size() && c < 26; ++c) {
+            if (cells.at(c).isEmpty())
+                continue;
+            xml.writeStartElement(QStringLiteral("c"));
+            xml.writeAttribute(QStringLiteral("r"), columnName(c) + QString::number(number));
+            xml.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+            xml.writeStartElement(QStringLiteral("is"));
+            xml.writeStartElement(QStringLiteral("t"));
+            xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            xml.writeCharacters(cells.at(c));
+            xml.writeEndElement();
+            xml.writeEndElement();
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    };
+    row(1, exportHeader());
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        row(int(r) + 2, rows.at(r));
+    xml.writeEndDocument();
+    return sheet;
+}
+
+// Written with the same zip library and XML writer as the ODS: libxlsxwriter carries a minizip
+// of its own whose names QuaZip's take over in one program, so the two cannot be linked together.
 QByteArray xlsxBytes(const QList<QStringList> &rows, QString *error)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        *error = QStringLiteral("docasny priecinok sa neda vytvorit");
-        return {};
-    }
-    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("export.xlsx")));
-    lxw_workbook *book = workbook_new(path.constData());
-    if (!book) {
-        *error = QStringLiteral("XLSX sa neda vytvorit");
-        return {};
-    }
-    lxw_worksheet *sheet = workbook_add_worksheet(book, kSheetName);
-    // The percentage columns stay text when the author types into them later, too.
-    lxw_format *text = workbook_add_format(book);
-    format_set_num_format(text, "@");
-    worksheet_set_column(sheet, int(CsvColumn::PercentA), int(CsvColumn::PercentD), 12, text);
-    lxw_error failed = LXW_NO_ERROR;
-    const auto row = [&](lxw_row_t at, const QStringList &cells) {
-        for (qsizetype c = 0; c < cells.size() && failed == LXW_NO_ERROR; ++c) {
-            if (!cells.at(c).isEmpty())
-                failed = worksheet_write_string(sheet, at, lxw_col_t(c), cells.at(c).toUtf8().constData(),
-                                                nullptr);
-        }
-    };
-    row(0, exportHeader());
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        row(lxw_row_t(r + 1), rows.at(r));
-    const lxw_error closed = workbook_close(book);
-    if (failed != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
-        *error = QString::fromUtf8(lxw_strerror(failed != LXW_NO_ERROR ? failed : closed));
-        return {};
-    }
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return {};
-    }
-    return file.readAll();
+    return zipBytes({{"[Content_Types].xml", QByteArray(kContentTypes)},
+                     {"_rels/.rels", QByteArray(kRootRels)},
+                     {"xl/workbook.xml", QByteArray(kWorkbook)},
+                     {"xl/_rels/workbook.xml.rels", QByteArray(kWorkbookRels)},
+                     {"xl/styles.xml", QByteArray(kStyles)},
+                     {"xl/worksheets/sheet1.xml", xlsxSheet(rows)}},
+                    false, error);
 }
 
 } // namespace

@@ -467,14 +467,9 @@ SheetFormat sheetFormatOf(QByteArrayView bytes)
 {
     if (!bytes.startsWith("PK\x03\x04"))
         return SheetFormat::Csv;
-    QBuffer buffer;
-    buffer.setData(bytes.toByteArray());
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdUnzip))
-        return SheetFormat::Csv;
-    if (zip.setCurrentFile(QStringLiteral("xl/workbook.xml")))
-        return SheetFormat::Xlsx;
-    return SheetFormat::Ods;
+    // Each file in a zip has its name in plain bytes before its data, so even a zip cut short,
+    // whose directory at the end is gone, says which it is.
+    return bytes.indexOf("xl/workbook.xml") >= 0 ? SheetFormat::Xlsx : SheetFormat::Ods;
 }
 
 CsvTable readSheet(QByteArrayView bytes, SheetFormat format)

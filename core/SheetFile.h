@@ -12,8 +12,8 @@ namespace zbornik {
 
 enum class SheetFormat { Csv, Ods, Xlsx };
 
-// What the bytes are: a zip holding content.xml is ODS, one holding xl/workbook.xml XLSX,
-// anything else is taken for CSV.
+// What the bytes are: a zip holding xl/workbook.xml is XLSX, any other zip ODS, anything else is
+// taken for CSV.
 SheetFormat sheetFormatOf(QByteArrayView bytes);
 
 // The sheet named "Otazky" (any case, with or without its accent), else the first, as rows:

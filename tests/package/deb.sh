@@ -53,7 +53,7 @@ done
 
 control() { dpkg-deb -f "$deb" "$1"; }
 depends=$(control Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcsv3 libnettle8; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcsv3 libnettle8 libquazip1-qt6-1; do
     printf '%s\n' "$depends" | grep -q "\\b$package\\b" || fail "Depends lacks $package: $depends"
 done
 for package in qt6-translations-l10n; do

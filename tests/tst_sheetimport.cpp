@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: MIT
+// ODS and XLSX files from three writers (tests/sheets/README.md) read to the records written out
+// here by hand from the sheet's layout; the export read back by the import; the import and its
+// take-back as one command on the entry state, with no window.
+
+#include "CsvImport.h"
+#include "EntryState.h"
+#include "ImportRun.h"
+#include "SheetExport.h"
+#include "SheetFile.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace zbornik;
+
+namespace {
+
+QByteArray pad(const QByteArray &text, int width)
+{
+    return text + QByteArray(width - text.size(), ' ');
+}
+
+QByteArray record(const QByteArray &question, const QList<QByteArray> &answers, const QByteArray &friendText,
+                  const QByteArray &percentages, const QByteArray &fiftyFifty, const QByteArray &correct)
+{
+    return pad(question, 64) + pad(answers[0], 16) + pad(answers[1], 16) + pad(answers[2], 16) +
+           pad(answers[3], 16) + pad(friendText, 16) + percentages + fiftyFifty + correct;
+}
+
+// The sheet's rows 2, 4, 5 and 6 in windows-1250: é E9, š 9A, Ž 8E, í ED, ž 9E, ľ BE, Č C8,
+// Ď CF, Ľ BC, Ť 8D, ô F4, Ô D4, Ú DA, Ä C4, Ň D2. The number 5 and the number 0 get their
+// zero; the text "05" is already two digits; the formulas give what they computed.
+const QByteArray kRecords =
+    record("Ktor\xE9 mesto je hlavn\xE9?",
+           {"a)Bratislava",
+            "b)Ko\x9A"
+            "ice",
+            "c)Nitra", "d)\x8Eilina"},
+           "Mysl\xEDm,  \x9E"
+           "e A",
+           "10750510", "AC", "A") +
+    record("Ko\xBEko je 2+3?", {"a)4", "b)5", "c)6", "d)7"}, "Neviem", "05900500", "BC", "B") +
+    record("\xC8o vezie bager?",
+           {"a)auto", "b)bager",
+            "c)\xCF"
+            "atelinu",
+            "d)\xBC"
+            "ad"},
+           "Viem", "20303020", "ABCD", "D") +
+    record("\x8D"
+           "ava alebo \xF4sma?",
+           {"a)\x8D"
+            "ava",
+            "b)\xD4sma", "c)\xDA\xBE", "d)\xC4no"},
+           "\xD2uf", "25252525", "AD", "C");
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(ZBORNIK_SOURCE_DIR "/tests/sheets/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qWarning("no fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+QByteArray plain(QByteArray bytes)
+{
+    static const char kFrom[] = "\xE9\x9A\x8E\xED\x9E\xBE\xC8\xCF\xBC\x8D\xF4\xD4\xDA\xC4\xD2";
+    static const char kTo[] = "esZizlCDLToOUAN";
+    for (char &c : bytes) {
+        for (int i = 0; kFrom[i] != 0; ++i) {
+            if (c == kFrom[i])
+                c = kTo[i];
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestSheetImport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { entryState().reset(); }
+
+    void fixtures_data();
+    void fixtures();
+    void rowsAsTheSheetNumbersThem_data();
+    void rowsAsTheSheetNumbersThem();
+    void unreadable_data();
+    void unreadable();
+    void numbers_data();
+    void numbers();
+    void exportReadBack_data();
+    void exportReadBack();
+    void importRunTakesBackStepByStep();
+    void importRunEndsAtAnotherChange();
+};
+
+void TestSheetImport::fixtures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("format");
+    QTest::newRow("ODS, the first sheet") << QStringLiteral("questions.ods") << int(SheetFormat::Ods);
+    QTest::newRow("XLSX by openpyxl, the first sheet")
+        << QStringLiteral("questions-openpyxl.xlsx") << int(SheetFormat::Xlsx);
+    QTest::newRow("XLSX by libxlsxwriter, the first sheet")
+        << QStringLiteral("questions-xlsxwriter.xlsx") << int(SheetFormat::Xlsx);
+    QTest::newRow("ODS, Otazky the second sheet")
+        << QStringLiteral("otazky-second.ods") << int(SheetFormat::Ods);
+    QTest::newRow("XLSX, Otazky the second sheet")
+        << QStringLiteral("otazky-second.xlsx") << int(SheetFormat::Xlsx);
+}
+
+void TestSheetImport::fixtures()
+{
+    QFETCH(QString, file);
+    QFETCH(int, format);
+    const QByteArray bytes = fixture(file);
+    QCOMPARE(int(sheetFormatOf(bytes)), format);
+    const CsvImport result = importFiles({ImportSource{file, bytes}});
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.refused, QStringList());
+    QVERIFY(result.headerSkipped);
+    QCOMPARE(result.accepted, 4);
+    QCOMPARE(PendingBlock, kRecords);
+    QCOMPARE(result.padded, 2);   // rows 2 and 4
+    QCOMPARE(result.accented, 4); // every row has accents
+}
+
+// The cells as the sheet shows them, numbered as it numbers its rows (the empty row 3 too).
+void TestSheetImport::rowsAsTheSheetNumbersThem_data()
+{
+    fixtures_data();
+}
+
+void TestSheetImport::rowsAsTheSheetNumbersThem()
+{
+    QFETCH(QString, file);
+    QFETCH(int, format);
+    const CsvTable table = readSheet(fixture(file), SheetFormat(format));
+    QCOMPARE(table.error, QString());
+    QList<int> numbers;
+    for (const CsvRow &row : table.rows)
+        numbers << row.number;
+    QCOMPARE(numbers, (QList<int>{1, 2, 4, 5, 6}));
+    QCOMPARE(table.rows.at(0).cells.first(3),
+             (QStringList{QStringLiteral("Otázka"), QStringLiteral("A"), QStringLiteral("B")}));
+    QCOMPARE(table.rows.at(1).cells.mid(5, 5),
+             (QStringList{QStringLiteral("Myslím,  že A"), QStringLiteral("10"), QStringLiteral("75"),
+                          QStringLiteral("5"), QStringLiteral("10")}));
+    QCOMPARE(table.rows.at(2).cells.mid(6, 4), (QStringList{QStringLiteral("05"), QStringLiteral("90"),
+                                                            QStringLiteral("05"), QStringLiteral("0")}));
+    QCOMPARE(table.rows.at(3).cells.mid(5, 2), (QStringList{QStringLiteral("Viem"), QStringLiteral("20")}));
+    for (const CsvRow &row : table.rows)
+        QCOMPARE(row.cells.size(), qsizetype(12));
+}
+
+void TestSheetImport::unreadable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QByteArray cut = fixture(QStringLiteral("questions.ods"));
+    cut.truncate(cut.size() / 2);
+    QTest::newRow("an ODS cut in half") << cut << QStringLiteral("subor nie je ODS (zip sa neda otvorit)");
+    QByteArray xlsx = fixture(QStringLiteral("questions-xlsxwriter.xlsx"));
+    xlsx.truncate(xlsx.size() - 30);
+    QTest::newRow("an XLSX without its end")
+        << xlsx << QStringLiteral("subor nie je XLSX (zip sa neda otvorit)");
+}
+
+// A file that cannot be read brings nothing in, not even from the other files chosen with it.
+void TestSheetImport::unreadable()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const QByteArray good = "Kto?;a)Ja;b)Ty;c)On;d)My;Neviem;10;20;30;40;AC;C\r\n";
+    const CsvImport result =
+        importFiles({ImportSource{QStringLiteral("a.csv"), good}, ImportSource{QStringLiteral("b"), bytes}});
+    QCOMPARE(result.error, error);
+    QCOMPARE(result.errorFile, QStringLiteral("b"));
+    QCOMPARE(PendingBlock, QByteArray());
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(0));
+}
+
+// A number cell's digits: whole numbers without a point, others as the sheet keeps them.
+void TestSheetImport::numbers_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("5") << 5.0 << QStringLiteral("5");
+    QTest::newRow("0") << 0.0 << QStringLiteral("0");
+    QTest::newRow("eight digits") << 10203040.0 << QStringLiteral("10203040");
+    QTest::newRow("7 % as 0.07 * 100") << 0.07 * 100 << QStringLiteral("7");
+    QTest::newRow("a half") << 0.5 << QStringLiteral("0.5");
+    QTest::newRow("sixteen digits") << 1234567890123456.0 << QStringLiteral("1234567890123456");
+}
+
+void TestSheetImport::numbers()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(numberText(value), text);
+}
+
+void TestSheetImport::exportReadBack_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("CSV") << int(SheetFormat::Csv);
+    QTest::newRow("ODS") << int(SheetFormat::Ods);
+    QTest::newRow("XLSX") << int(SheetFormat::Xlsx);
+}
+
+// Cells that a spreadsheet would change on the way (a leading space, a run of spaces, a formula's
+// sign, quotes and commas, digits that are text) come back as they went out.
+void TestSheetImport::exportReadBack()
+{
+    QFETCH(int, format);
+    const QList<QStringList> rows{
+        {QStringLiteral(" Kto,  \"on\"?"), QStringLiteral("a)=1+1"), QStringLiteral("b)  dve"),
+         QStringLiteral("c)-5"), QStringLiteral("d)Žilina"), QStringLiteral("=SUM(A1)"), QStringLiteral("05"),
+         QStringLiteral("00"), QStringLiteral("90"), QStringLiteral("05"), QStringLiteral("AC"),
+         QStringLiteral("C")},
+        {QStringLiteral("'Tis?"), QStringLiteral("a)x"), QStringLiteral("b)y"), QStringLiteral("c)z"),
+         QStringLiteral("d)w"), QStringLiteral("@doma"), QStringLiteral("1234567"), QString(), QString(),
+         QString(), QStringLiteral("ABCD"), QStringLiteral("A")},
+    };
+    QString error;
+    const QByteArray bytes = exportBytes(rows, SheetFormat(format), &error);
+    QCOMPARE(error, QString());
+    QCOMPARE(int(sheetFormatOf(bytes)), format);
+    const CsvTable table = readTable(bytes);
+    QCOMPARE(table.error, QString());
+    QCOMPARE(table.rows.size(), qsizetype(3));
+    QCOMPARE(table.rows.at(0).cells.first(12), exportHeader());
+    QVERIFY(isHeaderRow(table.rows.at(0).cells));
+    QCOMPARE(table.rows.at(1).cells.first(12), rows.at(0));
+    QCOMPARE(table.rows.at(2).cells.first(12), rows.at(1));
+}
+
+// Ctrl+Z's steps without a window: the letters as they came in first, then the whole import.
+void TestSheetImport::importRunTakesBackStepByStep()
+{
+    entryState().accept("R1");
+    ImportRun run(entryState());
+    const CsvImport result =
+        run.import({ImportSource{QStringLiteral("questions.ods"), fixture(QStringLiteral("questions.ods"))}});
+    QCOMPARE(result.accepted, 4);
+    QCOMPARE(run.importedCount(), 4);
+    QCOMPARE(PendingBlock, "R1" + kRecords);
+    QCOMPARE(QuestionNumber, 6);
+
+    QCOMPARE(run.withoutDiacritics(), 4);
+    QCOMPARE(PendingBlock, "R1" + plain(kRecords));
+    QCOMPARE(run.withoutDiacritics(), 0); // once: the letters are plain already
+    QCOMPARE(run.takeBack(), ImportRun::TakenBack::Diacritics);
+    QCOMPARE(PendingBlock, "R1" + kRecords);
+    QCOMPARE(run.takeBack(), ImportRun::TakenBack::Import);
+    QCOMPARE(PendingBlock, QByteArray("R1"));
+    QCOMPARE(QuestionNumber, 2);
+    QCOMPARE(run.takeBack(), ImportRun::TakenBack::Nothing);
+    QCOMPARE(PendingBlock, QByteArray("R1"));
+}
+
+// Anything else the entry state hears of ends the take-back; a stopped import keeps the one before.
+void TestSheetImport::importRunEndsAtAnotherChange()
+{
+    ImportRun run(entryState());
+    const ImportSource ods{QStringLiteral("questions.ods"), fixture(QStringLiteral("questions.ods"))};
+    QCOMPARE(run.import({ods}).accepted, 4);
+    QCOMPARE(run.import({ods}, [](qint64, qint64) { return false; }).stopped, true);
+    QCOMPARE(run.importedCount(), 4);
+    entryState().accept("R9");
+    QCOMPARE(run.importedCount(), 0);
+    QCOMPARE(run.takeBack(), ImportRun::TakenBack::Nothing);
+    QCOMPARE(PendingBlock, kRecords + "R9");
+
+    QCOMPARE(run.import({ods}).accepted, 4);
+    entryState().saved(false);
+    QCOMPARE(run.takeBack(), ImportRun::TakenBack::Nothing);
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(9));
+}
+
+QTEST_GUILESS_MAIN(TestSheetImport)
+#include "tst_sheetimport.moc"
