@@ -57,6 +57,10 @@ private Q_SLOTS:
 
     void import_data();
     void import();
+    void lengths_data();
+    void lengths();
+    void severalFiles();
+    void summaryOfPaddedPercentages();
     void sixteenRowsAcrossASeries();
     void unreadableImportsNothing_data();
     void unreadableImportsNothing();
@@ -171,6 +175,38 @@ void TestCsvImport::import_data()
         << L({"Riadok 5: Dlhy text (Zolik pomoc publika A: 9 znakov, zmesti sa 8)",
               "Riadok 6: Dlhy text (Zolik pomoc publika A: 3 znaky, zmesti sa 2)"})
         << false;
+    QTest::newRow("one-digit percentages get their zero, in every column")
+        << row("Kto?").replace(",10,20,30,40,", ",10,75,5,10,") + "\r\n" +
+               row("Co?").replace(",10,20,30,40,", ",5,20,3,0,") + "\r\n" +
+               row("Kde?").replace(",10,20,30,40,", ",90,,,9,") + "\r\n" +
+               row("Kam?").replace(",10,20,30,40,", ",05,90,05,00,") + "\r\n"
+        << record("Kto?", "10750510") + record("Co?", "05200300") + record("Kde?", "9009") +
+               record("Kam?", "05900500")
+        << QStringList() << false;
+    QTest::newRow("answers that start with their own letter get their prefix")
+        << QByteArray("Kto?,auto,bager,cesta,dom,Neviem,10,20,30,40,AC,C\r\n"
+                      "Co?,Auto,Bager,Cesta,Dom,Neviem,10,20,30,40,AC,C\r\n")
+        << record("Kto?", "10203040", "AC", "C", {"a)auto", "b)bager", "c)cesta", "d)dom"}) +
+               record("Co?", "10203040", "AC", "C", {"a)Auto", "b)Bager", "c)Cesta", "d)Dom"})
+        << QStringList() << false;
+    QTest::newRow("a semicolon file whose first row has many commas inside quotes")
+        << "\"Kto, ak nie on, ona, ono, oni, "
+           "ony?\";a)Ja;\"b)T,y,,\";c)On;d)My;\"N,e,v,i,e,m\";10;20;30;40;AC;C\r\n" +
+               row("Co?", ';') + "\r\n"
+        << record("Kto, ak nie on, ona, ono, oni, ony?", "10203040", "AC", "C",
+                  {"a)Ja", "b)T,y,,", "c)On", "d)My"}, "N,e,v,i,e,m") +
+               record("Co?")
+        << QStringList() << false;
+    QTest::newRow("a header-like row later in the file is listed, not dropped")
+        << row("Kto?") + "\r\n" + kExportHeader + "\r\n" +
+               "Otazka,A,B,C,D,Znamy,Publikum A,Publikum B,Publikum C,Publikum D,50:50,Spravna\r\n" +
+               row("Co?") + "\r\n"
+        << record("Kto?") + record("Co?")
+        << L({"Riadok 2: Nazvy stlpcov, nie otazka", "Riadok 3: Nazvy stlpcov, nie otazka"}) << false;
+    QTest::newRow("eight undivided digits in percentage A, B to D empty")
+        << row("Kto?").replace(",10,20,30,40,", ",10203040,,,,") + "\r\n" +
+               row("Co?").replace(",10,20,30,40,", ",05908005,,,,") + "\r\n"
+        << record("Kto?", "10203040") + record("Co?", "05908005") << QStringList() << false;
     QTest::newRow("a character windows-1250 has no byte for is refused, never replaced")
         << row("Kto je \xC3\xB8?") + "\r\n" + row("Kto?").replace("Neviem", "Ahoj \xF0\x9F\x99\x82") + "\r\n"
         << QByteArray()
@@ -199,6 +235,113 @@ void TestCsvImport::import()
 
 // Each row numbered and captioned as if typed: the fifteenth closes series 1, the sixteenth is
 // question 1 of series 2.
+// Each field at its capacity and one past it, counted as the author typed the cell: an answer
+// without its prefix has 14 characters, one with it 16.
+void TestCsvImport::lengths_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QByteArray>("fits");
+    QTest::addColumn<QByteArray>("inRecord"); // as the record holds the cell that fits
+    QTest::addColumn<QString>("refusal");     // of the cell one character longer
+
+    const QStringList names =
+        L({"Otazka", "Odpoved A", "Odpoved B", "Odpoved C", "Odpoved D", "Zolik zavolam znamemu"});
+    const char *const prefixes[] = {"", "a)", "b)", "c)", "d)", ""};
+    const int capacities[] = {64, 16, 16, 16, 16, 16};
+    for (int c = 0; c < 6; ++c) {
+        const QByteArray prefix(prefixes[c]);
+        if (!prefix.isEmpty()) {
+            QTest::addRow("%s without its prefix", qPrintable(names.at(c)))
+                << c << QByteArray(capacities[c] - 2, 'x') << prefix + QByteArray(capacities[c] - 2, 'x')
+                << QStringLiteral("Riadok 2: Dlhy text (%1: 15 znakov, zmesti sa 14)").arg(names.at(c));
+        }
+        QTest::addRow("%s as the field holds it", qPrintable(names.at(c)))
+            << c << prefix + QByteArray(capacities[c] - prefix.size(), 'x')
+            << prefix + QByteArray(capacities[c] - prefix.size(), 'x')
+            << QStringLiteral("Riadok 2: Dlhy text (%1: %2 znakov, zmesti sa %3)")
+                   .arg(names.at(c))
+                   .arg(capacities[c] + 1)
+                   .arg(capacities[c]);
+    }
+    QTest::newRow("a percentage beside others")
+        << 7 << QByteArray("99") << QByteArray("99")
+        << QStringLiteral("Riadok 2: Dlhy text (Zolik pomoc publika B: 3 znaky, zmesti sa 2)");
+    QTest::newRow("percentage A alone: the eight digits")
+        << 6 << QByteArray("12345678") << QByteArray("12345678")
+        << QStringLiteral("Riadok 2: Dlhy text (Zolik pomoc publika A: 9 znakov, zmesti sa 8)");
+}
+
+void TestCsvImport::lengths()
+{
+    QFETCH(int, column);
+    QFETCH(QByteArray, fits);
+    QFETCH(QByteArray, inRecord);
+    QFETCH(QString, refusal);
+    QList<QByteArray> cells{"Kto?", "a)Ja", "b)Ty", "c)On", "d)My", "Neviem",
+                            "10",   "20",   "30",   "40",   "AC",   "C"};
+    if (column == 6)
+        cells[7] = cells[8] = cells[9] = QByteArray();
+    QList<QByteArray> longer = cells;
+    cells[column] = fits;
+    longer[column] = fits + (column >= 6 ? "1" : "x");
+    const CsvImport result = importCsv(cells.join(';') + "\r\n" + longer.join(';') + "\r\n");
+    QCOMPARE(result.refused, QStringList{refusal});
+    QCOMPARE(result.accepted, 1);
+    QVERIFY2(PendingBlock.contains(inRecord), PendingBlock.constData());
+    QCOMPARE(PendingBlock.size(), qsizetype(155)); // the one record that fits, whole
+}
+
+// Several files: their rows one file after the other, each file's header left out, every refusal
+// named with its file; a spreadsheet among them.
+void TestCsvImport::severalFiles()
+{
+    QFile ods(QStringLiteral(ZBORNIK_SOURCE_DIR "/tests/sheets/questions.ods"));
+    QVERIFY(ods.open(QIODevice::ReadOnly));
+    const CsvImport result =
+        importFiles({ImportSource{QStringLiteral("prva.csv"), kExportHeader + "\r\n" + row("Kto?") + "\r\n" +
+                                                                  row("Zla?").replace(",C", ",E") + "\r\n"},
+                     ImportSource{QStringLiteral("otazky.ods"), ods.readAll()},
+                     ImportSource{QStringLiteral("druha.csv"),
+                                  "Otazka;A;B;C;D;Znamy;A;B;C;D;50:50;Spravna\r\n" + row("Co?", ';') +
+                                      "\r\n" + row("Kde?", ';').replace(";AC;", ";;") + "\r\n"}});
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.refused, L({"prva.csv, riadok 3: Jedno pismeno A az D (Spravna odpoved: \"E\")",
+                                "druha.csv, riadok 3: oznac odpoved (Zolik 50:50 je prazdny)"}));
+    QCOMPARE(result.accepted, 6);
+    QVERIFY(result.headerSkipped);
+    QVERIFY(PendingBlock.startsWith(record("Kto?")));
+    QVERIFY(PendingBlock.endsWith(record("Co?")));
+    // The ODS's four rows between them, in their order.
+    const QList<qsizetype> &ends = entryState().recordEnds();
+    QCOMPARE(ends.size(), qsizetype(6));
+    QVERIFY(PendingBlock.mid(ends.at(0), 64).startsWith("Ktor\xE9 mesto"));
+    QVERIFY(PendingBlock.mid(ends.at(3), 64)
+                .startsWith("\x8D"
+                            "ava"));
+    QCOMPARE(
+        importSummary(result, L({"prva.csv", "otazky.ods", "druha.csv"})).section(QLatin1Char('\n'), 0, 3),
+        QStringLiteral("Z \"prva.csv\", \"otazky.ods\", \"druha.csv\" pribudlo otazok: 6.\n"
+                       "Odmietnute riadky: 2 (zoznam je v dalsom okne).\n"
+                       "Prvy riadok s nazvami stlpcov je vynechany.\n"
+                       "Percenta doplnene nulou na dve cislice: 2 riadky"));
+}
+
+void TestCsvImport::summaryOfPaddedPercentages()
+{
+    QByteArray csv;
+    for (int n = 1; n <= 24; ++n)
+        csv += row("Otazka " + QByteArray::number(n) + "?", ';').replace(";30;", n <= 17 ? ";5;" : ";30;") +
+               "\r\n";
+    const CsvImport result = importCsv(csv);
+    QCOMPARE(result.accepted, 24);
+    QCOMPARE(result.padded, 17);
+    QVERIFY(PendingBlock.startsWith(record("Otazka 1?", "10200540")));
+    QVERIFY(PendingBlock.endsWith(record("Otazka 24?", "10203040")));
+    QVERIFY2(importSummary(result, QStringLiteral("q.csv"))
+                 .contains(QStringLiteral("\nPercenta doplnene nulou na dve cislice: 17 riadkov\n")),
+             qPrintable(importSummary(result, QStringLiteral("q.csv"))));
+}
+
 void TestCsvImport::sixteenRowsAcrossASeries()
 {
     QByteArray csv;

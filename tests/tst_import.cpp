@@ -2,6 +2,7 @@
 // Import and listing in the window, by their keys: Ctrl+I, Ctrl+Z right after it, Ctrl+P; and the
 // round trip from `zbornik-hex list --csv` back into a Save.
 
+#include "Cp1250.h"
 #include "FilePair.h"
 #include "Import.h"
 #include "Listing.h"
@@ -13,6 +14,8 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +113,12 @@ private Q_SLOTS:
     void ctrlPPreviewsWhatSaveWrites();
     void ctrlPOpensQtsPreview();
     void ctrlIOpensTheCsvDialog();
+    void ctrlIWithAnOdsOffersTheLettersWithout();
+    void ctrlIWithSeveralFiles();
+    void roundTripThroughCtrlE_data();
+    void roundTripThroughCtrlE();
+    void ctrlEOpensTheSaveDialog();
+    void ctrlECancelledWritesNothing();
 };
 
 void TestImport::ctrlIImportsAsIfTyped()
@@ -410,6 +419,150 @@ void TestImport::ctrlIOpensTheCsvDialog()
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(PendingBlock, QByteArray());
     QVERIFY(real.messages.isEmpty());
+}
+
+// An ODS by Ctrl+I: its accented letters offered without, Yes replaces them in the questions
+// that came in; the first Ctrl+Z puts them back, the second takes the import back.
+void TestImport::ctrlIWithAnOdsOffersTheLettersWithout()
+{
+    questions::plain::acceptQuestions(*form, 1);
+    const QByteArray before = PendingBlock;
+    QFile ods(QStringLiteral(ZBORNIK_SOURCE_DIR "/tests/sheets/questions.ods"));
+    QVERIFY(ods.open(QIODevice::ReadOnly));
+    QVERIFY(writeFile(path(QStringLiteral("otazky.ods")), ods.readAll()));
+    dialogs->chosenCsv = path(QStringLiteral("otazky.ods"));
+    dialogs->answer = true;
+    form->Edit1->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(dialogs->questions.size(), 1);
+    QVERIFY(dialogs->messages.isEmpty()); // the summary is the question
+    const QString summary = dialogs->questions.constFirst();
+    QVERIFY2(summary.startsWith(QStringLiteral("Z \"otazky.ods\" pribudlo otazok: 4.\n")),
+             qPrintable(summary));
+    QVERIFY(summary.contains(QStringLiteral("\nPercenta doplnene nulou na dve cislice: 2 riadky\n")));
+    QVERIFY(summary.endsWith(QStringLiteral("\nPismena s diakritikou hra nezobrazi (otazky: 4). "
+                                            "Prepisat ich bez diakritiky?")));
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(5));
+    const QByteArray imported = PendingBlock.mid(before.size());
+    QVERIFY(imported.startsWith(setfixture::pad("Ktore mesto je hlavne?", 64) +
+                                setfixture::pad("a)Bratislava", 16) + setfixture::pad("b)Kosice", 16)));
+    QVERIFY(std::none_of(imported.cbegin(), imported.cend(), [](char c) { return uchar(c) >= 0x80; }));
+    QCOMPARE(QuestionNumber, 6);
+
+    QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(PendingBlock.mid(before.size()).startsWith(setfixture::pad("Ktor\xE9 mesto je hlavn\xE9?", 64)));
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(5));
+    QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(PendingBlock, before);
+    QCOMPARE(QuestionNumber, 2);
+    QVERIFY(dialogs->messages.last().startsWith(QStringLiteral("Import je vrateny, odobratych otazok: 4.")));
+}
+
+// Several files in one dialog: rows in the files' order, each refusal with its file's name.
+void TestImport::ctrlIWithSeveralFiles()
+{
+    QVERIFY(writeFile(path(QStringLiteral("a.csv")), rows(2)));
+    QVERIFY(writeFile(path(QStringLiteral("b.csv")), row("Tretia?") + row("Zla?").replace(";C\r", ";E\r")));
+    dialogs->chosenSheets = QStringList{path(QStringLiteral("a.csv")), path(QStringLiteral("b.csv"))};
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(PendingBlock, recordOf("Otazka 1?") + recordOf("Otazka 2?") + recordOf("Tretia?"));
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY2(dialogs->messages.constFirst().startsWith(
+                 QStringLiteral("Z \"a.csv\", \"b.csv\" pribudlo otazok: 3.")),
+             qPrintable(dialogs->messages.constFirst()));
+    QCOMPARE(dialogs->shownLines, QList<QStringList>{{QStringLiteral(
+                                      "b.csv, riadok 2: Jedno pismeno A az D (Spravna odpoved: \"E\")")}});
+}
+
+void TestImport::roundTripThroughCtrlE_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("CSV") << QStringLiteral("sada.csv");
+    QTest::newRow("ODS") << QStringLiteral("sada.ods");
+    QTest::newRow("XLSX") << QStringLiteral("sada.xlsx");
+}
+
+// The 210 questions, 43 in the text box and 167 that the next Save adds, written by Ctrl+E and
+// imported into a new run: its Save writes every record byte for byte, as one new line.
+void TestImport::roundTripThroughCtrlE()
+{
+    QFETCH(QString, name);
+    const QByteArray set = setfixture::text();
+    const QList<QByteArray> lines = set.split('\n');
+    QByteArray box;
+    for (int l = 0; l < 4; ++l)
+        box += lines.at(l) + '\n';
+    form->Richedit1->setPlainText(fromCp1250(box).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QList<setfixture::Row> all = setfixture::rows();
+    QByteArray unsaved;
+    for (qsizetype q = 43; q < all.size(); ++q) {
+        entryState().accept(setfixture::recordOf(all.at(q)));
+        unsaved += setfixture::recordOf(all.at(q));
+    }
+    QCOMPARE(box + unsaved + "\r\n", set);
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(167));
+
+    dialogs->chosenExport = path(name);
+    form->Edit1->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(dialogs->exportDialogs, 1);
+    QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Do \"%1\" zapisanych otazok: 210.").arg(name)});
+    const QByteArray exported = readFile(path(name));
+    QVERIFY(!exported.isEmpty());
+    if (name.endsWith(QLatin1String(".csv"))) {
+        // The columns list --csv writes, as far as the import reads them.
+        QVERIFY(writeFile(path(QStringLiteral("set.txt")), set));
+        const toolrun::Run list = toolrun::runTool(toolrun::args({"list", "--csv", "set.txt"}), dir->path());
+        QCOMPARE(list.exitCode, 0);
+        const QList<QByteArray> listed = list.out.split('\n');
+        const QList<QByteArray> ours = exported.split('\n');
+        QCOMPARE(ours.size(), listed.size());
+        for (qsizetype r = 0; r + 1 < ours.size(); ++r)
+            QVERIFY2(listed.at(r).startsWith(ours.at(r).chopped(1) + ','), ours.at(r).constData());
+    }
+
+    QVERIFY(setUpWindow() && activateWindow());
+    QVERIFY(writeFile(path(name), exported));
+    dialogs->chosenCsv = path(name);
+    dialogs->answer = false; // the accents stay
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
+    QVERIFY2(dialogs->shownLines.isEmpty(), qPrintable(dialogs->shownLines.value(0).join(u'\n')));
+    QCOMPARE(entryState().recordEnds().size(), qsizetype(210));
+    form->Save1Click();
+    QCOMPARE(readFile(path(kTextFileName)), setfixture::records() + "\r\n");
+}
+
+// With the program's own dialog, Ctrl+E asks where to save, in which of the three formats.
+void TestImport::ctrlEOpensTheSaveDialog()
+{
+    struct RealFileDialog : FakeDialogs
+    {
+        QString chooseExportFile(QWidget *parent) override { return Dialogs::chooseExportFile(parent); }
+    } real;
+    QStringList filters;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    QTimer::singleShot(0, [&filters, &mode] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            mode = dialog->acceptMode();
+            dialog->reject();
+        }
+    });
+    QTest::keyClick(form->Edit1, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(filters, (QStringList{QStringLiteral("CSV (*.csv)"), QStringLiteral("ODS (*.ods)"),
+                                   QStringLiteral("XLSX (*.xlsx)")}));
+    QCOMPARE(mode, QFileDialog::AcceptSave);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(real.messages.isEmpty());
+}
+
+void TestImport::ctrlECancelledWritesNothing()
+{
+    questions::plain::acceptQuestions(*form, 2);
+    QTest::keyClick(form.get(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(dialogs->exportDialogs, 1);
+    QVERIFY(dialogs->messages.isEmpty());
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestImport)
