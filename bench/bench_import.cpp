@@ -12,6 +12,7 @@
 #include "Listing.h"
 #include "RecoveryKeeper.h"
 #include "SetFixture.h"
+#include "SheetExport.h"
 #include "Unit6.h"
 #include "WindowBench.h"
 
@@ -89,6 +90,7 @@ int importRows(int count)
             return 1;
     }
     scratch.dialogs.chosenCsv = csvPath;
+    scratch.dialogs.answer = false; // answer D's accent stays, as the records below hold it
     const QByteArray expected = questions::records(1, count);
 
     TForm1 form;
@@ -213,24 +215,52 @@ int main(int argc, char **argv)
         if (!csv.open(QIODevice::WriteOnly) || csv.write(csvOf(rows)) < 0)
             return 1;
     }
-    scratch.dialogs.chosenCsv = csvPath;
+    // The same rows as Ctrl+E writes them as ODS and XLSX, beside the CSV.
+    const struct
+    {
+        const char *name;
+        zbornik::SheetFormat format;
+    } kSheets[] = {{"set.ods", zbornik::SheetFormat::Ods}, {"set.xlsx", zbornik::SheetFormat::Xlsx}};
+    QStringList paths{csvPath};
+    for (const auto &sheet : kSheets) {
+        QString error;
+        const QByteArray bytes =
+            zbornik::exportBytes(zbornik::exportRows(setfixture::text()).rows, sheet.format, &error);
+        paths << QDir::current().absoluteFilePath(QLatin1String(sheet.name));
+        QFile file(paths.constLast());
+        if (!error.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) < 0)
+            return 1;
+    }
+    // The set's accents stay: the summary's offer to take them away is answered No at once.
+    scratch.dialogs.answer = false;
 
     TForm1 form;
     form.show();
     auto *importKey = form.findChild<QAction *>(QStringLiteral("ImportKey"));
-    std::vector<double> imports;
-    for (int run = 0; run < 9; ++run) {
-        form.FormCreate();
-        QElapsedTimer timer;
-        timer.start();
-        importKey->trigger();
-        imports.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (zbornik::entryState().recordEnds().size() != 210 || PendingBlock != setfixture::records()) {
-            std::fprintf(stderr, "bench_import: the import did not give the 210 records\n");
-            return 1;
+    std::vector<double> formats;
+    for (const QString &path : std::as_const(paths)) {
+        scratch.dialogs.chosenCsv = path;
+        std::vector<double> imports;
+        for (int run = 0; run < 9; ++run) {
+            form.FormCreate();
+            QElapsedTimer timer;
+            timer.start();
+            importKey->trigger();
+            imports.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (zbornik::entryState().recordEnds().size() != 210 || PendingBlock != setfixture::records()) {
+                std::fprintf(stderr, "bench_import: the import of %s did not give the 210 records\n",
+                             qPrintable(path));
+                return 1;
+            }
         }
+        formats.push_back(median(imports));
     }
-    const double importMs = median(imports);
+    const double importMs = formats.front();
+    std::printf("import of the 210 rows with Ctrl+I (the file read, the rows in, the strip), by format:\n");
+    std::printf("%-6s %10s %8s %8s\n", "format", "ms", "x CSV", "goal x");
+    std::printf("%-6s %10.1f %8.2f\n", "CSV", formats[0], 1.0);
+    std::printf("%-6s %10.1f %8.2f %8.1f\n", "ODS", formats[1], formats[1] / formats[0], 3.0);
+    std::printf("%-6s %10.1f %8.2f %8.1f\n", "XLSX", formats[2], formats[2] / formats[0], 3.0);
 
     const QByteArray text = setfixture::text();
     std::vector<double> listings;

@@ -243,6 +243,30 @@ bool EntryState::replace(int index, const QByteArray &record)
     return true;
 }
 
+bool EntryState::replaceRecords(int first, const QList<QByteArray> &records)
+{
+    if (first < 0 || first + records.size() > ends_.size() || records.isEmpty())
+        return false;
+    const qsizetype start = first == 0 ? 0 : ends_[first - 1];
+    if (start < inTextBoxUpTo_)
+        return false;
+    const qsizetype end = ends_[first + records.size() - 1];
+    QByteArray replaced;
+    for (const QByteArray &record : records)
+        replaced += record;
+    PendingBlock.replace(start, end - start, replaced);
+    qsizetype at = start;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        at += records.at(i).size();
+        ends_[first + i] = at;
+    }
+    const qsizetype grown = replaced.size() - (end - start);
+    for (qsizetype i = first + records.size(); i < ends_.size(); ++i)
+        ends_[i] += grown;
+    notify(EntryChange::Replaced);
+    return true;
+}
+
 bool EntryState::remove(int index)
 {
     if (index < 0 || index >= ends_.size())

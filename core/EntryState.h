@@ -136,6 +136,9 @@ public:
     // its new length. Only a record no Save has put into the text box can change (one that has
     // is corrected in the text box); false, and nothing changes, for any other.
     bool replace(int index, const QByteArray &record);
+    // Records `first` onwards become `records`, one for one, under the same rule, as one change
+    // that listeners hear of once (an import's letters without their accents).
+    bool replaceRecords(int first, const QList<QByteArray> &records);
     // Takes record `index` out, under the same rule, and the numbering back by one question.
     bool remove(int index);
 

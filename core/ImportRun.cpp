@@ -40,29 +40,34 @@ int ImportRun::withoutDiacritics()
     if (imported_ == 0 || !accented_.isEmpty())
         return 0;
     const QList<qsizetype> &ends = state_.recordEnds();
-    const int count = int(ends.size());
-    QList<std::pair<int, QByteArray>> before;
-    busy_ = true;
-    for (int i = count - imported_; i < count; ++i) {
+    const int first = int(ends.size()) - imported_;
+    QList<QByteArray> before;
+    QList<QByteArray> after;
+    int changed = 0;
+    for (int i = first; i < ends.size(); ++i) {
         const qsizetype start = i == 0 ? 0 : ends.at(i - 1);
-        const QByteArray record = PendingBlock.mid(start, ends.at(i) - start);
-        std::string plain = record.toStdString();
-        if (replaceAccentedLetters(plain) == 0)
-            continue;
-        if (state_.replace(i, QByteArray::fromStdString(plain)))
-            before.append({i, record});
+        before.append(PendingBlock.mid(start, ends.at(i) - start));
+        std::string plain = before.constLast().toStdString();
+        changed += replaceAccentedLetters(plain) > 0 ? 1 : 0;
+        after.append(QByteArray::fromStdString(plain));
     }
+    if (changed == 0)
+        return 0;
+    busy_ = true;
+    const bool replaced = state_.replaceRecords(first, after);
     busy_ = false;
+    if (!replaced)
+        return 0;
+    accentedFrom_ = first;
     accented_ = before;
-    return int(before.size());
+    return changed;
 }
 
 ImportRun::TakenBack ImportRun::takeBack()
 {
     if (!accented_.isEmpty()) {
         busy_ = true;
-        for (const auto &[index, record] : std::as_const(accented_))
-            state_.replace(index, record);
+        state_.replaceRecords(accentedFrom_, accented_);
         busy_ = false;
         accented_.clear();
         return TakenBack::Diacritics;

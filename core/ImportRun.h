@@ -47,8 +47,9 @@ private:
     EntryState &state_;
     EntryState::Subscription heard_;
     int imported_ = 0;
-    QList<std::pair<int, QByteArray>> accented_; // records as they came in, before withoutDiacritics
-    bool busy_ = false;                          // its own changes, which do not disarm it
+    QList<QByteArray> accented_; // the import's records as they came in, before withoutDiacritics
+    int accentedFrom_ = 0;       // the first of them
+    bool busy_ = false;          // its own changes, which do not disarm it
 };
 
 } // namespace zbornik

@@ -11,6 +11,7 @@
 #include <quazip/quazipfile.h>
 
 #include <QBuffer>
+#include <QHash>
 #include <QXmlStreamWriter>
 
 namespace zbornik {
@@ -202,6 +203,8 @@ const char kContentTypes[] =
     "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
     "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
     "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+    "<Override PartName=\"/xl/sharedStrings.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
     "<Override PartName=\"/xl/styles.xml\" "
     "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
     "</Types>";
@@ -223,7 +226,10 @@ const char kWorkbookRels[] =
     "Target=\"worksheets/sheet1.xml\"/>"
     "<Relationship Id=\"rId2\" "
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-    "Target=\"styles.xml\"/></Relationships>";
+    "Target=\"styles.xml\"/>"
+    "<Relationship Id=\"rId3\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+    "Target=\"sharedStrings.xml\"/></Relationships>";
 const char kStyles[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
@@ -236,16 +242,20 @@ const char kStyles[] =
     "<xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
     "</cellXfs></styleSheet>";
 
-// The column letters of column `c` (from 0) of the import's few.
-QString columnName(int c)
-{
-    return QString(QLatin1Char(char('A' + c)));
-}
-
-QByteArray xlsxSheet(const QList<QStringList> &rows)
+// The sheet's cells name their texts in the table of shared strings, each text once, as
+// spreadsheets write them; a cell names no place of its own, being the next of its row.
+struct XlsxParts
 {
     QByteArray sheet;
-    QXmlStreamWriter xml(&sheet);
+    QByteArray strings;
+};
+
+XlsxParts xlsxParts(const QList<QStringList> &rows)
+{
+    XlsxParts parts;
+    QHash<QString, int> index;
+    QStringList texts;
+    QXmlStreamWriter xml(&parts.sheet);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(QStringLiteral("worksheet"));
     xml.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main"));
@@ -257,42 +267,62 @@ QByteArray xlsxSheet(const QList<QStringList> &rows)
     xml.writeAttribute(QStringLiteral("style"), QStringLiteral("1"));
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("sheetData"));
-    const auto row = [&xml](int number, const QStringList &cells) {
+    const auto row = [&](const QStringList &cells) {
         xml.writeStartElement(QStringLiteral("row"));
-        xml.writeAttribute(QStringLiteral("r"), QString::number(number));
-        for (int c = 0; c < cells.size() && c < 26; ++c) {
-            if (cells.at(c).isEmpty())
+        for (const QString &cell : cells) {
+            if (cell.isEmpty()) {
+                // An empty cell keeps the next one in its column.
+                xml.writeEmptyElement(QStringLiteral("c"));
                 continue;
+            }
+            auto at = index.constFind(cell);
+            if (at == index.constEnd()) {
+                at = index.insert(cell, int(texts.size()));
+                texts.append(cell);
+            }
             xml.writeStartElement(QStringLiteral("c"));
-            xml.writeAttribute(QStringLiteral("r"), columnName(c) + QString::number(number));
-            xml.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
-            xml.writeStartElement(QStringLiteral("is"));
-            xml.writeStartElement(QStringLiteral("t"));
-            xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-            xml.writeCharacters(cells.at(c));
-            xml.writeEndElement();
-            xml.writeEndElement();
+            xml.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
+            xml.writeTextElement(QStringLiteral("v"), QString::number(*at));
             xml.writeEndElement();
         }
         xml.writeEndElement();
     };
-    row(1, exportHeader());
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        row(int(r) + 2, rows.at(r));
+    row(exportHeader());
+    for (const QStringList &cells : rows)
+        row(cells);
     xml.writeEndDocument();
-    return sheet;
+
+    QXmlStreamWriter sst(&parts.strings);
+    sst.writeStartDocument(QStringLiteral("1.0"), true);
+    sst.writeStartElement(QStringLiteral("sst"));
+    sst.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main"));
+    sst.writeAttribute(QStringLiteral("uniqueCount"), QString::number(texts.size()));
+    for (const QString &text : std::as_const(texts)) {
+        sst.writeStartElement(QStringLiteral("si"));
+        sst.writeStartElement(QStringLiteral("t"));
+        // A space at either end would be dropped without it.
+        if (text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' ')))
+            sst.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        sst.writeCharacters(text);
+        sst.writeEndElement();
+        sst.writeEndElement();
+    }
+    sst.writeEndDocument();
+    return parts;
 }
 
 // Written with the same zip library and XML writer as the ODS: libxlsxwriter carries a minizip
 // of its own whose names QuaZip's take over in one program, so the two cannot be linked together.
 QByteArray xlsxBytes(const QList<QStringList> &rows, QString *error)
 {
+    const XlsxParts parts = xlsxParts(rows);
     return zipBytes({{"[Content_Types].xml", QByteArray(kContentTypes)},
                      {"_rels/.rels", QByteArray(kRootRels)},
                      {"xl/workbook.xml", QByteArray(kWorkbook)},
                      {"xl/_rels/workbook.xml.rels", QByteArray(kWorkbookRels)},
                      {"xl/styles.xml", QByteArray(kStyles)},
-                     {"xl/worksheets/sheet1.xml", xlsxSheet(rows)}},
+                     {"xl/sharedStrings.xml", parts.strings},
+                     {"xl/worksheets/sheet1.xml", parts.sheet}},
                     false, error);
 }
 

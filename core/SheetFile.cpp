@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zbornik {
@@ -64,6 +65,37 @@ bool openEntry(QuaZip &zip, QuaZipFile &file, const QString &name)
     return zip.setCurrentFile(name) && file.open(QIODevice::ReadOnly);
 }
 
+// The XML a part holds at most once inflated: a sheet of 100,000 questions is some 110 MB of it.
+constexpr qint64 kMaxPartBytes = qint64(256) * 1024 * 1024;
+
+// A part inflated and decoded whole: Qt's XML reader takes a third less time over a decoded
+// text than over bytes it decodes piece by piece. `error` says why it cannot be had.
+QString partText(QuaZip &zip, const QString &name, QString *error)
+{
+    QuaZipFile file(&zip);
+    if (!openEntry(zip, file, name)) {
+        *error = QStringLiteral("subor nema %1").arg(name);
+        return {};
+    }
+    // The size the zip gives is the writer's word only: what is inflated is counted too.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::clamp<qint64>(file.usize(), 0, kMaxPartBytes)));
+    char piece[65536];
+    qint64 got = 0;
+    while ((got = file.read(piece, sizeof piece)) > 0) {
+        if (bytes.size() + got > kMaxPartBytes) {
+            *error = QLatin1String(kTooLarge);
+            return {};
+        }
+        bytes.append(piece, qsizetype(got));
+    }
+    if (got < 0 || file.getZipError() != UNZ_OK) {
+        *error = QStringLiteral("%1 sa neda rozbalit").arg(name);
+        return {};
+    }
+    return QString::fromUtf8(bytes);
+}
+
 QString xmlError(const QXmlStreamReader &xml, const QString &part)
 {
     return QStringLiteral("%1 nie je citatelne XML (riadok %2: %3)")
@@ -111,9 +143,8 @@ void odsParagraph(QXmlStreamReader &xml, QString &out)
 }
 
 // One ODS cell, from its start element to its end: the value the sheet shows.
-QString odsCell(QXmlStreamReader &xml)
+QString odsCell(QXmlStreamReader &xml, const QXmlStreamAttributes &attributes)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
     const QStringView type = attributes.value(QLatin1String("office:value-type"));
     QString text;
     bool paragraphs = false;
@@ -166,8 +197,9 @@ bool odsTable(QXmlStreamReader &xml, Rows &rows)
                 xml.skipCurrentElement();
                 continue;
             }
-            const int repeat = repeatOf(xml.attributes(), QLatin1String("table:number-columns-repeated"));
-            const QString value = odsCell(xml);
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const int repeat = repeatOf(attributes, QLatin1String("table:number-columns-repeated"));
+            const QString value = odsCell(xml, attributes);
             for (int r = 0; r < repeat && cells.size() < kColumnsKept; ++r)
                 cells.append(value);
         }
@@ -186,13 +218,14 @@ bool odsTable(QXmlStreamReader &xml, Rows &rows)
 CsvTable readOds(QuaZip &zip)
 {
     Rows rows;
-    QuaZipFile file(&zip);
-    if (!openEntry(zip, file, QStringLiteral("content.xml"))) {
-        rows.table.error = QStringLiteral("subor ODS nema content.xml");
+    QString error;
+    const QString content = partText(zip, QStringLiteral("content.xml"), &error);
+    if (!error.isEmpty()) {
+        rows.table.error = error;
         return rows.table;
     }
     // The first table, unless one named "Otazky" comes: then that one.
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(content);
     bool found = false;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("table") ||
@@ -317,17 +350,19 @@ QString xlsxSheetPath(QuaZip &zip, QString *error)
 QStringList xlsxSharedStrings(QuaZip &zip, QString *error)
 {
     QStringList strings;
-    QuaZipFile file(&zip);
-    if (!openEntry(zip, file, QStringLiteral("xl/sharedStrings.xml")))
+    if (!zip.setCurrentFile(QStringLiteral("xl/sharedStrings.xml")))
         return strings;
-    QXmlStreamReader xml(&file);
-    qsizetype text = 0;
+    const QString text = partText(zip, QStringLiteral("xl/sharedStrings.xml"), error);
+    if (!error->isEmpty())
+        return strings;
+    QXmlStreamReader xml(text);
+    qsizetype kept = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("si"))
             continue;
         strings.append(runText(xml));
-        text += strings.constLast().size() + 1;
-        if (text > kMaxCellText) {
+        kept += strings.constLast().size() + 1;
+        if (kept > kMaxCellText) {
             *error = QLatin1String(kTooLarge);
             return {};
         }
@@ -387,12 +422,12 @@ CsvTable readXlsx(QuaZip &zip)
         return rows.table;
     }
     const QList<bool> percentStyles = xlsxPercentStyles(zip);
-    QuaZipFile file(&zip);
-    if (!openEntry(zip, file, path)) {
-        rows.table.error = QStringLiteral("subor XLSX nema %1").arg(path);
+    const QString sheet = partText(zip, path, &error);
+    if (!error.isEmpty()) {
+        rows.table.error = error;
         return rows.table;
     }
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(sheet);
     int number = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("row"))
