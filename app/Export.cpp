@@ -9,9 +9,11 @@
 #include "Unit6.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 namespace zbornik {
 
@@ -24,6 +26,21 @@ ExportCommand::ExportCommand(TForm1 &form) : QObject(&form), form_(form)
     key->setAutoRepeat(false);
     form.addAction(key);
     connect(key, &QAction::triggered, this, &ExportCommand::run);
+    qApp->installEventFilter(this);
+}
+
+bool ExportCommand::eventFilter(QObject *watched, QEvent *event)
+{
+    // Under X11 a field and the text box claim Ctrl+E for the end of the line before any window
+    // key sees it; in this window the key is the export's.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (widget && widget->window() == &form_ && key->key() == Qt::Key_E &&
+            key->modifiers() == Qt::ControlModifier)
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ExportCommand::run()

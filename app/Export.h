@@ -20,6 +20,9 @@ public:
     // Asks for a file and writes the set into it; one box says how many questions it holds.
     void run();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     TForm1 &form_;
 };
