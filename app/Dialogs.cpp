@@ -90,6 +90,15 @@ bool Dialogs::ask(QWidget *parent, const QString &text)
     return runCentred(box, parent) == QMessageBox::Yes;
 }
 
+bool Dialogs::offer(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return runCentred(box, parent) == QMessageBox::Yes;
+}
+
 Dialogs::Answer Dialogs::askYesNoCancel(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,

@@ -29,6 +29,11 @@ public:
     // default. True for Yes; closing the box counts as No.
     virtual bool ask(QWidget *parent, const QString &text);
 
+    // A modal box with the text and the buttons Yes and No, centred on the screen, that offers a
+    // step: No is the default, so Enter leaves everything as it is. True for Yes; closing the
+    // box counts as No.
+    virtual bool offer(QWidget *parent, const QString &text);
+
     // A modal box with the text and the buttons Yes, No and Cancel, centred on the screen; Yes
     // is the default. Closing the box counts as Cancel.
     enum class Answer { Yes, No, Cancel };

@@ -115,7 +115,7 @@ void ImportCommand::run()
         const QString offer = QStringLiteral("\nPismena s diakritikou hra nezobrazi (otazky: %1). "
                                              "Prepisat ich bez diakritiky?")
                                   .arg(outcome.accented);
-        if (Dialogs::instance().ask(&form_, summary + offer)) {
+        if (Dialogs::instance().offer(&form_, summary + offer)) {
             own_ = true;
             run_.withoutDiacritics();
             own_ = false;

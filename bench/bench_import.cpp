@@ -90,7 +90,6 @@ int importRows(int count)
             return 1;
     }
     scratch.dialogs.chosenCsv = csvPath;
-    scratch.dialogs.answer = false; // answer D's accent stays, as the records below hold it
     const QByteArray expected = questions::records(1, count);
 
     TForm1 form;
@@ -231,8 +230,6 @@ int main(int argc, char **argv)
         if (!error.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) < 0)
             return 1;
     }
-    // The set's accents stay: the summary's offer to take them away is answered No at once.
-    scratch.dialogs.answer = false;
 
     TForm1 form;
     form.show();

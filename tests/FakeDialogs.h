@@ -28,6 +28,12 @@ public:
         questions.append(text);
         return answer;
     }
+    bool offer(QWidget *, const QString &text) override
+    {
+        offers.append(text);
+        events.append(QStringLiteral("offer ") + text);
+        return takeOffer;
+    }
     Answer askYesNoCancel(QWidget *, const QString &text) override
     {
         threeWayQuestions.append(text);
@@ -84,6 +90,8 @@ public:
     QStringList events;            // beeps and messages, in the order they came
     QStringList questions;         // every yes/no question asked
     bool answer = true;            // what the operator answers to each
+    QStringList offers;            // every step offered (No the default)
+    bool takeOffer = false;        // Yes to each: the operator takes the step
     QStringList threeWayQuestions; // every Yes/No/Cancel question asked
     // What the operator answers to each. No replaces a texty.txt the run does not know, as every
     // Save did before it asked, and sets the old files aside where no test of the folder sees them.

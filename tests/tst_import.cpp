@@ -346,13 +346,12 @@ void TestImport::roundTripThroughListCsv()
     QCOMPARE(list.exitCode, 0);
     QVERIFY(writeFile(path(QStringLiteral("set.csv")), list.out));
     dialogs->chosenCsv = path(QStringLiteral("set.csv"));
-    // The set has accented letters: the summary offers them without, and No keeps them.
-    dialogs->answer = false;
+    // The set has accented letters: the summary offers them without, and No (Enter) keeps them.
     QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
     QVERIFY2(dialogs->shownLines.isEmpty(), qPrintable(dialogs->shownLines.value(0).join(u'\n')));
     QCOMPARE(entryState().recordEnds().size(), qsizetype(210));
-    QCOMPARE(dialogs->questions.size(), 1);
-    QVERIFY(dialogs->questions.constFirst().contains(QStringLiteral("Uz je koniec !!!!! daj save !!!!")));
+    QCOMPARE(dialogs->offers.size(), 1);
+    QVERIFY(dialogs->offers.constFirst().contains(QStringLiteral("Uz je koniec !!!!! daj save !!!!")));
     form->Save1Click();
     QCOMPARE(readFile(path(kTextFileName)), setfixture::records() + "\r\n");
 }
@@ -431,12 +430,12 @@ void TestImport::ctrlIWithAnOdsOffersTheLettersWithout()
     QVERIFY(ods.open(QIODevice::ReadOnly));
     QVERIFY(writeFile(path(QStringLiteral("otazky.ods")), ods.readAll()));
     dialogs->chosenCsv = path(QStringLiteral("otazky.ods"));
-    dialogs->answer = true;
+    dialogs->takeOffer = true;
     form->Edit1->setFocus();
     QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
-    QCOMPARE(dialogs->questions.size(), 1);
-    QVERIFY(dialogs->messages.isEmpty()); // the summary is the question
-    const QString summary = dialogs->questions.constFirst();
+    QCOMPARE(dialogs->offers.size(), 1);
+    QVERIFY(dialogs->messages.isEmpty()); // the summary is the offer
+    const QString summary = dialogs->offers.constFirst();
     QVERIFY2(summary.startsWith(QStringLiteral("Z \"otazky.ods\" pribudlo otazok: 4.\n")),
              qPrintable(summary));
     QVERIFY(summary.contains(QStringLiteral("\nPercenta doplnene nulou na dve cislice: 2 riadky\n")));
@@ -523,8 +522,7 @@ void TestImport::roundTripThroughCtrlE()
 
     QVERIFY(setUpWindow() && activateWindow());
     QVERIFY(writeFile(path(name), exported));
-    dialogs->chosenCsv = path(name);
-    dialogs->answer = false; // the accents stay
+    dialogs->chosenCsv = path(name); // the accents stay: the offer is answered No
     QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
     QVERIFY2(dialogs->shownLines.isEmpty(), qPrintable(dialogs->shownLines.value(0).join(u'\n')));
     QCOMPARE(entryState().recordEnds().size(), qsizetype(210));
