@@ -4,10 +4,12 @@
 #include "CodeTable.h"
 #include "GameText.h"
 #include "HexImage.h"
+#include "ImageSums.h"
 #include "Lines.h"
 #include "NameSwapper.h"
 #include "OutputFile.h"
 #include "SafePath.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +52,37 @@ QByteArray dataRecord(const char *address, const QByteArray &dataDigits, const c
 
 const QByteArray kSpaces16 = QByteArray("20").repeated(16);
 
+// The CRC-32 of zlib written out bit by bit, with no table: the reflected polynomial 0xEDB88320,
+// the register starting as all ones and inverted at the end.
+quint32 bitwiseCrc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ ((crc & 1u) ? 0xEDB88320u : 0u);
+    }
+    return ~crc;
+}
+
+// What a programmer shows for the image of a content: every byte added up modulo 65,536, and
+// the CRC-32, both over the 32 KB the test's own reading of the code table gives.
+void compareSums(const QByteArray &content)
+{
+    const QByteArray image = testfiles::imageOf(content);
+    QCOMPARE(image.size(), 32768);
+    quint32 sum = 0;
+    for (const char c : image)
+        sum += static_cast<unsigned char>(c);
+    const Image mapped = mapImage(str(content));
+    QCOMPARE(quint32(imageSum(mapped)), sum % 65536);
+    QCOMPARE(quint32(imageCrc32(mapped)), bitwiseCrc32(image));
+    QCOMPARE(QByteArray::fromStdString(sumText(imageSum(mapped))),
+             QByteArray::number(sum % 65536, 16).toUpper().rightJustified(4, '0'));
+    QCOMPARE(QByteArray::fromStdString(crcText(imageCrc32(mapped))),
+             QByteArray::number(bitwiseCrc32(image), 16).toUpper().rightJustified(8, '0'));
+}
+
 } // namespace
 
 class TestImage : public QObject
@@ -73,6 +106,7 @@ private Q_SLOTS:
     void alwaysWholeImage_data();
     void alwaysWholeImage();
     void onePassMatchesTwoPasses();
+    void sumsAsSrecordGivesThem();
 };
 
 void TestImage::codeTable_data()
@@ -295,6 +329,7 @@ void TestImage::carrySequence()
     const QByteArray got =
         QByteArray(reinterpret_cast<const char *>(mapped.data()), image.size() / 2).toHex().toUpper();
     QCOMPARE(got, image);
+    compareSums(content);
 }
 
 void TestImage::lineEnds_data()
@@ -329,6 +364,23 @@ void TestImage::emptyContent()
     QCOMPARE(lines.first(), dataRecord("0000", kSpaces16, "F0"));
     QCOMPARE(lines.at(2047), dataRecord("7FF0", kSpaces16, "81"));
     QCOMPARE(lines.last(), QByteArray(":00000001FF\r"));
+    compareSums(QByteArray());
+}
+
+// Once by hand against srecord 1.64, on "every byte, again and again" written to every.txt and
+// built by `zbornik-hex build every.txt -o every.hex` (so its line ends as Load makes them):
+//   srec_cat every.hex -intel -crop 0 0x8000 -checksum-positive-b-e 0x8000 2 1 -crop 0x8000 0x8002
+//       -o - -hex-dump                                   gives 42 DB
+//   srec_cat every.hex -intel -crop 0 0x8000 -crc32-b-e 0x8000 -crop 0x8000 0x8004 -o - -hex-dump
+//                                                        gives BB 0D 5E 4F (-crc32-l-e: 4F 5E 0D BB)
+void TestImage::sumsAsSrecordGivesThem()
+{
+    QByteArray everyByte;
+    for (int c = 0; c < 256; ++c)
+        everyByte += char(c);
+    const Image image = mapImage(normalizeLineEnds(str(everyByte.repeated(97) + "Koniec"), "\r\n"));
+    QCOMPARE(sumText(imageSum(image)), std::string("42DB"));
+    QCOMPARE(crcText(imageCrc32(image)), std::string("BB0D5E4F"));
 }
 
 void TestImage::records_data()
@@ -363,6 +415,7 @@ void TestImage::records()
     QFETCH(int, line);
     QFETCH(QByteArray, expected);
     QCOMPARE(hexLines(compileImage(str(content))).at(line), expected);
+    compareSums(content);
 }
 
 void TestImage::alwaysWholeImage_data()
@@ -396,6 +449,7 @@ void TestImage::alwaysWholeImage()
         QVERIFY2((sum & 0xFF) == 0, lines.at(i).constData());
     }
     QCOMPARE(lines.last(), QByteArray(":00000001FF\r"));
+    compareSums(content);
 }
 
 void TestImage::onePassMatchesTwoPasses()
