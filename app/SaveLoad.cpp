@@ -8,6 +8,7 @@
 #include "EntryState.h"
 #include "FilePair.h"
 #include "HexImage.h"
+#include "ImageSums.h"
 #include "KeyboardBack.h"
 #include "KnownText.h"
 #include "LoadCommand.h"
@@ -17,6 +18,8 @@
 #include "StripTexts.h"
 #include "TextBox.h"
 #include "TextTally.h"
+
+#include <QDir>
 
 #include <memory>
 #include <new>
@@ -118,7 +121,8 @@ void TForm1::Save1Click()
     bool taken = false;    // the text box has this Save's lines
     TextStamp writtenText; // texty.txt as this Save leaves it
     QString unrecorded;    // why the pair went without its record
-    const auto save = [this, &document, &written, &taken, &writtenText, &unrecorded]() -> QString {
+    Image image{};         // what the programmer will be given
+    const auto save = [this, &document, &written, &taken, &writtenText, &unrecorded, &image]() -> QString {
         const SaveLines next = takeSaveLines(entryState(), document);
         if (!next.error.isEmpty())
             return next.error;
@@ -127,6 +131,7 @@ void TForm1::Save1Click()
             Richedit1->appendLine(line);
         const QByteArray content = SaveRules::withLines(next.before, next.lines);
         written = content.size();
+        image = mapImage(std::string_view(content.constData(), std::size_t(content.size())));
         const std::string hex =
             compileImage(std::string_view(content.constData(), std::size_t(content.size())));
         // Each Save starts the list afresh: one image per file, never a stale one before it.
@@ -162,7 +167,10 @@ void TForm1::Save1Click()
     // Both files are whole, but the image holds only its first 32,768 characters: say so first.
     if (const QString overflow = overflowMessage(written); !overflow.isEmpty())
         showMessage(overflow);
-    showMessage(kMsgSaved);
+    const QString where =
+        savedWhereText(QDir::toNativeSeparators(QDir::currentPath()), imageSum(image), imageCrc32(image));
+    strip_->showSaved(where, imageSum(image));
+    showMessage(where + QLatin1Char('\n') + kMsgSaved);
     Dialogs::instance().beep();
 }
 

@@ -123,6 +123,14 @@ void StatusStrip::setBackupProblem(const QString &problem)
     showWarnings();
 }
 
+void StatusStrip::showSaved(const QString &where, std::uint16_t sum)
+{
+    saved_ = where;
+    savedSum_ = sum;
+    savedIn_ = QDir::toNativeSeparators(QDir::currentPath());
+    showFolder();
+}
+
 void StatusStrip::showFolder()
 {
     // Save writes into the current folder, which Load's dialog leaves as it is.
@@ -132,15 +140,22 @@ void StatusStrip::showFolder()
     QString problem = dataFolder().problem;
     if (problem.isEmpty())
         problem = backupProblem_;
+    // Beside where Save writes, what the programmer should show for what it last wrote there; a
+    // run moved to another folder has saved nothing there yet.
+    const QString saved = savedIn_ == path ? saved_ : QString();
+    const QString sum = saved.isEmpty() ? QString() : QStringLiteral("   ") + savedSumText(savedSum_);
     // Laid out again only when it has changed: every accept and Save passes here.
     if (shownFolder_ && shownFolder_->path == path && shownFolder_->problem == problem &&
-        shownFolder_->width == folder_->width())
+        shownFolder_->saved == saved && shownFolder_->width == folder_->width())
         return;
-    shownFolder_ = ShownFolder{path, problem, folder_->width()};
-    const QString off = problem.isEmpty() ? QString() : QStringLiteral("   zaloha vypnuta");
+    shownFolder_ = ShownFolder{path, problem, saved, folder_->width()};
+    const QString off = sum + (problem.isEmpty() ? QString() : QStringLiteral("   zaloha vypnuta"));
     const int room = folder_->width() - folder_->fontMetrics().horizontalAdvance(folderText(QString()) + off);
     folder_->setText(folderText(folder_->fontMetrics().elidedText(path, Qt::ElideMiddle, room)) + off);
-    folder_->setToolTip(problem.isEmpty() ? path : path + QLatin1Char('\n') + problem);
+    QString tip = problem.isEmpty() ? path : path + QLatin1Char('\n') + problem;
+    if (!saved.isEmpty())
+        tip += QLatin1Char('\n') + saved;
+    folder_->setToolTip(tip);
 }
 
 bool StatusStrip::eventFilter(QObject *watched, QEvent *event)

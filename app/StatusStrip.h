@@ -40,6 +40,9 @@ public:
     void setCorrecting(const QString &note);
     // The recovery copy cannot be written: the message for the operator, or empty once it can.
     void setBackupProblem(const QString &problem);
+    // The last Save's image as the programmer will show it: its sum, and the Save's line saying
+    // where it went and both checksums, for the tip.
+    void showSaved(const QString &where, std::uint16_t sum);
     // The text box's running counts, and with them the set's one model.
     const TextTally &tally() const { return *tally_; }
     // Tells the model what the next Save adds, as the entry state now says: the strip does at
@@ -80,9 +83,12 @@ private:
     const EntryForm &form_;
     TextBox *textBox_;
     TextTally *tally_;
-    QString backupProblem_;  // why the recovery copy cannot be written
-    qsizetype saveAdds_ = 0; // characters the next Save adds
-    QStringList warnings_;   // every warning, worst first; a collapsed line spelled out
+    QString backupProblem_;      // why the recovery copy cannot be written
+    QString saved_;              // the last Save's line; empty before the first
+    std::uint16_t savedSum_ = 0; // and its image's sum
+    QString savedIn_;            // and the folder it went to
+    qsizetype saveAdds_ = 0;     // characters the next Save adds
+    QStringList warnings_;       // every warning, worst first; a collapsed line spelled out
     // The text box's warnings, read again only once the text box has changed: a Save or an accept
     // that leaves it as it was would otherwise read each warned line anew.
     struct TextBoxWarnings
@@ -104,7 +110,7 @@ private:
     // What the folder line and the warning lines were last laid out from.
     struct ShownFolder
     {
-        QString path, problem;
+        QString path, problem, saved;
         int width = 0;
     };
     std::optional<ShownFolder> shownFolder_;

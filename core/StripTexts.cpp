@@ -3,6 +3,7 @@
 
 #include "Cp1250.h"
 #include "HexImage.h"
+#include "ImageSums.h"
 
 namespace zbornik {
 
@@ -127,6 +128,17 @@ QString overflowMessage(qsizetype contentSize)
     return QStringLiteral("Do temxyzbg.hex sa %1 %2 (asi %3).")
         .arg(QLatin1String(verb), counted(over, "znak", "znaky", "znakov"),
              counted(questions, "otazka", "otazky", "otazok"));
+}
+
+QString savedWhereText(const QString &folder, std::uint16_t sum, std::uint32_t crc)
+{
+    return QStringLiteral("Ulozene do %1. Kontrolny sucet %2, CRC-32 %3.")
+        .arg(folder, QString::fromStdString(sumText(sum)), QString::fromStdString(crcText(crc)));
+}
+
+QString savedSumText(std::uint16_t sum)
+{
+    return QStringLiteral("sucet ") + QString::fromStdString(sumText(sum));
 }
 
 } // namespace zbornik

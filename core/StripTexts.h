@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+
 namespace zbornik {
 
 // Slovak counts: "1 znak", "2 znaky" to "4 znaky", "5 znakov" and more.
@@ -48,5 +50,11 @@ qsizetype addedSize(const QList<QByteArray> &lines);
 
 // The message after a Save whose content is longer than the image; empty when it fits.
 QString overflowMessage(qsizetype contentSize);
+
+// The line of the Save's closing box that says where the pair went and what a programmer will
+// show for the image: "Ulozene do /home/jana/vecer. Kontrolny sucet 3F2A, CRC-32 1C291CA3."
+QString savedWhereText(const QString &folder, std::uint16_t sum, std::uint32_t crc);
+// The strip's note of the last Save's sum, "sucet 3F2A".
+QString savedSumText(std::uint16_t sum);
 
 } // namespace zbornik

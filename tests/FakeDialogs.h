@@ -17,10 +17,18 @@ public:
     FakeDialogs(const FakeDialogs &) = delete;
     FakeDialogs &operator=(const FakeDialogs &) = delete;
 
+    // A Save's closing box starts with a line naming the folder and the image's checksums, which
+    // differ with every scratch folder and image: that line is kept in `savedWhere`, for the tests
+    // of it, and the rest of the box recorded as it reads after it.
     void showMessage(QWidget *, const QString &text) override
     {
-        messages.append(text);
-        events.append(QStringLiteral("message ") + text);
+        QString rest = text;
+        if (text.startsWith(QLatin1String("Ulozene do ")) && text.contains(QLatin1Char('\n'))) {
+            savedWhere.append(text.section(QLatin1Char('\n'), 0, 0));
+            rest = text.section(QLatin1Char('\n'), 1);
+        }
+        messages.append(rest);
+        events.append(QStringLiteral("message ") + rest);
     }
     void beep() override { events.append(QStringLiteral("beep")); }
     bool ask(QWidget *, const QString &text) override
@@ -87,6 +95,7 @@ public:
     }
 
     QStringList messages;
+    QStringList savedWhere;        // the first line of each Save's closing box
     QStringList events;            // beeps and messages, in the order they came
     QStringList questions;         // every yes/no question asked
     bool answer = true;            // what the operator answers to each

@@ -86,6 +86,29 @@ inline QByteArray hexOf(const QByteArray &content)
     return hex + ":00000001FF\r\n";
 }
 
+// What an EPROM programmer shows for a 32 KB buffer, written out here alone: every byte added
+// up modulo 65,536, and the CRC-32 of zlib bit by bit with no table (the reflected polynomial
+// 0xEDB88320, the register starting as all ones and inverted at the end); both as the programmer
+// shows them, upper-case hex digits.
+inline QByteArray byteSumText(const QByteArray &bytes)
+{
+    quint32 sum = 0;
+    for (const char c : bytes)
+        sum += static_cast<unsigned char>(c);
+    return QByteArray::number(sum % 65536, 16).toUpper().rightJustified(4, '0');
+}
+
+inline QByteArray crc32Text(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ ((crc & 1u) != 0 ? 0xEDB88320u : 0u);
+    }
+    return QByteArray::number(~crc, 16).toUpper().rightJustified(8, '0');
+}
+
 // A fresh folder made the current one for as long as it lives, as the program's files are
 // written into the current folder.
 class ScratchCurrentDir

@@ -62,7 +62,7 @@ public:
     void showMessage(QWidget *parent, const QString &text) override
     {
         FakeDialogs::showMessage(parent, text);
-        say(QStringLiteral("message: ") + text);
+        say(QStringLiteral("message: ") + messages.last());
     }
     bool ask(QWidget *parent, const QString &text) override
     {

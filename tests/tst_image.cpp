@@ -52,35 +52,15 @@ QByteArray dataRecord(const char *address, const QByteArray &dataDigits, const c
 
 const QByteArray kSpaces16 = QByteArray("20").repeated(16);
 
-// The CRC-32 of zlib written out bit by bit, with no table: the reflected polynomial 0xEDB88320,
-// the register starting as all ones and inverted at the end.
-quint32 bitwiseCrc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= static_cast<unsigned char>(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ ((crc & 1u) ? 0xEDB88320u : 0u);
-    }
-    return ~crc;
-}
-
 // What a programmer shows for the image of a content: every byte added up modulo 65,536, and
 // the CRC-32, both over the 32 KB the test's own reading of the code table gives.
 void compareSums(const QByteArray &content)
 {
     const QByteArray image = testfiles::imageOf(content);
     QCOMPARE(image.size(), 32768);
-    quint32 sum = 0;
-    for (const char c : image)
-        sum += static_cast<unsigned char>(c);
     const Image mapped = mapImage(str(content));
-    QCOMPARE(quint32(imageSum(mapped)), sum % 65536);
-    QCOMPARE(quint32(imageCrc32(mapped)), bitwiseCrc32(image));
-    QCOMPARE(QByteArray::fromStdString(sumText(imageSum(mapped))),
-             QByteArray::number(sum % 65536, 16).toUpper().rightJustified(4, '0'));
-    QCOMPARE(QByteArray::fromStdString(crcText(imageCrc32(mapped))),
-             QByteArray::number(bitwiseCrc32(image), 16).toUpper().rightJustified(8, '0'));
+    QCOMPARE(QByteArray::fromStdString(sumText(imageSum(mapped))), testfiles::byteSumText(image));
+    QCOMPARE(QByteArray::fromStdString(crcText(imageCrc32(mapped))), testfiles::crc32Text(image));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void cleanup();
 
     void saveRightAfterStart();
+    void saveNamesFolderAndSums_data();
+    void saveNamesFolderAndSums();
     void saveOrder();
     void fullSet();
     void loadThenQuestionsThenSave();
@@ -110,6 +113,51 @@ void TestSaveLoad::saveRightAfterStart()
     QCOMPARE(lines.at(2048), QByteArray(":00000001FF\r"));
     QCOMPARE(imageFromHex(hex), QByteArray(32768, ' '));
     QCOMPARE(form->RichEdit2->records(), hex);
+}
+
+// The closing box's first line names the folder and what the programmer will show for the image
+// written there, which the strip keeps showing; the sums are worked out here from texty.txt as
+// written, through the test's own reading of the code table.
+void TestSaveLoad::saveNamesFolderAndSums_data()
+{
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QByteArray>("loaded"); // a text loaded first, when not empty
+    QTest::newRow("right after start") << 0 << QByteArray();
+    QTest::newRow("two questions") << 2 << QByteArray();
+    QTest::newRow("a loaded text longer than the image, accents and all") << 1
+                                                                          << QByteArray("Kto je \x9a"
+                                                                                        "\xe9"
+                                                                                        "f?\r\n")
+                                                                                 .repeated(3000);
+}
+
+void TestSaveLoad::saveNamesFolderAndSums()
+{
+    QFETCH(int, questions);
+    QFETCH(QByteArray, loaded);
+    QLabel *folder = form->findChild<QLabel *>(QStringLiteral("StripFolder"));
+    QVERIFY(folder);
+    QVERIFY2(!folder->text().contains(QLatin1String("sucet")), qPrintable(folder->text()));
+    if (!loaded.isEmpty()) {
+        QVERIFY(writeFile(path(QStringLiteral("stara.txt")), loaded));
+        dialogs->chosenFile = path(QStringLiteral("stara.txt"));
+        dialogs->answer = false; // no numbering on
+        form->N1->trigger();
+    }
+    acceptQuestions(*form, questions);
+    form->Button9->click();
+
+    const QByteArray image = imageOf(readFile(path(kTextFileName)));
+    QCOMPARE(imageFromHex(readFile(path(kHexFileName))), image);
+    const QString where =
+        QStringLiteral("Ulozene do %1. Kontrolny sucet %2, CRC-32 %3.")
+            .arg(QFileInfo(path(kTextFileName)).absolutePath(), QString::fromLatin1(byteSumText(image)),
+                 QString::fromLatin1(crc32Text(image)));
+    QCOMPARE(dialogs->savedWhere, QStringList{where});
+    QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
+    QVERIFY2(folder->text().endsWith(QStringLiteral("   sucet ") + QString::fromLatin1(byteSumText(image))),
+             qPrintable(folder->text()));
+    QVERIFY2(folder->toolTip().endsWith(QLatin1Char('\n') + where), qPrintable(folder->toolTip()));
 }
 
 namespace {
