@@ -62,6 +62,7 @@ struct ListingRequest
 {
     QString text;
     QString pdf;
+    QString since; // --since OLD: the questions changed from OLD are marked
 };
 
 // The listing needs fonts, so an application for a screen, but never a display.
@@ -69,7 +70,7 @@ int runListing(int argc, char **argv, const ListingRequest &listing)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QGuiApplication application(argc, argv);
-    return writeListingPdf(listing.text, listing.pdf);
+    return writeListingPdf(listing.text, listing.pdf, listing.since);
 }
 
 std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listing, QString *place)
@@ -109,10 +110,16 @@ std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listi
     const QCommandLineOption output(QStringLiteral("o"),
                                     QStringLiteral("The PDF file --listing writes; - for standard output."),
                                     QStringLiteral("FILE.pdf"));
+    const QCommandLineOption since(
+        QStringLiteral("since"),
+        QStringLiteral("Marks in the listing the questions changed from OLD, a text "
+                       "or a temxyzbg.hex."),
+        QStringLiteral("OLD"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(listingOption);
     parser.addOption(output);
+    parser.addOption(since);
     for (const QtOption &qt : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name));
         if (qt.takesValue)
@@ -128,10 +135,12 @@ std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listi
     const qsizetype places = parser.isSet(listingOption) ? 0 : 1;
     const bool placeFound =
         positional.size() != 1 || places == 0 || QFileInfo::exists(positional.constFirst());
-    if (!parsed || positional.size() > places || !listingAlone || !placeFound) {
+    const bool sinceAlone = parser.isSet(since) && !parser.isSet(listingOption);
+    if (!parsed || positional.size() > places || !listingAlone || !placeFound || sinceAlone) {
         const QString error =
             !parsed         ? parser.errorText()
             : !listingAlone ? QStringLiteral("--listing TEXT and -o FILE.pdf go together.")
+            : sinceAlone    ? QStringLiteral("--since OLD goes with --listing TEXT.")
             : positional.size() > places
                 ? QStringLiteral("Unexpected argument '%1'.").arg(positional.at(places))
                 : QStringLiteral("No such file or folder '%1'.").arg(positional.constFirst());
@@ -147,7 +156,7 @@ std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listi
         return 0;
     }
     if (parser.isSet(listingOption))
-        *listing = {parser.value(listingOption), parser.value(output)};
+        *listing = {parser.value(listingOption), parser.value(output), parser.value(since)};
     else if (!positional.isEmpty() && place)
         *place = positional.constFirst();
     return std::nullopt;

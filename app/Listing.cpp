@@ -4,8 +4,12 @@
 #include "Cp1250.h"
 #include "FileSystem.h"
 #include "GameView.h"
+#include "HexImage.h"
+#include "ImageSums.h"
+#include "Lines.h"
 #include "OutputFile.h"
 #include "QuestionSet.h"
+#include "SetDiff.h"
 #include "TextFile.h"
 
 #include <QBuffer>
@@ -124,7 +128,7 @@ QString faultText(const Broken &b)
     return {};
 }
 
-Block questionBlock(const SetReading &set, std::size_t index)
+Block questionBlock(const SetReading &set, std::size_t index, const QString &mark)
 {
     const Question q = set.question(index);
     const std::string_view line = set.lineOf(index);
@@ -137,6 +141,8 @@ Block questionBlock(const SetReading &set, std::size_t index)
                             .arg(number.question)
                             .arg(prizeOf(number.question)),
                         QStringLiteral("riadok %1, stlpec %2").arg(q.line).arg(q.column)});
+    if (!mark.isEmpty())
+        block.lines.append({Style::Warning, mark, {}});
     block.lines.append({Style::Question, text(recordField(line, q, Slot::Question)), {}});
     for (int a = 0; a < 4; ++a) {
         const QString answer = text(recordField(line, q, Slot(int(Slot::AnswerA) + a)));
@@ -210,7 +216,7 @@ Block brokenBlock(std::string_view whole, const Broken &b)
 }
 
 // The questions and broken places in the order of the text.
-std::vector<Block> blocksOf(const QByteArray &bytes)
+std::vector<Block> blocksOf(const QByteArray &bytes, const QStringList &marks)
 {
     const std::string_view whole(bytes.constData(), std::size_t(bytes.size()));
     // What the next Save writes is all in the text: nothing of it is unsaved here.
@@ -224,7 +230,7 @@ std::vector<Block> blocksOf(const QByteArray &bytes)
         for (; b < reading.broken.size() && reading.broken[b].offset < until; ++b)
             blocks.push_back(brokenBlock(whole, reading.broken[b]));
         if (i < reading.questions.size())
-            blocks.push_back(questionBlock(set, i));
+            blocks.push_back(questionBlock(set, i, marks.value(qsizetype(i))));
     }
     if (blocks.empty())
         blocks.push_back({0, {{Style::Detail, QStringLiteral("V texte nie je ziadna otazka."), {}}}});
@@ -267,6 +273,16 @@ private:
     qreal height_;
 };
 
+// What the programmer will show for the image of the text, once Save has written it with its
+// line ends as Load makes them: the sheet and the burnt part can be told to match.
+QString imageSumNote(const QByteArray &text)
+{
+    const std::string content =
+        normalizeLineEnds(std::string_view(text.constData(), std::size_t(text.size())), "\r\n");
+    return QStringLiteral("   Kontrolny sucet ") +
+           QString::fromStdString(sumText(imageSum(mapImage(content))));
+}
+
 void drawHeader(QPainter &painter, const Pages &pages, const QString &name, const QString &date, int page,
                 int count)
 {
@@ -288,12 +304,12 @@ void drawHeader(QPainter &painter, const Pages &pages, const QString &name, cons
 } // namespace
 
 int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QString &name,
-                 const QDateTime &when)
+                 const QDateTime &when, const QStringList &marks)
 {
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageOrientation(QPageLayout::Portrait);
     device.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
-    const std::vector<Block> blocks = blocksOf(text);
+    const std::vector<Block> blocks = blocksOf(text, marks);
 
     // First where each block goes, so that every page can say how many there are.
     const Pages pages(device);
@@ -326,7 +342,7 @@ int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QStrin
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
-    const QString date = QLocale::c().toString(when.date(), QStringLiteral("d.M.yyyy"));
+    const QString date = QLocale::c().toString(when.date(), QStringLiteral("d.M.yyyy")) + imageSumNote(text);
     int drawn = -1;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         while (drawn < placed[i].page) {
@@ -352,7 +368,42 @@ int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QStrin
     return pageCount;
 }
 
-int writeListingPdf(const QString &textPath, const QString &pdfPath)
+QStringList changeMarks(const QByteArray &old, const QByteArray &text, const QString &oldName)
+{
+    static const char *const kFieldNames[kShownFieldCount] = {"Otazka",    "Odpoved A", "Odpoved B",
+                                                              "Odpoved C", "Odpoved D", "Znamy",
+                                                              "percenta",  "50:50",     "spravna odpoved"};
+    ShownSet before;
+    shownSetOfFile(std::string_view(old.constData(), std::size_t(old.size())), before);
+    const ShownSet after = shownSetOfText(std::string_view(text.constData(), std::size_t(text.size())));
+    const auto number = [](std::size_t index) {
+        const SetNumber n = setNumber(index);
+        return QStringLiteral("%1/%2").arg(n.series).arg(n.question);
+    };
+    QStringList marks(qsizetype(after.questions.size()));
+    for (const QuestionChange &c : compareSets(before, after).questions) {
+        if (c.after == QuestionChange::kNone)
+            continue;
+        const QString since = QStringLiteral("Od %1: ").arg(oldName);
+        if (c.change == Change::Added) {
+            marks[qsizetype(c.after)] = since + QStringLiteral("nova otazka");
+            continue;
+        }
+        QStringList what;
+        for (const int f : c.fields)
+            what << QLatin1String(kFieldNames[f]);
+        QString mark =
+            since +
+            (what.isEmpty() ? QString() : QStringLiteral("zmenene ") + what.join(QStringLiteral(", ")));
+        if (c.before != c.after)
+            mark += (what.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("predtym ") +
+                    number(c.before);
+        marks[qsizetype(c.after)] = mark;
+    }
+    return marks;
+}
+
+int writeListingPdf(const QString &textPath, const QString &pdfPath, const QString &sincePath)
 {
     const auto fail = [](const QString &message) {
         std::fputs((QStringLiteral("zbornik: ") + message + QLatin1Char('\n')).toLocal8Bit().constData(),
@@ -363,6 +414,23 @@ int writeListingPdf(const QString &textPath, const QString &pdfPath)
         readTextFile(textPath, {}, {kMaxListingBytes, QStringLiteral("the listing takes")});
     if (!file.error.isEmpty())
         return fail(file.error);
+    QStringList marks;
+    if (!sincePath.isEmpty()) {
+        // A HEX of the last burn is some 92 KB; a text is taken as large as the listing's own.
+        const TextFileRead old =
+            readTextFile(sincePath, {}, {kMaxListingBytes, QStringLiteral("the listing takes")});
+        if (!old.error.isEmpty())
+            return fail(old.error);
+        ShownSet check;
+        const std::vector<HexFault> faults =
+            shownSetOfFile(std::string_view(old.bytes.constData(), std::size_t(old.bytes.size())), check);
+        if (!faults.empty())
+            return fail(QStringLiteral("Cannot read \"%1\" as an image: line %2: %3")
+                            .arg(sincePath)
+                            .arg(faults.front().line)
+                            .arg(QString::fromStdString(faults.front().reason)));
+        marks = changeMarks(old.bytes, file.bytes, QFileInfo(sincePath).fileName());
+    }
     const bool toStandardOutput = pdfPath == QLatin1String("-");
     // Standard output is no file, and is not quoted as one.
     const auto cannotWrite = [&](const QString &why) {
@@ -377,7 +445,7 @@ int writeListingPdf(const QString &textPath, const QString &pdfPath)
         writer.setCreator(QStringLiteral("Zbornik"));
         writer.setTitle(QFileInfo(textPath).fileName());
         writer.setResolution(300);
-        if (paintListing(writer, file.bytes, textPath, QDateTime::currentDateTime()) == 0)
+        if (paintListing(writer, file.bytes, textPath, QDateTime::currentDateTime(), marks) == 0)
             return fail(cannotWrite(QStringLiteral("the PDF cannot be drawn")));
     }
     const std::string_view bytes(pdf.data().constData(), std::size_t(pdf.data().size()));

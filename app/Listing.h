@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QPagedPaintDevice;
 class TForm1;
@@ -16,9 +17,15 @@ namespace zbornik {
 
 // Draws the listing of `text` (as "texty.txt" holds it) onto `device`, A4, a page after the
 // other: a header with `name`, the date of `when` and "Strana N z M" on each page, each series
-// from a new page. Returns the number of pages, 0 when the device cannot be painted on.
+// from a new page; the header also shows the checksum of the image Save makes of the text. A
+// question's mark (by its index; empty: none) stands in red under its title. Returns the number
+// of pages, 0 when the device cannot be painted on.
 int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QString &name,
-                 const QDateTime &when);
+                 const QDateTime &when, const QStringList &marks = {});
+
+// The marks of the questions of `text` that differ from the set in `old` (a text or a HEX image,
+// named `oldName`) as the game shows them: new, changed (which fields) and moved from another number.
+QStringList changeMarks(const QByteArray &old, const QByteArray &text, const QString &oldName);
 
 // The largest text `--listing` takes. Its cost is in the pages, about 2.5 s and 3 MB of PDF for
 // each MiB of questions: 1 MiB, 32 images' worth of text on some 1,350 pages, is listed in
@@ -27,8 +34,9 @@ inline constexpr qint64 kMaxListingBytes = qint64(1024) * 1024;
 
 // `zbornik --listing TEXT -o FILE.pdf`, with no display: 0 when the PDF is written, else 2 with one
 // line naming the file and the reason on standard error. "-" is standard output; any other name is
-// written as `zbornik-hex build -o` writes its image (OutputFile).
-int writeListingPdf(const QString &textPath, const QString &pdfPath);
+// written as `zbornik-hex build -o` writes its image (OutputFile). With `sincePath` (--since OLD),
+// the questions that differ from that text or HEX are marked.
+int writeListingPdf(const QString &textPath, const QString &pdfPath, const QString &sincePath = {});
 
 // Ctrl+P ("ListingKey"): Qt's print preview of the listing of the text box as the next Save will
 // leave it, the unsaved questions included.

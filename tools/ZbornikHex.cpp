@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // zbornik-hex: the game's memory image without the window, for operators and scripts.
 
+#include "DiffReport.h"
 #include "GameText.h"
 #include "HexImage.h"
 #include "HexReader.h"
+#include "ImageSums.h"
 #include "Lines.h"
 #include "OutputFile.h"
+#include "SetDiff.h"
 #include "SetReader.h"
 #include "SetReport.h"
 #include "TextPlaces.h"
@@ -36,6 +39,8 @@ constexpr const char *kHelp =
     "                                broken records and lifeline warnings\n"
     "  list [--tsv|--csv] [TEXT]     the questions of TEXT as a table\n"
     "  verify [--strict] HEX [TEXT]  check that HEX is one whole image (of TEXT)\n"
+    "  info HEX                      size, fill, checksums and questions of HEX\n"
+    "  diff [--tsv] OLD NEW          what changed from OLD to NEW, each a TEXT or a HEX\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help; 'zbornik-hex COMMAND --help' shows a command's\n"
@@ -46,9 +51,10 @@ constexpr const char *kHelp =
     "and '--' ends the options.\n"
     "\n"
     "Exit status:\n"
-    "  0  done: built; nothing to report; listed; whole (and the image of TEXT)\n"
+    "  0  done: built; nothing to report; listed; whole (and the image of TEXT);\n"
+    "     no change\n"
     "  1  the image cannot be written; something to report; a record broken or\n"
-    "     ambiguous; faulty or different;\n"
+    "     ambiguous; faulty or different; changed;\n"
     "     or this help or the version cannot be written\n"
     "  2  a usage error, a file that cannot be read, or no memory left\n";
 
@@ -127,7 +133,10 @@ constexpr const char *kVerifyHelp =
     "checksum and data length for its type, each address 0x0000 to 0x7FFF written once, the\n"
     "end record :00000001FF last. Given TEXT, also checks that HEX is the image of TEXT and\n"
     "notes where the image ends when TEXT is longer. Faults go to standard error as\n"
-    "FILE:LINE: reason; places in TEXT are counted in the file as it is.\n"
+    "FILE:LINE: reason; places in TEXT are counted in the file as it is. A whole HEX gets\n"
+    "one line on standard output with what an EPROM programmer shows for it: the checksum\n"
+    "(every byte added up, modulo 65,536) and the CRC-32 (as zlib's), \"HEX: checksum 3F2A,\n"
+    "CRC-32 1C291CA3\".\n"
     "\n"
     "  --strict     accept only the exact form build writes: 2,048 records of 16 bytes in\n"
     "               order, uppercase, CR LF, nothing after the end record. Otherwise LF line\n"
@@ -144,6 +153,45 @@ constexpr const char *kVerifyHelp =
     "\n"
     "Exit status: 0 whole (and the image of TEXT), 1 faulty or different, 2 a usage error,\n"
     "a file that cannot be read, or no memory left.\n";
+
+constexpr const char *kInfoHelp =
+    "Usage: zbornik-hex info [OPTION]... HEX\n"
+    "Prints what HEX holds, one line each: the size of the file, the fill (the image's bytes up\n"
+    "to the last that is not a space; after it only spaces), the checksum an EPROM programmer\n"
+    "shows (every byte added up, modulo 65,536), the CRC-32 (as zlib's) and the number of\n"
+    "questions read back from the image. HEX is read as verify reads it; its faults go to\n"
+    "standard error.\n"
+    "\n"
+    "  -h, --help   show this help\n"
+    "  --version    show the version\n"
+    "  --           end the options\n"
+    "\n"
+    "Exit status: 0 printed, 1 HEX is faulty, 2 a usage error or a HEX that cannot be read.\n";
+
+constexpr const char *kDiffHelp =
+    "Usage: zbornik-hex diff [OPTION]... OLD NEW\n"
+    "Lists what changed from OLD to NEW as the game will show it, each a question text or an\n"
+    "Intel HEX image (a file that starts with ':'), so that what was burnt can be compared with\n"
+    "what is typed now. One row a change, a header row first: change, old number, new number\n"
+    "(series/question, as the game numbers them), field, old text, new text. A question is\n"
+    "added, removed, moved (the same question at another number) or changed (one row for each\n"
+    "field that differs: question, A to D, phone-a-friend, percentages, 50:50, correct). Then\n"
+    "one row \"bytes\" for each run of image bytes that differ: its first and last address,\n"
+    "how many, and up to 40 of them on each side as the game shows them.\n"
+    "\n"
+    "Equal questions are paired first, in order; then questions with the same question text;\n"
+    "then the rest at the same number. An image is read back through the characters the game\n"
+    "draws, with each line break of its text as two positions that repeat the byte before;\n"
+    "a text through the code table, as its image would be. A text is read as Load reads it, up\n"
+    "to 64 MiB.\n"
+    "\n"
+    "  --tsv        tab-separated, for scripts: a tab in a field is \\t, a backslash \\\\\n"
+    "  -h, --help   show this help\n"
+    "  --version    show the version\n"
+    "  --           end the options\n"
+    "\n"
+    "Exit status: 0 no change, 1 something changed, 2 a usage error, a file that cannot be\n"
+    "read, a faulty HEX or a text longer than Load takes.\n";
 
 constexpr std::size_t kMaxDifferencesShown = 20;
 constexpr std::size_t kMaxCharactersShown = 100;
@@ -409,6 +457,13 @@ int compareWithText(const zbornik::HexReader &reader, const std::string &hexName
     return differ.empty() ? 0 : 1;
 }
 
+// "checksum 3F2A, CRC-32 1C291CA3": what an EPROM programmer shows for the image.
+std::string sumsText(const zbornik::Image &image)
+{
+    return "checksum " + zbornik::sumText(zbornik::imageSum(image)) + ", CRC-32 " +
+           zbornik::crcText(zbornik::imageCrc32(image));
+}
+
 int verify(int argc, char **argv)
 {
     Arguments args = parse(argc, argv, kVerifyHelp, false, true);
@@ -439,9 +494,137 @@ int verify(int argc, char **argv)
         std::fprintf(stderr, "%s: too many faults, stopped reading\n", hexName.c_str());
     if (!reader.whole())
         return 1;
+    if (const int status = printOut(hexName + ": " + sumsText(reader.image()) + "\n"); status != 0)
+        return 2;
     if (paths.size() == 1)
         return 0;
     return compareWithText(reader, hexName, paths[1]);
+}
+
+// Reads a HEX file for info and diff: its faults as verify prints them; false when it cannot be
+// read (the message printed) or is faulty.
+bool readWholeHex(const std::string &path, zbornik::HexReader &reader, std::uint64_t *size, int &status)
+{
+    const std::string name = shown(path);
+    std::uint64_t bytes = 0;
+    if (const std::string error = readInput(path,
+                                            [&](std::FILE *file) {
+                                                return readBlocks(file, [&](std::string_view block) {
+                                                    bytes += block.size();
+                                                    reader.feed(block);
+                                                    return !reader.gaveUp();
+                                                });
+                                            });
+        !error.empty()) {
+        message(name + ": " + error);
+        status = 2;
+        return false;
+    }
+    reader.finish();
+    if (size)
+        *size = bytes;
+    for (const zbornik::HexFault &f : reader.faults()) {
+        const std::string line = f.line == 0 ? name + ": " + f.reason + "\n"
+                                             : name + ":" + std::to_string(f.line) + ": " + f.reason + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+    if (reader.tooManyFaults())
+        std::fprintf(stderr, "%s: too many faults, stopped reading\n", name.c_str());
+    status = reader.whole() ? 0 : 1;
+    return reader.whole();
+}
+
+// What a HEX holds, for the operator at the programmer.
+int info(int argc, char **argv)
+{
+    Arguments args = parse(argc, argv, kInfoHelp, false, false);
+    if (args.done)
+        return *args.done;
+    if (args.operands.size() != 1)
+        return usageError(args.operands.empty() ? "info needs a HEX file" : "info takes one HEX file");
+    zbornik::HexReader reader(false);
+    std::uint64_t size = 0;
+    int status = 0;
+    if (!readWholeHex(args.operands[0], reader, &size, status))
+        return status;
+    const zbornik::Image &image = reader.image();
+    std::size_t fill = zbornik::kImageSize;
+    while (fill > 0 && image[fill - 1] == zbornik::kFillByte)
+        --fill;
+    const std::size_t questions = zbornik::shownSetOfImage(image).questions.size();
+    const std::string text =
+        "size       " + std::to_string(size) + " bytes, an image of " + std::to_string(zbornik::kImageSize) +
+        " bytes\n" + "fill       " + std::to_string(fill) + " of " + std::to_string(zbornik::kImageSize) +
+        " bytes, then spaces\n" + "checksum   " + zbornik::sumText(zbornik::imageSum(image)) + "\n" +
+        "CRC-32     " + zbornik::crcText(zbornik::imageCrc32(image)) + "\n" + "questions  " +
+        std::to_string(questions) + "\n";
+    return printOut(text) == 0 ? 0 : 2;
+}
+
+// One side of a diff: a HEX when it starts as one does, else a question text.
+bool readSet(const std::string &path, zbornik::ShownSet &set, int &status)
+{
+    std::string start;
+    std::FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!file) {
+        message(shown(path) + ": " + std::strerror(errno));
+        status = 2;
+        return false;
+    }
+    errno = 0;
+    const bool read = readPrefix(file, std::size_t(zbornik::kMaxTextBytes) + 1, start);
+    const int readErrno = errno;
+    if (file != stdin)
+        std::fclose(file);
+    if (!read) {
+        message(shown(path) + ": " + std::strerror(readErrno));
+        status = 2;
+        return false;
+    }
+    if (start.size() > zbornik::kMaxTextBytes && start[0] != ':') {
+        message(shown(path) + ": more than " + std::to_string(zbornik::kMaxTextBytes) +
+                " bytes, more than Load takes");
+        status = 2;
+        return false;
+    }
+    const std::vector<zbornik::HexFault> faults = zbornik::shownSetOfFile(start, set);
+    for (const zbornik::HexFault &f : faults) {
+        const std::string line = f.line == 0
+                                     ? shown(path) + ": " + f.reason + "\n"
+                                     : shown(path) + ":" + std::to_string(f.line) + ": " + f.reason + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+    if (!faults.empty()) {
+        status = 2;
+        return false;
+    }
+    return true;
+}
+
+// What changed from the set that was burnt to the set of now.
+int diff(int argc, char **argv)
+{
+    Arguments args = parse(argc, argv, kDiffHelp, false, false, true);
+    if (args.done)
+        return *args.done;
+    if (args.form == zbornik::ListForm::Csv)
+        return usageError("diff takes --tsv, not --csv");
+    if (args.operands.size() != 2)
+        return usageError("diff takes two files, OLD and NEW");
+    if (args.operands[0] == "-" && args.operands[1] == "-")
+        return usageError("OLD and NEW cannot both be standard input");
+    zbornik::ShownSet before, after;
+    int status = 0;
+    if (!readSet(args.operands[0], before, status) || !readSet(args.operands[1], after, status))
+        return status;
+    const zbornik::SetChanges changes = zbornik::compareSets(before, after);
+    const std::string report =
+        zbornik::diffReport(before, after, changes, args.form == zbornik::ListForm::Tsv);
+    if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() || std::fflush(stdout) != 0) {
+        message("standard output: " + std::string(std::strerror(errno)));
+        return 2;
+    }
+    return changes.none() ? 0 : 1;
 }
 
 // A question text, whole, but never more of it than Load takes: /dev/zero ends too.
@@ -606,6 +789,10 @@ int run(int argc, char **argv)
         return list(argc - 2, argv + 2);
     if (command == "verify")
         return verify(argc - 2, argv + 2);
+    if (command == "info")
+        return info(argc - 2, argv + 2);
+    if (command == "diff")
+        return diff(argc - 2, argv + 2);
     return usageError("unknown command '" + shown(std::string(command)) + "'");
 }
 
