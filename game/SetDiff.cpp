@@ -116,24 +116,30 @@ ShownSet shownSetOfImage(const Image &image)
         const Broken &broken = rest.broken.front();
         const std::size_t brokenEnd = std::size_t(broken.offset + broken.length);
         const std::size_t limit = std::min({brokenEnd + 2, end, from + kLongestSearch});
+        // The line ends at the last place that leaves it whole: an earlier one can cut the
+        // correct letter off a record whose letters repeat it ("AB" "B", then the break "BB").
+        std::optional<std::size_t> lineEnd;
         std::optional<std::size_t> textLine; // a line without a record, when no line of records ends
-        bool ended = false;
-        for (std::size_t k = from; k <= limit && !ended; ++k) {
+        for (std::size_t k = from; k <= limit; ++k) {
             if (!breakAt(k))
                 continue;
             const TextReading line = readStretch(shown, from, k);
             if (!line.broken.empty())
                 continue;
-            if (line.questions.empty() && k > from) {
+            if (line.questions.empty()) {
                 if (!textLine)
                     textLine = k;
-                continue;
+            } else {
+                lineEnd = k;
             }
-            addQuestions(shown, from, line, line.questions.size(), set.questions);
-            pos = k + 2;
-            ended = true;
         }
-        if (!ended && textLine) {
+        bool ended = false;
+        if (lineEnd) {
+            const TextReading line = readStretch(shown, from, *lineEnd);
+            addQuestions(shown, from, line, line.questions.size(), set.questions);
+            pos = *lineEnd + 2;
+            ended = true;
+        } else if (textLine) {
             pos = *textLine + 2;
             ended = true;
         }

@@ -48,6 +48,17 @@ QByteArray withChecksum(QByteArray line)
            '\r';
 }
 
+// A question record from the layout: the question padded to 64, A to D and phone-a-friend to 16
+// each, eight percentage digits, 50:50 B and D, B correct.
+QByteArray record(const QByteArray &question)
+{
+    const auto pad = [](const QByteArray &text, int width) {
+        return text + QByteArray(width - text.size(), ' ');
+    };
+    return pad(question, 64) + pad("a)Prva", 16) + pad("b)Druha", 16) + pad("c)Tretia", 16) +
+           pad("d)Stvrta", 16) + pad("Volaj mi", 16) + "10208050BDB";
+}
+
 } // namespace
 
 class TestVerify : public QObject
@@ -68,6 +79,12 @@ private Q_SLOTS:
     void endlessInputUnderMemoryLimit();
     void usage_data();
     void usage();
+    void sumsOfWholeImage_data();
+    void sumsOfWholeImage();
+    void sumsOfPeerForm();
+    void noSumsOfFaultyImage();
+    void infoUsage_data();
+    void infoUsage();
 
 private:
     Run verify(const QStringList &arguments) { return toolrun::runTool(arguments, dir.path()); }
@@ -401,6 +418,111 @@ void TestVerify::usage_data()
 }
 
 void TestVerify::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, message);
+    const Run run = verify(args);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), run.err.constData());
+}
+
+// What a programmer shows for the image, worked out here from the test's own image of the text:
+// verify prints it for a whole HEX, and info with the file's size, the fill and the questions.
+void TestVerify::sumsOfWholeImage_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("questions"); // records in the text, counted as written
+
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("a Save right after start") << QByteArray("\r\n") << 0;
+    QTest::newRow("the test's own text, ] and ^ and an accent") << kText << 0;
+    QTest::newRow("three questions on two lines, a note between")
+        << "\r\n" + record("Kto?") + record("Co?") + "\r\nPoznamka\r\n" + record("Kde?") + "\r\n"
+        << 3;
+    QTest::newRow("longer than the image") << QByteArray(32769, 'a') << 0;
+    QByteArray everyByte;
+    for (int c = 0; c < 256; ++c)
+        everyByte += char(c);
+    QTest::newRow("every byte") << everyByte.repeated(100) << 0;
+}
+
+void TestVerify::sumsOfWholeImage()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, questions);
+    const QByteArray hex = testfiles::hexOf(text);
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("h.hex")), hex));
+    const QByteArray image = testfiles::imageOf(text);
+    const QByteArray sum = testfiles::byteSumText(image);
+    const QByteArray crc = testfiles::crc32Text(image);
+
+    const Run verified = verify(args({"verify", "h.hex"}));
+    QCOMPARE(verified.out, "h.hex: checksum " + sum + ", CRC-32 " + crc + "\n");
+    QCOMPARE(verified.exitCode, 0);
+
+    qsizetype fill = image.size();
+    while (fill > 0 && image.at(fill - 1) == ' ')
+        --fill;
+    const Run info = verify(args({"info", "h.hex"}));
+    QCOMPARE(info.out, "size       " + QByteArray::number(hex.size()) +
+                           " bytes, an image of 32768 bytes\n"
+                           "fill       " +
+                           QByteArray::number(fill) +
+                           " of 32768 bytes, then spaces\n"
+                           "checksum   " +
+                           sum + "\nCRC-32     " + crc + "\nquestions  " + QByteArray::number(questions) +
+                           "\n");
+    QCOMPARE(info.err, QByteArray());
+    QCOMPARE(info.exitCode, 0);
+}
+
+// The same 32 KB in another tool's form, from standard input too, has the same sums.
+void TestVerify::sumsOfPeerForm()
+{
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("image.bin")), testfiles::imageOf(kText)));
+    const Run made = toolrun::runProgram(
+        QStringLiteral("srec_cat"), args({"image.bin", "-binary", "-o", "peer.hex", "-intel", "-obs=32"}),
+        dir.path());
+    QVERIFY2(made.exitCode == 0, made.err.constData());
+    const QByteArray sums = "checksum " + testfiles::byteSumText(testfiles::imageOf(kText)) + ", CRC-32 " +
+                            testfiles::crc32Text(testfiles::imageOf(kText));
+    QCOMPARE(verify(args({"verify", "peer.hex"})).out, "peer.hex: " + sums + "\n");
+    toolrun::Options input;
+    input.input = testfiles::readFile(dir.filePath(QStringLiteral("peer.hex")));
+    const Run piped = toolrun::runTool(args({"info", "-"}), dir.path(), input);
+    QVERIFY2(piped.out.contains("\nchecksum   " + testfiles::byteSumText(testfiles::imageOf(kText)) + "\n"),
+             piped.out.constData());
+    QCOMPARE(piped.exitCode, 0);
+}
+
+// A faulty HEX is no image: neither prints sums for it.
+void TestVerify::noSumsOfFaultyImage()
+{
+    QList<QByteArray> l = lines(goodHex());
+    l.removeAt(9);
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("bad.hex")), joined(l)));
+    for (const char *command : {"verify", "info"}) {
+        const Run run = verify(QStringList{QLatin1String(command), QStringLiteral("bad.hex")});
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.contains("bad.hex:2048: addresses 0x0090 to 0x009F are missing"),
+                 run.err.constData());
+        QCOMPARE(run.exitCode, 1);
+    }
+}
+
+void TestVerify::infoUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("no file") << args({"info"}) << QByteArray("info needs a HEX file");
+    QTest::newRow("two files") << args({"info", "a", "b"}) << QByteArray("info takes one HEX file");
+    QTest::newRow("missing HEX") << args({"info", "nie.hex"})
+                                 << QByteArray("nie.hex: No such file or directory");
+    QTest::newRow("unknown option") << args({"info", "--tsv", "a.hex"})
+                                    << QByteArray("unknown option '--tsv'");
+}
+
+void TestVerify::infoUsage()
 {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, message);
