@@ -98,6 +98,8 @@ private Q_SLOTS:
     void wholeSet();
     void warningsInRed_data();
     void warningsInRed();
+    void sinceMarks_data();
+    void sinceMarks();
     void refusals_data();
     void refusals();
     void plantedLink_data();
@@ -131,6 +133,11 @@ void TestListing::wholeSet()
         QVERIFY2(text.contains(QStringLiteral("Strana %1 z %2").arg(page).arg(pages)),
                  qPrintable(text.left(300)));
         QVERIFY(text.contains(QStringLiteral("texty.txt")));
+        // What the programmer will show for the image Save makes of this text.
+        QVERIFY2(text.contains(
+                     QStringLiteral("Kontrolny sucet ") +
+                     QString::fromLatin1(testfiles::byteSumText(testfiles::imageOf(setfixture::text())))),
+                 qPrintable(text.left(300)));
         // Blocks of the page, each from its title to the next.
         QList<QRegularExpressionMatch> titles;
         for (auto it = title.globalMatch(text); it.hasNext();)
@@ -223,6 +230,55 @@ void TestListing::warningsInRed()
     QCOMPARE(redPixels > 0, red);
 }
 
+// --since OLD: each question of the text that differs from OLD, as the game shows them, gets a
+// red line under its title saying how; OLD a text, or the image burnt from it.
+void TestListing::sinceMarks_data()
+{
+    QTest::addColumn<bool>("oldAsHex");
+    QTest::newRow("since a text") << false;
+    QTest::newRow("since its HEX") << true;
+}
+
+void TestListing::sinceMarks()
+{
+    QFETCH(bool, oldAsHex);
+    const QList<setfixture::Row> all = setfixture::rows();
+    // Old: questions 1, 2, 3 on one line. New: 1; 3 now second; 2 third with its B changed; a
+    // new fourth.
+    const QByteArray old =
+        setfixture::recordOf(all[0]) + setfixture::recordOf(all[1]) + setfixture::recordOf(all[2]) + "\r\n";
+    setfixture::Row changed = all[1];
+    changed.b = "b)Martin";
+    const QByteArray now = setfixture::recordOf(all[0]) + setfixture::recordOf(all[2]) + "\r\n" +
+                           setfixture::recordOf(changed) + setfixture::recordOf(all[3]) + "\r\n";
+    QTemporaryDir dir;
+    const QString oldName = oldAsHex ? QStringLiteral("stary.hex") : QStringLiteral("stary.txt");
+    QVERIFY(testfiles::writeFile(dir.filePath(oldName), oldAsHex ? testfiles::hexOf(old) : old));
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), now));
+    const Run run = runProgram(program(),
+                               QStringList{QStringLiteral("--listing"), QStringLiteral("texty.txt"),
+                                           QStringLiteral("--since"), oldName, QStringLiteral("-o"),
+                                           QStringLiteral("z.pdf")},
+                               dir.path());
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    const QString text = pageText(dir.filePath(QStringLiteral("z.pdf")), 1);
+    const QRegularExpression title(QStringLiteral("Seria 1, otazka (\\d+), \\d+ SK[^\n]*\n"));
+    QStringList marks; // the line under each title, when it is a mark
+    QList<QRegularExpressionMatch> titles;
+    for (auto it = title.globalMatch(text); it.hasNext();)
+        titles << it.next();
+    QCOMPARE(titles.size(), 4);
+    for (const QRegularExpressionMatch &m : titles) {
+        const QString next = text.mid(m.capturedEnd()).section(QLatin1Char('\n'), 0, 0).trimmed();
+        marks << (next.startsWith(QLatin1String("Od ")) ? next : QString());
+    }
+    const QString since = QStringLiteral("Od ") + oldName + QStringLiteral(": ");
+    QCOMPARE(marks, (QStringList{QString(), since + QStringLiteral("predtym 1/3"),
+                                 since + QStringLiteral("zmenene Odpoved B, predtym 1/2"),
+                                 since + QStringLiteral("nova otazka")}));
+}
+
 void TestListing::refusals_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -233,6 +289,14 @@ void TestListing::refusals_data()
                                                  << QByteArray("zbornik: Cannot write \"nie/z.pdf\"");
     QTest::newRow("no -o") << args({"--listing", "texty.txt"}) << QByteArray("go together");
     QTest::newRow("-o alone") << args({"-o", "z.pdf"}) << QByteArray("go together");
+    QTest::newRow("--since without --listing")
+        << args({"--since", "texty.txt"}) << QByteArray("zbornik: --since OLD goes with --listing TEXT.");
+    QTest::newRow("--since a missing file")
+        << args({"--listing", "texty.txt", "--since", "nie.hex", "-o", "z.pdf"})
+        << QByteArray("zbornik: Cannot open file");
+    QTest::newRow("--since a faulty HEX")
+        << args({"--listing", "texty.txt", "--since", "bad.hex", "-o", "z.pdf"})
+        << QByteArray("zbornik: Cannot read \"bad.hex\" as an image: line 1:");
 }
 
 void TestListing::refusals()
@@ -241,6 +305,7 @@ void TestListing::refusals()
     QFETCH(QByteArray, err);
     QTemporaryDir dir;
     QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), setfixture::text()));
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("bad.hex")), ":10000000\r\n:00000001FF\r\n"));
     const Run run = runProgram(program(), arguments, dir.path());
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(err), run.err.constData());
