@@ -268,6 +268,9 @@ void TestZbornikHex::helpAndVersion_data()
     QTest::newRow("check --help") << args({"check", "-h"}) << QByteArray("Usage: zbornik-hex check");
     QTest::newRow("verify --help") << args({"verify", "--help"}) << QByteArray("Usage: zbornik-hex verify");
     QTest::newRow("list --help") << args({"list", "--help"}) << QByteArray("Usage: zbornik-hex list");
+    QTest::newRow("info --help") << args({"info", "--help"}) << QByteArray("Usage: zbornik-hex info");
+    QTest::newRow("diff --help") << args({"diff", "-h"}) << QByteArray("Usage: zbornik-hex diff");
+    QTest::newRow("diff --version") << args({"diff", "--version"}) << version;
     QTest::newRow("--version") << args({"--version"}) << version;
     QTest::newRow("list --version") << args({"list", "--version"}) << version;
     QTest::newRow("build --version") << args({"build", "--version"}) << version;
