@@ -279,19 +279,20 @@ QString imageSumNote(const QByteArray &text)
 {
     const std::string content =
         normalizeLineEnds(std::string_view(text.constData(), std::size_t(text.size())), "\r\n");
-    return QStringLiteral("   Kontrolny sucet ") +
-           QString::fromStdString(sumText(imageSum(mapImage(content))));
+    return QStringLiteral("Kontrolny sucet ") + QString::fromStdString(sumText(imageSum(mapImage(content)))) +
+           QStringLiteral("   ");
 }
 
-void drawHeader(QPainter &painter, const Pages &pages, const QString &name, const QString &date, int page,
-                int count)
+// The sum stands right, before the page's number, clear of the name's room left of the date.
+void drawHeader(QPainter &painter, const Pages &pages, const QString &name, const QString &date,
+                const QString &sum, int page, int count)
 {
     QFont font(kFamily);
     font.setPointSizeF(8);
     painter.setFont(font);
     painter.setPen(Qt::black);
     const QRectF row(0, 0, pages.width(), pages.pt(12));
-    const QString pageText = QStringLiteral("Strana %1 z %2").arg(page).arg(count);
+    const QString pageText = sum + QStringLiteral("Strana %1 z %2").arg(page).arg(count);
     const QFontMetricsF metrics(font, painter.device());
     // The name stops short of the date in the middle; a longer one loses its middle.
     const qreal room = pages.width() / 2 - metrics.horizontalAdvance(date) / 2 - pages.pt(12);
@@ -342,14 +343,15 @@ int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QStrin
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
-    const QString date = QLocale::c().toString(when.date(), QStringLiteral("d.M.yyyy")) + imageSumNote(text);
+    const QString date = QLocale::c().toString(when.date(), QStringLiteral("d.M.yyyy"));
+    const QString sum = imageSumNote(text);
     int drawn = -1;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         while (drawn < placed[i].page) {
             if (drawn >= 0)
                 device.newPage();
             ++drawn;
-            drawHeader(painter, pages, name, date, drawn + 1, pageCount);
+            drawHeader(painter, pages, name, date, sum, drawn + 1, pageCount);
         }
         qreal top = placed[i].top;
         for (const Line &line : blocks[i].lines) {

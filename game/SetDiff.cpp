@@ -116,23 +116,40 @@ ShownSet shownSetOfImage(const Image &image)
         const Broken &broken = rest.broken.front();
         const std::size_t brokenEnd = std::size_t(broken.offset + broken.length);
         const std::size_t limit = std::min({brokenEnd + 2, end, from + kLongestSearch});
-        // The line ends at the last place that leaves it whole: an earlier one can cut the
-        // correct letter off a record whose letters repeat it ("AB" "B", then the break "BB").
-        std::optional<std::size_t> lineEnd;
-        std::optional<std::size_t> textLine; // a line without a record, when no line of records ends
+        // The line ends where it reads whole and the next line starts as a line can: with a
+        // record, a break, or the end. Where the letters and the break are the same letter
+        // ("AC" "D", the break "DD", then "Datum" shown "DDtum"), only one place does both.
+        // A record starts at p: read alone, with none of a next one it could be blamed for.
+        const auto recordAt = [&](std::size_t p) {
+            const TextReading ahead = readStretch(shown, p, std::min(end, p + kMaxRecordLength));
+            return !ahead.questions.empty() && ahead.questions.front().offset == p;
+        };
+        const auto nextStarts = [&](std::size_t k) {
+            const std::size_t next = k + 2;
+            return next >= end || recordAt(next) ||
+                   (breakAt(next) && (next + 2 >= end || recordAt(next + 2)));
+        };
+        std::optional<std::size_t> lineEnd, lineEndAnyway;   // a line of records
+        std::optional<std::size_t> textLine, textLineAnyway; // a line without a record
         for (std::size_t k = from; k <= limit; ++k) {
             if (!breakAt(k))
                 continue;
             const TextReading line = readStretch(shown, from, k);
             if (!line.broken.empty())
                 continue;
-            if (line.questions.empty()) {
-                if (!textLine)
-                    textLine = k;
+            const bool starts = nextStarts(k);
+            if (!line.questions.empty()) {
+                (starts ? lineEnd : lineEndAnyway) = k;
             } else {
-                lineEnd = k;
+                std::optional<std::size_t> &text = starts ? textLine : textLineAnyway;
+                if (!text)
+                    text = k;
             }
         }
+        if (!lineEnd)
+            lineEnd = lineEndAnyway;
+        if (!lineEnd && !textLine)
+            textLine = textLineAnyway;
         bool ended = false;
         if (lineEnd) {
             const TextReading line = readStretch(shown, from, *lineEnd);
@@ -145,8 +162,11 @@ ShownSet shownSetOfImage(const Image &image)
         }
         if (!ended) {
             // No line ends there: the good records stand, the broken stretch holds none.
-            if (good > keep)
-                addQuestions(shown, from, readStretch(shown, from, std::size_t(brokenAt)), 1, set.questions);
+            if (good > keep) {
+                const TextReading last = readStretch(shown, from, std::size_t(brokenAt));
+                addQuestions(shown, from, last, std::min<std::size_t>(last.questions.size(), 1),
+                             set.questions);
+            }
             pos = std::max(brokenEnd, pos + 1);
         }
     }

@@ -121,6 +121,8 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(dir.isValid()); }
     void pairs_data();
     void pairs();
+    void readBack_data();
+    void readBack();
     void byteRuns_data();
     void byteRuns();
     void aligned();
@@ -237,6 +239,52 @@ void TestDiff::pairs()
         QCOMPARE(run.out, texts.out);
         QCOMPARE(run.exitCode, texts.exitCode);
     }
+}
+
+// A text against its own image is no change, and info counts its questions, where the break
+// after a record repeats its last letter into the next record: a correct D and a question
+// "D\xe1tum" (shown "DD" "DDtum"), a correct B and a question starting with the B the accent
+// repeats, and the last record's letters before the fill.
+void TestDiff::readBack_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("questions");
+    const auto with = [](int n, const QByteArray &q, const QByteArray &fifty, const QByteArray &correct) {
+        Fields f = question(n);
+        f[0] = q;
+        f[7] = fifty;
+        f[8] = correct;
+        return record(f);
+    };
+    QTest::newRow("correct D, then a question shown starting DD")
+        << "\r\n" + with(1, "Otazka?", "AC", "D") + "\r\n" + with(2, "D\xe1tum?", "AD", "D") + "\r\n"
+        << 2;
+    QTest::newRow("correct B, then a question whose accent repeats the B")
+        << with(1, "Otazka?", "ABCD", "B") + "\r\n" + with(2, "\xc8o je?", "BD", "B") +
+               with(3, "Kto?", "AB", "B") + "\r\n"
+        << 3;
+    QTest::newRow("the empty first line, then a question shown starting with a space")
+        << "\r\n" + with(1, "\xc8o je?", "ABCD", "B") + "\r\n" + with(2, "Co je?", "AD", "B") + "\r\n"
+        << 2;
+    QTest::newRow("an empty line between two lines of records")
+        << with(1, "Ako?", "AC", "C") + "\r\n\r\n" + with(2, "Co?", "CD", "C") + "\r\n"
+        << 2;
+    QTest::newRow("a note between, its last letter repeated")
+        << with(1, "Ako?", "AC", "A") + "\r\nPoznamka\r\n" + with(2, "Aky?", "AB", "A") + "\r\n"
+        << 2;
+}
+
+void TestDiff::readBack()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, questions);
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("t.txt")), text));
+    QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("t.hex")), testfiles::hexOf(text)));
+    const Run run = diff(args({"diff", "t.txt", "t.hex"}));
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    const Run info = diff(args({"info", "t.hex"}));
+    QVERIFY2(info.out.endsWith("\nquestions  " + QByteArray::number(questions) + "\n"), info.out.constData());
 }
 
 // The bytes that differ, a run from the first to the last with fewer than 16 equal ones between.
