@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Any text, as Load would take it, must give a whole image that reads back as what it maps to,
-// and the places messages give must walk the same content, piece for piece.
+// and the places messages give must walk the same content, piece for piece; the text and its
+// image read as sets and compared, as diff does, end.
 
 #include "HexImage.h"
 #include "HexReader.h"
 #include "Lines.h"
+#include "SetDiff.h"
 #include "TextPlaces.h"
 
 #include <cstdint>
@@ -38,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     walker.feed(file, rebuild);
     walker.finish(rebuild);
     if (walked != content || walker.contentSize() != content.size())
+        std::abort();
+
+    const zbornik::ShownSet text = zbornik::shownSetOfText(file);
+    const zbornik::ShownSet image = zbornik::shownSetOfImage(reader.image());
+    if (text.image != image.image || !zbornik::compareSets(text, image).bytes.empty())
         std::abort();
     return 0;
 }
