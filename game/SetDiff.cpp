@@ -129,8 +129,8 @@ ShownSet shownSetOfImage(const Image &image)
             return next >= end || recordAt(next) ||
                    (breakAt(next) && (next + 2 >= end || recordAt(next + 2)));
         };
-        std::optional<std::size_t> lineEnd, lineEndAnyway;   // a line of records
-        std::optional<std::size_t> textLine, textLineAnyway; // a line without a record
+        std::optional<std::size_t> lineEnd, lineEndAnyway; // a line of records
+        std::optional<std::size_t> textLine;               // a line without a record, a record after it
         for (std::size_t k = from; k <= limit; ++k) {
             if (!breakAt(k))
                 continue;
@@ -140,16 +140,14 @@ ShownSet shownSetOfImage(const Image &image)
             const bool starts = nextStarts(k);
             if (!line.questions.empty()) {
                 (starts ? lineEnd : lineEndAnyway) = k;
-            } else {
-                std::optional<std::size_t> &text = starts ? textLine : textLineAnyway;
-                if (!text)
-                    text = k;
+            } else if (starts && !textLine) {
+                textLine = k;
             }
         }
-        if (!lineEnd)
-            lineEnd = lineEndAnyway;
+        // A line of records before a line that is neither (a broken record, a long note) still
+        // ends; the start of a record's pad that reads as a note does not.
         if (!lineEnd && !textLine)
-            textLine = textLineAnyway;
+            lineEnd = lineEndAnyway;
         bool ended = false;
         if (lineEnd) {
             const TextReading line = readStretch(shown, from, *lineEnd);

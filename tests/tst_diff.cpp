@@ -266,6 +266,8 @@ void TestDiff::readBack_data()
     QTest::newRow("the empty first line, then a question shown starting with a space")
         << "\r\n" + with(1, "\xc8o je?", "ABCD", "B") + "\r\n" + with(2, "Co je?", "AD", "B") + "\r\n"
         << 2;
+    QTest::newRow("part of a record after the last, cut where the text ends")
+        << with(1, "Ako?", "AC", "C") + with(2, "Co?", "CD", "D") + record(question(3)).left(60) << 2;
     QTest::newRow("an empty line between two lines of records")
         << with(1, "Ako?", "AC", "C") + "\r\n\r\n" + with(2, "Co?", "CD", "C") + "\r\n"
         << 2;
