@@ -94,6 +94,8 @@ ShownSet shownSetOfImage(const Image &image)
     };
     // Beyond this a line of the text that held no record is not looked for: each place is a read.
     constexpr std::size_t kLongestSearch = 2 * kMaxRecordLength + 2;
+    // Empty lines in a row looked past for the record after them.
+    constexpr int kEmptyLinesLooked = 8;
 
     std::size_t pos = 0;
     while (pos < end) {
@@ -124,30 +126,45 @@ ShownSet shownSetOfImage(const Image &image)
             const TextReading ahead = readStretch(shown, p, std::min(end, p + kMaxRecordLength));
             return !ahead.questions.empty() && ahead.questions.front().offset == p;
         };
+        // How well what follows a line ending at k starts one: 3 a record or the end, 2 empty lines
+        // and then one, 1 empty lines and then something else, 0 anything else.
         const auto nextStarts = [&](std::size_t k) {
-            const std::size_t next = k + 2;
-            return next >= end || recordAt(next) ||
-                   (breakAt(next) && (next + 2 >= end || recordAt(next + 2)));
+            std::size_t next = k + 2;
+            if (next >= end || recordAt(next))
+                return 3;
+            if (!breakAt(next))
+                return 0;
+            // A record may start with the letter the breaks repeat: looked for after each.
+            for (int lines = 0; lines < kEmptyLinesLooked && breakAt(next); ++lines) {
+                next += 2;
+                if (next >= end || recordAt(next))
+                    return 2;
+            }
+            return 1;
         };
-        std::optional<std::size_t> lineEnd, lineEndAnyway; // a line of records
-        std::optional<std::size_t> textLine;               // a line without a record, a record after it
+        std::optional<std::size_t> lineEnd; // a line of records, the best start after it
+        int lineEndStarts = -1;
+        std::optional<std::size_t> textLine; // a line without a record, a record after it
         for (std::size_t k = from; k <= limit; ++k) {
             if (!breakAt(k))
                 continue;
             const TextReading line = readStretch(shown, from, k);
             if (!line.broken.empty())
                 continue;
-            const bool starts = nextStarts(k);
+            const int starts = nextStarts(k);
             if (!line.questions.empty()) {
-                (starts ? lineEnd : lineEndAnyway) = k;
-            } else if (starts && !textLine) {
+                if (starts >= lineEndStarts) {
+                    lineEnd = k;
+                    lineEndStarts = starts;
+                }
+            } else if (starts >= 2 && !textLine) {
                 textLine = k;
             }
         }
         // A line of records before a line that is neither (a broken record, a long note) still
         // ends; the start of a record's pad that reads as a note does not.
-        if (!lineEnd && !textLine)
-            lineEnd = lineEndAnyway;
+        if (lineEnd && lineEndStarts < 2 && textLine)
+            lineEnd.reset();
         bool ended = false;
         if (lineEnd) {
             const TextReading line = readStretch(shown, from, *lineEnd);
