@@ -268,6 +268,12 @@ void TestDiff::readBack_data()
         << 2;
     QTest::newRow("part of a record after the last, cut where the text ends")
         << with(1, "Ako?", "AC", "C") + with(2, "Co?", "CD", "D") + record(question(3)).left(60) << 2;
+    QTest::newRow("correct D, an empty line, then a question shown starting DD")
+        << with(1, "Otazka?", "A", "D") + "\r\n\r\n" + with(2, "D\xe1tum?", "AD", "D") + "\r\n"
+        << 2;
+    QTest::newRow("correct C, two empty lines, then a question")
+        << with(1, "Otazka?", "AC", "C") + "\r\n\r\n\r\n" + with(2, "Co je?", "CD", "C") + "\r\n"
+        << 2;
     QTest::newRow("an empty line between two lines of records")
         << with(1, "Ako?", "AC", "C") + "\r\n\r\n" + with(2, "Co?", "CD", "C") + "\r\n"
         << 2;
