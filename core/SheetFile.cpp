@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "SheetFile.h"
 
+#include "SetReader.h"
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
@@ -24,6 +26,11 @@ constexpr int kColumnsKept = 64;
 
 const char kTooLarge[] = "tabulka je prilis velka";
 
+// A row held costs a list of cells whatever it holds, and one repeated by a number in the file
+// costs that again each time: each row counts at least as the record it could become, so the rows
+// a sheet gives take no more memory than the questions they could make.
+constexpr qsizetype kRowCost = qsizetype(kMaxRecordLength);
+
 bool isQuestionSheet(const QString &name)
 {
     return name.compare(QLatin1String("Otazky"), Qt::CaseInsensitive) == 0 ||
@@ -36,6 +43,14 @@ struct Rows
     CsvTable table;
     qsizetype text = 0;
 
+    // Refuses the sheet: no row of it is read.
+    bool tooLarge()
+    {
+        table.rows.clear();
+        table.error = QLatin1String(kTooLarge);
+        return false;
+    }
+
     // Appends `cells` as row `number`, unless it holds nothing; false once the text is too much.
     bool add(int number, QStringList cells)
     {
@@ -43,12 +58,12 @@ struct Rows
             cells.removeLast();
         if (cells.isEmpty())
             return true;
+        qsizetype own = 0;
         for (const QString &cell : cells)
-            text += cell.size() + 1;
-        if (text > kMaxCellText) {
-            table.error = QLatin1String(kTooLarge);
-            return false;
-        }
+            own += cell.size() + 1;
+        text += std::max(own, kRowCost);
+        if (text > kMaxCellText)
+            return tooLarge();
         while (cells.size() < kCsvColumns)
             cells.append(QString());
         CsvRow row;
@@ -112,7 +127,9 @@ int repeatOf(const QXmlStreamAttributes &attributes, QLatin1String name)
 
 // The text of an ODS paragraph's content up to its end: spans and links give their text,
 // text:s its spaces, a tab and a line break their characters; notes are not part of the cell.
-void odsParagraph(QXmlStreamReader &xml, QString &out)
+// Spaces past `room` characters of the cell are not made: a text:s may ask for two billion, and
+// the cell is refused as too large anyway.
+void odsParagraph(QXmlStreamReader &xml, QString &out, qsizetype room)
 {
     int depth = 1;
     while (depth > 0 && !xml.atEnd()) {
@@ -120,7 +137,8 @@ void odsParagraph(QXmlStreamReader &xml, QString &out)
         case QXmlStreamReader::StartElement: {
             const QStringView name = xml.name();
             if (name == QLatin1String("s")) {
-                out += QString(repeatOf(xml.attributes(), QLatin1String("text:c")), QLatin1Char(' '));
+                const qsizetype spaces = repeatOf(xml.attributes(), QLatin1String("text:c"));
+                out += QString(std::clamp<qsizetype>(room + 1 - out.size(), 0, spaces), QLatin1Char(' '));
                 xml.skipCurrentElement();
             } else if (name == QLatin1String("tab")) {
                 out += QLatin1Char('\t');
@@ -142,8 +160,9 @@ void odsParagraph(QXmlStreamReader &xml, QString &out)
     }
 }
 
-// One ODS cell, from its start element to its end: the value the sheet shows.
-QString odsCell(QXmlStreamReader &xml, const QXmlStreamAttributes &attributes)
+// One ODS cell, from its start element to its end: the value the sheet shows, its spaces made up
+// to one past `room` characters.
+QString odsCell(QXmlStreamReader &xml, const QXmlStreamAttributes &attributes, qsizetype room)
 {
     const QStringView type = attributes.value(QLatin1String("office:value-type"));
     QString text;
@@ -153,7 +172,7 @@ QString odsCell(QXmlStreamReader &xml, const QXmlStreamAttributes &attributes)
             if (paragraphs)
                 text += QLatin1Char('\n');
             paragraphs = true;
-            odsParagraph(xml, text);
+            odsParagraph(xml, text, room);
         } else {
             xml.skipCurrentElement();
         }
@@ -190,6 +209,7 @@ bool odsTable(QXmlStreamReader &xml, Rows &rows)
         }
         const int rowRepeat = repeatOf(xml.attributes(), QLatin1String("table:number-rows-repeated"));
         QStringList cells;
+        qsizetype rowText = 0;
         while (xml.readNextStartElement()) {
             const bool cell = xml.name() == QLatin1String("table-cell") ||
                               xml.name() == QLatin1String("covered-table-cell");
@@ -199,9 +219,14 @@ bool odsTable(QXmlStreamReader &xml, Rows &rows)
             }
             const QXmlStreamAttributes attributes = xml.attributes();
             const int repeat = repeatOf(attributes, QLatin1String("table:number-columns-repeated"));
-            const QString value = odsCell(xml, attributes);
-            for (int r = 0; r < repeat && cells.size() < kColumnsKept; ++r)
+            const QString value = odsCell(xml, attributes, kMaxCellText - rows.text - rowText);
+            for (int r = 0; r < repeat && cells.size() < kColumnsKept; ++r) {
                 cells.append(value);
+                rowText += value.size() + 1;
+            }
+            // Counted as the row grows: sixty cells each below the bound are far past it together.
+            if (rows.text + rowText > kMaxCellText)
+                return rows.tooLarge();
         }
         // A filled row repeated is that many rows; an empty one (the sheet's end) is none.
         const bool empty =
@@ -291,14 +316,14 @@ QString runText(QXmlStreamReader &xml)
     return text;
 }
 
+// A part the workbook needs, inflated as far as any part may be.
 QString readAll(QuaZip &zip, const QString &name, QString *error)
 {
-    QuaZipFile file(&zip);
-    if (!openEntry(zip, file, name)) {
+    if (!zip.setCurrentFile(name)) {
         *error = QStringLiteral("subor XLSX nema %1").arg(name);
         return {};
     }
-    return QString::fromUtf8(file.readAll());
+    return partText(zip, name, error);
 }
 
 // The workbook's sheets: the path of the one to read, or an error.
@@ -372,14 +397,17 @@ QStringList xlsxSharedStrings(QuaZip &zip, QString *error)
     return strings;
 }
 
-// The number formats that show a value as a percentage, by the style index cells name.
-QList<bool> xlsxPercentStyles(QuaZip &zip)
+// The number formats that show a value as a percentage, by the style index cells name; none
+// when the file has no styles.
+QList<bool> xlsxPercentStyles(QuaZip &zip, QString *error)
 {
     QList<bool> percent;
-    QuaZipFile file(&zip);
-    if (!openEntry(zip, file, QStringLiteral("xl/styles.xml")))
+    if (!zip.setCurrentFile(QStringLiteral("xl/styles.xml")))
         return percent;
-    QXmlStreamReader xml(&file);
+    const QString text = partText(zip, QStringLiteral("xl/styles.xml"), error);
+    if (!error->isEmpty())
+        return percent;
+    QXmlStreamReader xml(text);
     QHash<int, bool> customPercent;
     bool inCellXfs = false;
     while (!xml.atEnd()) {
@@ -421,8 +449,8 @@ CsvTable readXlsx(QuaZip &zip)
         rows.table.error = error;
         return rows.table;
     }
-    const QList<bool> percentStyles = xlsxPercentStyles(zip);
-    const QString sheet = partText(zip, path, &error);
+    const QList<bool> percentStyles = xlsxPercentStyles(zip, &error);
+    const QString sheet = error.isEmpty() ? partText(zip, path, &error) : QString();
     if (!error.isEmpty()) {
         rows.table.error = error;
         return rows.table;

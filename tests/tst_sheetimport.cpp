@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <functional>
+
+#include <zlib.h>
+
 using namespace zbornik;
 
 namespace {
@@ -76,6 +80,97 @@ QByteArray plain(QByteArray bytes)
     return bytes;
 }
 
+// A zip of the parts given, each deflated, as a hostile file would be made: `parts` are names and
+// makers that hand their bytes piece by piece, so a part that inflates to hundreds of megabytes
+// never has to be held here.
+using Piece = std::function<QByteArray(qsizetype)>; // the piece at that index, empty at the end
+
+QByteArray hostileZip(const QList<std::pair<QByteArray, Piece>> &parts)
+{
+    QByteArray zip;
+    QByteArray directory;
+    const auto le = [](QByteArray &out, quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xFF);
+    };
+    for (const auto &[name, piece] : parts) {
+        z_stream stream{};
+        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        QByteArray packed;
+        uLong crc = crc32(0, nullptr, 0);
+        quint64 size = 0;
+        char out[65536];
+        for (qsizetype i = 0;; ++i) {
+            QByteArray in = piece(i);
+            const bool last = in.isEmpty();
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(in.constData()), uInt(in.size()));
+            size += quint64(in.size());
+            stream.next_in = reinterpret_cast<Bytef *>(in.data());
+            stream.avail_in = uInt(in.size());
+            do {
+                stream.next_out = reinterpret_cast<Bytef *>(out);
+                stream.avail_out = sizeof out;
+                deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+                packed.append(out, qsizetype(sizeof out - stream.avail_out));
+            } while (stream.avail_out == 0);
+            if (last)
+                break;
+        }
+        deflateEnd(&stream);
+        const quint32 offset = quint32(zip.size());
+        QByteArray header;
+        le(header, 20, 2);   // version needed
+        le(header, 0, 2);    // flags
+        le(header, 8, 2);    // deflated
+        le(header, 0, 2);    // time
+        le(header, 0x21, 2); // 1 January 1980
+        le(header, quint32(crc), 4);
+        le(header, quint32(packed.size()), 4);
+        le(header, quint32(size), 4);
+        le(header, quint32(name.size()), 2);
+        le(header, 0, 2); // no extra field
+        zip += QByteArray("PK\x03\x04", 4) + header + name + packed;
+        directory += QByteArray("PK\x01\x02", 4);
+        le(directory, 20, 2); // made by
+        directory += header;
+        le(directory, 0, 2); // no comment
+        le(directory, 0, 2); // disk
+        le(directory, 0, 2); // internal attributes
+        le(directory, 0, 4); // external attributes
+        le(directory, offset, 4);
+        directory += name;
+    }
+    const quint32 at = quint32(zip.size());
+    zip += directory + QByteArray("PK\x05\x06", 4);
+    le(zip, 0, 4);
+    le(zip, quint32(parts.size()), 2);
+    le(zip, quint32(parts.size()), 2);
+    le(zip, quint32(directory.size()), 4);
+    le(zip, at, 4);
+    le(zip, 0, 2);
+    return zip;
+}
+
+// A part that is `text` alone.
+Piece whole(const QByteArray &text)
+{
+    return [text](qsizetype i) { return i == 0 ? text : QByteArray(); };
+}
+
+// An ODS whose one sheet's rows are `rows`, content.xml as the ODF names it.
+QByteArray hostileOds(const QByteArray &rows)
+{
+    return hostileZip(
+        {{"mimetype", whole("application/vnd.oasis.opendocument.spreadsheet")},
+         {"content.xml",
+          whole("<?xml version=\"1.0\"?><office:document-content "
+                "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+                "<office:spreadsheet><table:table table:name=\"A\">" +
+                rows + "</table:table></office:spreadsheet></office:body></office:document-content>")}});
+}
+
 } // namespace
 
 class TestSheetImport : public QObject
@@ -91,6 +186,8 @@ private Q_SLOTS:
     void rowsAsTheSheetNumbersThem();
     void unreadable_data();
     void unreadable();
+    void hostile_data();
+    void hostile();
     void numbers_data();
     void numbers();
     void exportReadBack_data();
@@ -183,6 +280,74 @@ void TestSheetImport::unreadable()
     QCOMPARE(result.errorFile, QStringLiteral("b"));
     QCOMPARE(PendingBlock, QByteArray());
     QCOMPARE(entryState().recordEnds().size(), qsizetype(0));
+}
+
+// Files made to take the memory: a few hundred bytes that ask for gigabytes are refused as too
+// large, with the memory the import takes kept to what the set it could give would take.
+void TestSheetImport::hostile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    const QString tooLarge = QStringLiteral("tabulka je prilis velka");
+    const QByteArray cell =
+        "<table:table-cell office:value-type=\"string\"><text:p>x</text:p></table:table-cell>";
+    // 2,000,000,000 rows of one letter: each row a question's room in the memory, not two bytes.
+    QTest::newRow("ODS, a row repeated two billion times")
+        << hostileOds("<table:table-row table:number-rows-repeated=\"2000000000\">" + cell +
+                      "</table:table-row>")
+        << tooLarge;
+    // Two billion spaces in one cell: four gigabytes as text.
+    QTest::newRow("ODS, a cell of two billion spaces")
+        << hostileOds("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>a<text:s "
+                      "text:c=\"2000000000\"/></text:p></table:table-cell></table:table-row>")
+        << tooLarge;
+    // Each cell below the bound, the row far past it: 60 cells of 60,000,000 spaces.
+    QByteArray wide;
+    for (int c = 0; c < 60; ++c)
+        wide += "<table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"60000000\"/>"
+                "</text:p></table:table-cell>";
+    QTest::newRow("ODS, a row of 60 cells of 60 million spaces")
+        << hostileOds("<table:table-row>" + wide + "</table:table-row>") << tooLarge;
+    // The workbook's list of sheets inflating to 300 MB of spaces, a few hundred kilobytes zipped.
+    const QByteArray spaces(1 << 20, ' ');
+    const Piece workbook = [&spaces](qsizetype i) {
+        if (i == 0)
+            return QByteArray("<?xml version=\"1.0\"?><workbook>");
+        if (i <= 300)
+            return spaces;
+        return i == 301 ? QByteArray("</workbook>") : QByteArray();
+    };
+    QTest::newRow("XLSX, a workbook.xml of 300 MB")
+        << hostileZip({{"[Content_Types].xml", whole("<Types/>")}, {"xl/workbook.xml", workbook}})
+        << tooLarge;
+    // The styles, read for the cells that show a percentage, as large.
+    const Piece styles = [&spaces](qsizetype i) {
+        if (i == 0)
+            return QByteArray("<?xml version=\"1.0\"?><styleSheet><cellXfs>");
+        if (i <= 300)
+            return spaces;
+        return i == 301 ? QByteArray("</cellXfs></styleSheet>") : QByteArray();
+    };
+    QTest::newRow("XLSX, a styles.xml of 300 MB")
+        << hostileZip({{"xl/workbook.xml",
+                        whole("<workbook xmlns:r=\"r\"><sheets><sheet name=\"A\" r:id=\"rId1\"/></sheets>"
+                              "</workbook>")},
+                       {"xl/_rels/workbook.xml.rels",
+                        whole("<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+                              "</Relationships>")},
+                       {"xl/styles.xml", styles},
+                       {"xl/worksheets/sheet1.xml", whole("<worksheet><sheetData/></worksheet>")}})
+        << tooLarge;
+}
+
+void TestSheetImport::hostile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    QVERIFY(bytes.size() < 1024 * 1024);
+    const CsvTable table = readTable(bytes);
+    QCOMPARE(table.error, error);
+    QCOMPARE(table.rows.size(), qsizetype(0));
 }
 
 // A number cell's digits: whole numbers without a point, others as the sheet keeps them.
