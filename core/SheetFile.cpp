@@ -30,6 +30,7 @@ const char kTooLarge[] = "tabulka je prilis velka";
 // costs that again each time: each row counts at least as the record it could become, so the rows
 // a sheet gives take no more memory than the questions they could make.
 constexpr qsizetype kRowCost = qsizetype(kMaxRecordLength);
+constexpr qsizetype kStringCost = qsizetype(sizeof(QString) / sizeof(QChar));
 
 bool isQuestionSheet(const QString &name)
 {
@@ -386,7 +387,9 @@ QStringList xlsxSharedStrings(QuaZip &zip, QString *error)
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("si"))
             continue;
         strings.append(runText(xml));
-        kept += strings.constLast().size() + 1;
+        // Each string held costs its own object beside its characters: a part of empty strings
+        // would hold fifty million of them.
+        kept += strings.constLast().size() + kStringCost;
         if (kept > kMaxCellText) {
             *error = QLatin1String(kTooLarge);
             return {};

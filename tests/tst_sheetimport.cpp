@@ -328,6 +328,25 @@ void TestSheetImport::hostile_data()
             return spaces;
         return i == 301 ? QByteArray("</cellXfs></styleSheet>") : QByteArray();
     };
+    // Twenty million empty shared strings: each is a string held, not one character.
+    const QByteArray empty = QByteArray("<si/>").repeated(1 << 20);
+    const Piece strings = [&empty](qsizetype i) {
+        if (i == 0)
+            return QByteArray("<?xml version=\"1.0\"?><sst>");
+        if (i <= 20)
+            return empty;
+        return i == 21 ? QByteArray("</sst>") : QByteArray();
+    };
+    QTest::newRow("XLSX, twenty million empty shared strings")
+        << hostileZip(
+               {{"xl/workbook.xml", whole("<workbook xmlns:r=\"r\"><sheets><sheet name=\"A\" r:id=\"rId1\"/>"
+                                          "</sheets></workbook>")},
+                {"xl/_rels/workbook.xml.rels",
+                 whole("<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+                       "</Relationships>")},
+                {"xl/sharedStrings.xml", strings},
+                {"xl/worksheets/sheet1.xml", whole("<worksheet><sheetData/></worksheet>")}})
+        << tooLarge;
     QTest::newRow("XLSX, a styles.xml of 300 MB")
         << hostileZip({{"xl/workbook.xml",
                         whole("<workbook xmlns:r=\"r\"><sheets><sheet name=\"A\" r:id=\"rId1\"/></sheets>"
