@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace zbornik {
 
 namespace {
@@ -374,6 +376,28 @@ QByteArray wholeSet(const EntryState &state, const SetDocument &document, bool *
 QByteArray exportBytes(const QList<QStringList> &rows, SheetFormat format, QString *error)
 {
     error->clear();
+    // XML has no way to hold a control character other than a tab or a line end: Qt's writer
+    // would leave it out, and the question would come back without it. Refused before anything
+    // is written, naming the question, so the operator can mend it; CSV holds every byte.
+    if (format != SheetFormat::Csv) {
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            for (const QString &cell : rows.at(r)) {
+                const auto bad = std::find_if(cell.cbegin(), cell.cend(), [](QChar c) {
+                    return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+                           c != QLatin1Char('\r');
+                });
+                if (bad == cell.cend())
+                    continue;
+                // The byte as the import's refusal names it: 0x01.
+                const QString byte = QString::number(bad->unicode(), 16).rightJustified(2, QLatin1Char('0'));
+                *error = QStringLiteral("%1. otazka sady ma riadiaci znak 0x%2, ktory %3 neudrzi")
+                             .arg(r + 1)
+                             .arg(byte.toUpper(), format == SheetFormat::Ods ? QStringLiteral("ODS")
+                                                                             : QStringLiteral("XLSX"));
+                return {};
+            }
+        }
+    }
     switch (format) {
     case SheetFormat::Csv: return csvBytes(rows);
     case SheetFormat::Ods: return odsBytes(rows, error);

@@ -192,6 +192,8 @@ private Q_SLOTS:
     void numbers();
     void exportReadBack_data();
     void exportReadBack();
+    void exportKeepsEveryByte_data();
+    void exportKeepsEveryByte();
     void importRunTakesBackStepByStep();
     void importRunEndsAtAnotherChange();
 };
@@ -422,6 +424,42 @@ void TestSheetImport::exportReadBack()
     QVERIFY(isHeaderRow(table.rows.at(0).cells));
     QCOMPARE(table.rows.at(1).cells.first(12), rows.at(0));
     QCOMPARE(table.rows.at(2).cells.first(12), rows.at(1));
+}
+
+// A control character in a question (a texty.txt edited elsewhere) cannot be held by XML: the
+// ODS and the XLSX are refused, naming the question, rather than written without it; CSV keeps
+// the byte, and its import then refuses that row by name.
+void TestSheetImport::exportKeepsEveryByte_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("CSV") << int(SheetFormat::Csv) << QString();
+    QTest::newRow("ODS") << int(SheetFormat::Ods)
+                         << QStringLiteral("2. otazka sady ma riadiaci znak 0x1F, ktory ODS neudrzi");
+    QTest::newRow("XLSX") << int(SheetFormat::Xlsx)
+                          << QStringLiteral("2. otazka sady ma riadiaci znak 0x1F, ktory XLSX neudrzi");
+}
+
+void TestSheetImport::exportKeepsEveryByte()
+{
+    QFETCH(int, format);
+    QFETCH(QString, error);
+    const QStringList good{QStringLiteral("Kto?"), QStringLiteral("a)Ja"), QStringLiteral("b)Ty"),
+                           QStringLiteral("c)On"), QStringLiteral("d)My"), QStringLiteral("Neviem"),
+                           QStringLiteral("10"),   QStringLiteral("20"),   QStringLiteral("30"),
+                           QStringLiteral("40"),   QStringLiteral("AC"),   QStringLiteral("C")};
+    QStringList odd = good;
+    odd[int(CsvColumn::Question)] = QStringLiteral("Kto\x1F?");
+    QString made;
+    const QByteArray bytes = exportBytes({good, odd}, SheetFormat(format), &made);
+    QCOMPARE(made, error);
+    if (!error.isEmpty()) {
+        QCOMPARE(bytes, QByteArray());
+        return;
+    }
+    const CsvImport result = importFiles({ImportSource{QStringLiteral("x"), bytes}});
+    QCOMPARE(result.accepted, 1);
+    QCOMPARE(result.refused, QStringList{QStringLiteral("Riadok 3: Riadiaci znak v bunke (Otazka: 0x1F)")});
 }
 
 // Ctrl+Z's steps without a window: the letters as they came in first, then the whole import.
