@@ -27,11 +27,15 @@ bool TForm1::workIn(const QString &folder)
         ownLock_ = std::make_unique<FolderLock>(before);
         lock = ownLock_.get();
     }
-    // Refused as a start there would be: the other run's files and copy are its own.
-    if (!lockTaken(lock->moveTo(QFile::encodeName(folder)), *lock))
+    // Refused as a start there would be: the other run's files and copy are its own. The folder
+    // left stays held while its copy is the only one of the run's work, or another run started
+    // there would offer that work again and write its own copy over it.
+    auto left = std::make_unique<FolderLock>(before);
+    if (!lockTaken(lock->moveTo(QFile::encodeName(folder), left.get()), *lock))
         return false;
     if (::chdir(QFile::encodeName(folder).constData()) != 0) {
         const int error = errno;
+        left.reset();
         lock->moveTo(before);
         showMessage(QStringLiteral("Cannot open folder \"%1\". %2").arg(folder, reason(error)));
         return false;
@@ -49,8 +53,10 @@ bool TForm1::workIn(const QString &folder)
     if (file.read(nullptr, nullptr) != RecoveryFile::Found::Nothing &&
         !setAsideCopy(*this, file,
                       QStringLiteral("z priecinka %1 sa neobnovuje").arg(QDir::toNativeSeparators(folder)))) {
-        // The old copy stays the run's until a Save.
+        // The old copy stays the run's until a Save, and its folder with it.
         recovery_ = std::move(old);
+        if (!leftLock_)
+            leftLock_ = std::move(left);
         return true;
     }
     keepRecovery(std::make_unique<RecoveryKeeper>(file));
@@ -59,5 +65,7 @@ bool TForm1::workIn(const QString &folder)
     const bool nothingUnsaved = entryState().unsavedCount() == 0 && !entryState().textBoxDiffers();
     if (nothingUnsaved || file.read(nullptr, nullptr) == RecoveryFile::Found::Work)
         old->file().remove();
+    // The copy the folder left behind, if any, is no longer this run's to write.
+    leftLock_.reset();
     return true;
 }

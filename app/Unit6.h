@@ -93,6 +93,7 @@ private:
     zbornik::StatusStrip *strip_ = nullptr;
     zbornik::FolderLock *folderLock_ = nullptr;
     std::unique_ptr<zbornik::FolderLock> ownLock_;      // a folder moved to without folderLock_
+    std::unique_ptr<zbornik::FolderLock> leftLock_;     // the folder moved from, while its copy is the run's
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
     zbornik::SetOverview *overview_ = nullptr;
     // Writes the text box and the entry fields into the copy at most every 1.5 s.

@@ -246,17 +246,23 @@ FolderLock::Result FolderLock::takeOwn(const struct stat &folder)
     return Result::Held;
 }
 
-FolderLock::Result FolderLock::moveTo(const QByteArray &folder)
+FolderLock::Result FolderLock::moveTo(const QByteArray &folder, FolderLock *left)
 {
     FolderLock next(folder);
     const Result result = next.take();
     if (result == Result::HeldByAnother)
         return result;
-    // The old locks go with `next`.
+    // The old locks go with `next`, or to `left`.
     std::swap(folder_, next.folder_);
     std::swap(folderFd_, next.folderFd_);
     std::swap(ownFd_, next.ownFd_);
     problem_ = next.problem_;
+    if (left) {
+        left->release();
+        std::swap(left->folder_, next.folder_);
+        std::swap(left->folderFd_, next.folderFd_);
+        std::swap(left->ownFd_, next.ownFd_);
+    }
     return result;
 }
 

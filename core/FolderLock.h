@@ -36,8 +36,9 @@ public:
     enum class Result { Held, HeldByAnother, Unavailable };
     Result take();
     // Takes `folder` in this one's place, as take() does: on Held or Unavailable this lock is the
-    // new folder's from now on and the old one is free; on HeldByAnother it keeps the old one.
-    Result moveTo(const QByteArray &folder);
+    // new folder's from now on and the old one is free, or held by `left` (an untaken lock) until
+    // that goes; on HeldByAnother it keeps the old one.
+    Result moveTo(const QByteArray &folder, FolderLock *left = nullptr);
     // Why the last take() was Unavailable, for the operator: the folder and the reason.
     QString problem() const { return problem_; }
 

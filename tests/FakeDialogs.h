@@ -29,6 +29,8 @@ public:
         }
         messages.append(rest);
         events.append(QStringLiteral("message ") + rest);
+        if (onMessage)
+            onMessage(text);
     }
     void beep() override { events.append(QStringLiteral("beep")); }
     bool ask(QWidget *, const QString &text) override
@@ -118,4 +120,6 @@ public:
     QStringList progressBoxes;                                      // every progress box made, its text
     // Told what a progress box is told, in its place, when set: false stops the work.
     std::function<bool(int step, qint64 done, qint64 total)> progressShown;
+    // Called with each message once it is recorded, while its box would stand, when set.
+    std::function<void(const QString &)> onMessage;
 };

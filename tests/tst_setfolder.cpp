@@ -75,6 +75,7 @@ private Q_SLOTS:
     void startedAt();
     void loadFromAnotherFolder_data();
     void loadFromAnotherFolder();
+    void folderLeftHeldUntilItsCopyMoves();
 
 private:
     std::unique_ptr<ScratchCurrentDir> dir_;
@@ -317,6 +318,61 @@ void TestSetFolder::loadFromAnotherFolder()
     }
     QVERIFY(setCopy.read(nullptr, nullptr) != zbornik::RecoveryFile::Found::Work);
     QVERIFY(homeCopy.read(nullptr, nullptr) != zbornik::RecoveryFile::Found::Work);
+}
+
+// Moved with a question of doma's unsaved: until vecer's copy holds it, doma's copy is the only
+// one, so doma stays this run's (a run started there meanwhile would offer the question again
+// and write its own copy over this one's); once vecer's copy holds it, doma is free and its copy
+// gone. The box about the copy an earlier run left in vecer stands while the copy is moved.
+void TestSetFolder::folderLeftHeldUntilItsCopyMoves()
+{
+    const QString home = dir_->filePath(QStringLiteral("doma"));
+    const QString set = dir_->filePath(QStringLiteral("vecer"));
+    QVERIFY(QDir().mkdir(home) && QDir().mkdir(set));
+    QVERIFY(QDir::setCurrent(home));
+    const QString setText = QDir(set).filePath(kTextFileName);
+    QVERIFY(writeFile(setText, set20()));
+    zbornik::UnsavedWork earlier;
+    earlier.folder = canonical(set);
+    earlier.questionNumber = 2;
+    earlier.seriesNumber = 1;
+    earlier.written = QDateTime::currentDateTimeUtc();
+    earlier.records = {questions::questionRecord(99)};
+    QVERIFY(zbornik::RecoveryFile(QFile::encodeName(canonical(set))).write(earlier).isEmpty());
+
+    const zbornik::Run run = zbornik::startUp();
+    QVERIFY(run.window);
+    TForm1 &form = *run.window;
+    questions::acceptQuestion(form, 1, Letters::Plain);
+    form.recovery()->waitForDisk();
+    const QList<QByteArray> unsaved{questions::records(1, 1, Letters::Plain)};
+    const zbornik::RecoveryFile homeCopy(QFile::encodeName(canonical(home)));
+    const zbornik::RecoveryFile setCopy(QFile::encodeName(canonical(set)));
+
+    int boxes = 0;
+    dialogs_->onMessage = [&](const QString &) {
+        ++boxes;
+        zbornik::UnsavedWork kept;
+        QCOMPARE(homeCopy.read(&kept, nullptr), zbornik::RecoveryFile::Found::Work);
+        QCOMPARE(kept.records, unsaved);
+        zbornik::FolderLock another(QFile::encodeName(home));
+        QCOMPARE(another.take(), zbornik::FolderLock::Result::HeldByAnother);
+    };
+    dialogs_->answer = true;
+    dialogs_->chosenFile = setText;
+    form.N1Click();
+    dialogs_->onMessage = nullptr;
+    QCOMPARE(boxes, 1);
+    QCOMPARE(dialogs_->questions,
+             QStringList{QStringLiteral("Sada je v priecinku %1. Ukladat tam?").arg(set)});
+    QCOMPARE(QDir::currentPath(), canonical(set));
+
+    zbornik::UnsavedWork moved;
+    QCOMPARE(setCopy.read(&moved, nullptr), zbornik::RecoveryFile::Found::Work);
+    QCOMPARE(moved.records, unsaved);
+    QCOMPARE(homeCopy.read(nullptr, nullptr), zbornik::RecoveryFile::Found::Nothing);
+    zbornik::FolderLock left(QFile::encodeName(home));
+    QCOMPARE(left.take(), zbornik::FolderLock::Result::Held);
 }
 
 QTEST_MAIN(TestSetFolder)
