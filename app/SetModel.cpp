@@ -360,6 +360,32 @@ int SetModel::shownRowOf(Kind kind, int setIndex) const
     return -1;
 }
 
+std::optional<SetModel::Place> SetModel::questionPlace(int setIndex) const
+{
+    if (setIndex < 0 || setIndex >= questionCount())
+        return std::nullopt;
+    const std::size_t index = std::size_t(setIndex);
+    const Question q = set_->question(index);
+    Place p;
+    p.setIndex = setIndex;
+    if (!set_->unsaved(index)) {
+        p.line = q.line;
+        p.column = q.column;
+        p.record = text_.mid(qsizetype(q.offset), q.length);
+    } else {
+        const std::string_view bytes = set_->unsavedBytes().substr(std::size_t(q.offset), q.length);
+        p.kind = Kind::Unsaved;
+        p.record = QByteArray(bytes.data(), qsizetype(bytes.size()));
+        p.pendingIndex = int(set_->tag(index));
+    }
+    return p;
+}
+
+int SetModel::savedCount() const
+{
+    return int(set_->savedCount());
+}
+
 QString SetModel::numberText(int shown) const
 {
     const SetNumber n = setNumber(std::size_t(setIndexOf(row(shown))));

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,9 +87,13 @@ public:
     Place place(int shown) const;
     // The row shown for this place, -1 when it is filtered out or gone.
     int shownRowOf(Kind kind, int setIndex) const;
+    // The question at this place of the set, shown or filtered out; nothing past the last.
+    std::optional<Place> questionPlace(int setIndex) const;
     // The row's number as the window names it, "2/9".
     QString numberText(int shown) const;
     int questionCount() const;
+    // The questions of the text box: the set's first ones, the unsaved follow them.
+    int savedCount() const;
 
 private:
     std::string_view text() const { return {text_.constData(), std::size_t(text_.size())}; }

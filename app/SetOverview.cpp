@@ -10,12 +10,14 @@
 #include <utility>
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace zbornik {
@@ -32,7 +34,8 @@ constexpr int kColumnWidths[SetModel::ColumnCount] = {44, 80, 260, 90, 90, 90, 9
 
 SetOverview::SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox, StatusStrip *strip)
     : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow), form_(form), textBox_(textBox), strip_(strip),
-      model_(new SetModel(this)), table_(new QTableView(this)), search_(new QLineEdit(this))
+      model_(new SetModel(this)), table_(new QTableView(this)), search_(new QLineEdit(this)),
+      moveTo_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("SetOverview"));
     setWindowTitle(QStringLiteral("Prehlad sady"));
@@ -61,10 +64,29 @@ SetOverview::SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox,
 
     auto *hint = new QLabel(
         QStringLiteral("Enter: opravit   Delete: odstranit   Esc: zrusit opravu   Ctrl+F: hladat"), this);
+    moveTo_->setObjectName(QStringLiteral("MoveTo"));
+    moveTo_->setPlaceholderText(QStringLiteral("2/9"));
+    moveTo_->setMaximumWidth(moveTo_->fontMetrics().horizontalAdvance(QStringLiteral("14/15")) * 2);
+    auto *moveLabel = new QLabel(QStringLiteral("Alt+Hore/Dole: posunut   &Presunut na cislo:"), this);
+    moveLabel->setBuddy(moveTo_);
+    auto *keys = new QHBoxLayout;
+    keys->addWidget(hint);
+    keys->addStretch();
+    keys->addWidget(moveLabel);
+    keys->addWidget(moveTo_);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(search_);
     layout->addWidget(table_);
-    layout->addWidget(hint);
+    layout->addLayout(keys);
+    connect(moveTo_, &QLineEdit::returnPressed, this, &SetOverview::moveToTyped);
+
+    // Ctrl+Z takes a move back; in the search field the field's own undo comes first.
+    auto *undo = new QAction(this);
+    undo->setObjectName(QStringLiteral("TakeBackMoveKey"));
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WindowShortcut);
+    addAction(undo);
+    connect(undo, &QAction::triggered, this, &SetOverview::takeBackMove);
 
     auto *find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
@@ -106,11 +128,16 @@ SetOverview::SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox,
     textSettled_.setSingleShot(true);
     textSettled_.setInterval(kSettleMs);
     connect(&textSettled_, &QTimer::timeout, this, &SetOverview::refresh);
+    // Whatever changes the set but a move leaves Ctrl+Z nothing of the move to take back.
     connect(textBox_->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!moving_)
+            lastMove_.reset();
         if (isVisible())
             textSettled_.start();
     });
     entryHeard_ = entryState().listen([this](EntryChange) {
+        if (!moving_)
+            lastMove_.reset();
         if (isVisible())
             refresh();
     });
@@ -284,12 +311,141 @@ void SetOverview::removeCurrent()
     table_->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// A question of a line a Save brings back is in neither the text box nor PendingBlock: it does
+// not move, and nothing moves onto its place.
+bool movable(const SetModel::Place &place)
+{
+    return place.kind != SetModel::Kind::Unsaved || place.pendingIndex >= 0;
+}
+
+} // namespace
+
+void SetOverview::moveCurrent(int by)
+{
+    const std::optional<SetModel::Place> chosen = questionAt(table_->currentIndex());
+    if (!chosen)
+        return;
+    // Past either end of the set, or across what the text box holds: nothing moves.
+    const std::optional<SetModel::Place> to = model_->questionPlace(chosen->setIndex + by);
+    if (!to || to->kind != chosen->kind || !movable(*chosen) || !movable(*to)) {
+        Dialogs::instance().beep();
+        return;
+    }
+    moveQuestionTo(*chosen, *to);
+}
+
+void SetOverview::moveCurrentTo(int setIndex)
+{
+    const std::optional<SetModel::Place> chosen = questionAt(table_->currentIndex());
+    if (!chosen)
+        return;
+    if (!movable(*chosen)) {
+        Dialogs::instance().beep();
+        return;
+    }
+    const std::optional<SetModel::Place> to = model_->questionPlace(setIndex);
+    if (!to || to->kind != chosen->kind || !movable(*to)) {
+        const bool saved = chosen->kind == SetModel::Kind::Saved;
+        int first = saved ? 0 : model_->savedCount();
+        while (!saved && !movable(*model_->questionPlace(first)))
+            ++first;
+        const int last = saved ? model_->savedCount() - 1 : model_->questionCount() - 1;
+        Dialogs::instance().showMessage(
+            this, QStringLiteral("Otazku %1 mozno presunut len na cislo %2 az %3")
+                      .arg(nameOf(*chosen), SetModel::nameOf(first), SetModel::nameOf(last)));
+        return;
+    }
+    if (to->setIndex != chosen->setIndex)
+        moveQuestionTo(*chosen, *to);
+}
+
+void SetOverview::moveToTyped()
+{
+    // "2/9" as the table numbers it, or the question's place in the whole set, "24".
+    const QString typed = moveTo_->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    const qsizetype slash = typed.indexOf(QLatin1Char('/'));
+    bool seriesOk = true;
+    bool questionOk = false;
+    const int series = slash < 0 ? 1 : typed.left(slash).trimmed().toInt(&seriesOk);
+    const int question = typed.mid(slash + 1).trimmed().toInt(&questionOk);
+    int setIndex = -1;
+    if (seriesOk && questionOk && series >= 1 && question >= 1 &&
+        (slash < 0 || question <= kQuestionsPerSeries))
+        setIndex = (series - 1) * kQuestionsPerSeries + question - 1;
+    table_->setFocus(Qt::OtherFocusReason);
+    moveCurrentTo(setIndex);
+    moveTo_->clear();
+}
+
+void SetOverview::moveQuestionTo(const SetModel::Place &place, const SetModel::Place &to)
+{
+    cancelCorrection();
+    moving_ = true;
+    const bool moved = moveQuestion(entryState(), *textBox_, questionOf(place), questionOf(to));
+    moving_ = false;
+    if (!moved) {
+        Dialogs::instance().showMessage(
+            this, (place.kind == SetModel::Kind::Saved
+                       ? QStringLiteral("Otazka %1 sa v textovom poli medzitym zmenila, nebola presunuta")
+                       : QStringLiteral("Otazka %1 sa medzitym zmenila, nebola presunuta"))
+                      .arg(nameOf(place)));
+        refresh();
+        return;
+    }
+    refresh();
+    lastMove_ = Move{place.kind, place.setIndex, to.setIndex, place.record,
+                     textBox_->document()->availableUndoSteps()};
+    selectPlace(place.kind, to.setIndex);
+    table_->setFocus(Qt::OtherFocusReason);
+}
+
+void SetOverview::takeBackMove()
+{
+    const std::optional<Move> last = std::exchange(lastMove_, std::nullopt);
+    const std::optional<SetModel::Place> now = last ? model_->questionPlace(last->to) : std::nullopt;
+    const std::optional<SetModel::Place> before = last ? model_->questionPlace(last->from) : std::nullopt;
+    if (!now || !before || now->kind != last->kind || now->record != last->record) {
+        Dialogs::instance().beep();
+        return;
+    }
+    cancelCorrection();
+    bool back = false;
+    moving_ = true;
+    if (last->kind == SetModel::Kind::Saved) {
+        // The text box's own undo, so that its redo brings the move again.
+        if (textBox_->document()->availableUndoSteps() == last->undoSteps) {
+            textBox_->undo();
+            entryState().savedEditTakenBack();
+            back = true;
+        }
+    } else {
+        back = moveQuestion(entryState(), *textBox_, questionOf(*now), questionOf(*before));
+    }
+    moving_ = false;
+    if (!back) {
+        Dialogs::instance().beep();
+        return;
+    }
+    refresh();
+    selectPlace(last->kind, last->from);
+    table_->setFocus(Qt::OtherFocusReason);
+}
+
 bool SetOverview::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+    if (watched == table_ && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier &&
+        (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+        moveCurrent(key->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
     if (watched == table_ && plain) {
         switch (key->key()) {
         case Qt::Key_Return:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // "Prehlad sady": the whole set in a window of its own beside the main window, where the operator
-// finds a question, brings it back into the entry fields to correct it, or takes it out.
+// finds a question, brings it back into the entry fields to correct it, takes it out, or moves it
+// to another number.
 #pragma once
 
 #include "Correction.h"
@@ -44,10 +45,17 @@ public:
     // The commands on the table's current row.
     void correctCurrent();
     void removeCurrent();
+    // Alt+Up (-1) and Alt+Down (+1): the question one place up or down, the row with it.
+    void moveCurrent(int by);
+    // The question to the place of the set (from 0) that "Presunut na cislo" names.
+    void moveCurrentTo(int setIndex);
+    // Ctrl+Z: the last move taken back, while nothing else has changed the set since.
+    void takeBackMove();
 
     SetModel *model() const { return model_; }
     QTableView *table() const { return table_; }
     QLineEdit *search() const { return search_; }
+    QLineEdit *moveTo() const { return moveTo_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,7 +68,19 @@ private:
         EntryStash typing; // what the fields held before
     };
 
+    // What Ctrl+Z takes back: the question that went from one place to another, as it stands now.
+    struct Move
+    {
+        SetModel::Kind kind = SetModel::Kind::Saved;
+        int from = 0;
+        int to = 0;
+        QByteArray record;
+        int undoSteps = 0; // the text box's, right after a saved question's move
+    };
+
     void refresh();
+    void moveQuestionTo(const SetModel::Place &place, const SetModel::Place &to);
+    void moveToTyped();
     void finishCorrection();
     void selectPlace(SetModel::Kind kind, int setIndex);
     static QuestionAt questionOf(const SetModel::Place &place);
@@ -75,10 +95,13 @@ private:
     SetModel *model_;
     QTableView *table_;
     QLineEdit *search_;
+    QLineEdit *moveTo_;
     QTimer textSettled_;
     EntryState::Subscription entryHeard_;
     std::optional<Correction> correction_;
     bool refreshing_ = false;
+    std::optional<Move> lastMove_;
+    bool moving_ = false; // the changes a move or its take-back makes are no other change
 };
 
 } // namespace zbornik

@@ -195,6 +195,32 @@ bool TextBox::remove(qsizetype line, qsizetype column, qsizetype length)
     return true;
 }
 
+bool TextBox::move(qsizetype line, qsizetype column, qsizetype length, qsizetype toLine, qsizetype toColumn)
+{
+    const std::optional<QTextCursor> range = rangeOf(line, column, length);
+    const std::optional<QTextCursor> target = rangeOf(toLine, toColumn, 0);
+    if (!range || !target)
+        return false;
+    const int from = range->selectionStart();
+    const int to = target->position();
+    if (to > from && to < from + int(length))
+        return false;
+    // The block's own characters: a selection's text would turn a no-break space into a space.
+    const QTextBlock block = range->block();
+    const QString moved = block.text().mid(from - block.position(), int(length));
+    // Put in first, then taken out where the putting in has left them: one edit block, one undo.
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    edit.setPosition(to);
+    edit.insertText(moved);
+    const int start = to < from ? from + int(length) : from;
+    edit.setPosition(start);
+    edit.setPosition(start + int(length), QTextCursor::KeepAnchor);
+    edit.removeSelectedText();
+    edit.endEditBlock();
+    return true;
+}
+
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
     // Shift+Enter would insert a line separator that no file can hold: make it a plain break.

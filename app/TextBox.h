@@ -31,12 +31,14 @@ public:
     // memory runs out.
     bool setContent(QByteArrayView bytes) override;
 
-    // A line and a place as bytes, and a place's bytes replaced or taken out in one document edit:
+    // A line and a place as bytes, and a place's bytes replaced, taken out or moved in one document edit:
     // the undo and every listener see it as any change of the text.
     std::optional<QByteArray> line(qsizetype line) const override;
     std::optional<QByteArray> bytesAt(qsizetype line, qsizetype column, qsizetype length) const override;
     bool replace(qsizetype line, qsizetype column, qsizetype length, QByteArrayView bytes) override;
     bool remove(qsizetype line, qsizetype column, qsizetype length) override;
+    bool move(qsizetype line, qsizetype column, qsizetype length, qsizetype toLine,
+              qsizetype toColumn) override;
 
     // Adds a line after the last one.
     void appendLine(QByteArrayView line);

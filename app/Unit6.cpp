@@ -69,12 +69,13 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     createStatusStrip(client);
     clientComplete(client, kWindowOuterSize);
     // The recovery copy follows what the files lack: one record more after an accept, fewer after
-    // a take-back, none of those a Save has put in place, the numbering it goes on with, and the
-    // text box whenever it holds what texty.txt does not.
+    // a take-back, the records in their new order after a move, none of those a Save has put in
+    // place, the numbering it goes on with, and the text box whenever it holds what texty.txt
+    // does not.
     entryHeard_ = entryState().listen([this](EntryChange change) {
         if (change == EntryChange::Accepted || change == EntryChange::TakenBack ||
             change == EntryChange::Saved || change == EntryChange::Replaced ||
-            change == EntryChange::Removed || change == EntryChange::Loaded ||
+            change == EntryChange::Removed || change == EntryChange::Moved || change == EntryChange::Loaded ||
             change == EntryChange::Restored || change == EntryChange::Renumbered)
             updateRecovery(change == EntryChange::Accepted && accepting_);
     });

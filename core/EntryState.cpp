@@ -288,6 +288,36 @@ bool EntryState::remove(int index)
     return true;
 }
 
+bool EntryState::move(int from, int to)
+{
+    if (from < 0 || from >= ends_.size() || to < 0 || to >= ends_.size())
+        return false;
+    const qsizetype first = std::min(from, to) == 0 ? 0 : ends_[std::min(from, to) - 1];
+    if (first < inTextBoxUpTo_)
+        return false;
+    if (from == to)
+        return true;
+    QList<QByteArray> records;
+    qsizetype start = first;
+    for (qsizetype i = std::min(from, to); i <= std::max(from, to); ++i) {
+        records.append(PendingBlock.mid(start, ends_[i] - start));
+        start = ends_[i];
+    }
+    if (from < to)
+        records.append(records.takeFirst());
+    else
+        records.prepend(records.takeLast());
+    start = first;
+    for (qsizetype i = std::min(from, to); i <= std::max(from, to); ++i) {
+        const QByteArray &record = records[i - std::min(from, to)];
+        PendingBlock.replace(start, record.size(), record);
+        start += record.size();
+        ends_[i] = start;
+    }
+    notify(EntryChange::Moved);
+    return true;
+}
+
 QList<QByteArray> EntryState::unsavedRecords() const
 {
     QList<QByteArray> records;
@@ -303,6 +333,14 @@ QList<QByteArray> EntryState::unsavedRecords() const
 void EntryState::savedQuestionEdited()
 {
     ++editedSaved_;
+    notify(EntryChange::SavedEdited);
+}
+
+void EntryState::savedEditTakenBack()
+{
+    if (editedSaved_ == 0)
+        return;
+    --editedSaved_;
     notify(EntryChange::SavedEdited);
 }
 

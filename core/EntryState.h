@@ -35,6 +35,7 @@ enum class EntryChange {
     TakenBack,   // the newest records have left PendingBlock, the numbering stands where it did before them
     Replaced,    // one unsaved record of PendingBlock corrected in place, the numbering as it was
     Removed,     // one unsaved record taken out of PendingBlock, the numbering back by one
+    Moved,       // one unsaved record put in another place among the unsaved ones, the numbering as it was
     TextEdited,  // the text box no longer holds the texty.txt the run knows
     Renumbered,  // the numbering goes on after the questions of a loaded set
     SavedEdited, // a saved question corrected or taken out of the text box
@@ -141,6 +142,9 @@ public:
     bool replaceRecords(int first, const QList<QByteArray> &records);
     // Takes record `index` out, under the same rule, and the numbering back by one question.
     bool remove(int index);
+    // Record `from` put where record `to` stands, the records between one place towards where
+    // it was, so that the next Save adds them in this order; under the same rule for both.
+    bool move(int from, int to);
 
     // The lines the next Save adds after `contentBefore`, the text box as "texty.txt" holds it.
     // Asks only; changes nothing.
@@ -168,6 +172,8 @@ public:
     // A saved question has been corrected or taken out of the text box: the files hold it as it
     // was until the next Save that writes them. Counted for the operator, not kept anywhere else.
     void savedQuestionEdited();
+    // One such edit undone in the text box by the command that made it.
+    void savedEditTakenBack();
     int editedSavedCount() const { return editedSaved_; }
 
 private:

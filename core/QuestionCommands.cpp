@@ -40,4 +40,27 @@ bool removeQuestion(EntryState &state, SetDocument &document, const QuestionAt &
     return true;
 }
 
+bool moveQuestion(EntryState &state, SetDocument &document, const QuestionAt &at, const QuestionAt &to)
+{
+    if (at.saved != to.saved || !stillHolds(state, document, at) || !stillHolds(state, document, to))
+        return false;
+    if (!at.saved)
+        return state.move(at.pendingIndex, to.pendingIndex);
+    if (at.line == to.line && at.column == to.column)
+        return true;
+    // Two records of one line that share bytes are no two questions.
+    if (at.line == to.line && at.column < to.column + to.record.size() &&
+        to.column < at.column + at.record.size())
+        return false;
+    const bool down = to.line > at.line || (to.line == at.line && to.column > at.column);
+    // Up: in before the question it takes the place of; down: in after it.
+    const bool moved =
+        down ? document.move(at.line, at.column, at.record.size(), to.line, to.column + to.record.size())
+             : document.move(at.line, at.column, at.record.size(), to.line, to.column);
+    if (!moved)
+        return false;
+    state.savedQuestionEdited();
+    return true;
+}
+
 } // namespace zbornik

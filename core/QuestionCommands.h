@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Correcting and taking out one question of the set, without a window: a saved one in the set
-// document, an unsaved one in what the run owns. The overview finds the question and says
-// what happened.
+// Correcting, taking out and moving one question of the set, without a window: a saved one in
+// the set document, an unsaved one in what the run owns. The overview finds the question and
+// says what happened.
 #pragma once
 
 #include "EntryState.h"
@@ -34,5 +34,14 @@ bool correctQuestion(EntryState &state, SetDocument &document, const QuestionAt 
 // The question taken out, under the same rule: a saved one from the document (one undo step,
 // counted as edited), an unsaved one from PendingBlock with the numbering back by one.
 bool removeQuestion(EntryState &state, SetDocument &document, const QuestionAt &at);
+
+// The question put where the question `to` stands, the ones between one place towards where it
+// was, so that it takes the number and the prize `to` had (a record holds neither: its place in
+// the set gives them): a saved one within the document (one undo step, counted as edited), an
+// unsaved one within PendingBlock, the numbering as it was. A saved question stays in the text
+// box and an unsaved one in what the next Save adds: false for two of different kinds. False,
+// and nothing changes, when either has changed since it was read; true, and nothing changes,
+// for its own place.
+bool moveQuestion(EntryState &state, SetDocument &document, const QuestionAt &at, const QuestionAt &to);
 
 } // namespace zbornik

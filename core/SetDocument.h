@@ -29,6 +29,12 @@ public:
     // that one undo takes back; false, and nothing changed, when the line is shorter.
     virtual bool replace(qsizetype line, qsizetype column, qsizetype length, QByteArrayView bytes) = 0;
     virtual bool remove(qsizetype line, qsizetype column, qsizetype length) = 0;
+    // The `length` bytes from `column` of `line` taken out and put in before column `toColumn` of
+    // `toLine` (one past a line's last byte: at its end), both counted as the text stands before,
+    // as one step that one undo takes back; false, and nothing changed, when a line is shorter
+    // or the place to put them in lies inside them.
+    virtual bool move(qsizetype line, qsizetype column, qsizetype length, qsizetype toLine,
+                      qsizetype toColumn) = 0;
 };
 
 } // namespace zbornik

@@ -61,6 +61,19 @@ public:
     {
         return replace(line, column, length, {});
     }
+    bool move(qsizetype line, qsizetype column, qsizetype length, qsizetype toLine,
+              qsizetype toColumn) override
+    {
+        const qsizetype from = offsetOf(line, column, length);
+        const qsizetype to = offsetOf(toLine, toColumn, 0);
+        if (from < 0 || to < 0 || (to > from && to < from + length))
+            return false;
+        const QByteArray moved = bytes.mid(from, length);
+        bytes.insert(to, moved);
+        bytes.remove(to < from ? from + length : from, length);
+        ++edits;
+        return true;
+    }
 
 private:
     // Where the range starts in `bytes`, -1 when the line is shorter.

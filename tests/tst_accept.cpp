@@ -347,6 +347,7 @@ void TestAccept::entryStateTellsWhatHappened()
         case EntryChange::TextEdited: return QStringLiteral("text edited");
         case EntryChange::Renumbered: return QStringLiteral("renumbered");
         case EntryChange::SavedEdited: return QStringLiteral("saved edited");
+        case EntryChange::Moved: return QStringLiteral("moved");
         }
         return QStringLiteral("?");
     };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // "Prehlad sady": the set as rows, found by a search, corrected and taken out question by question,
 // with the files afterwards as if each question had been typed right the first time.
+#include "ByteDocument.h"
 #include "FilePair.h"
 #include "KeyTyping.h"
 #include "QuestionFixture.h"
@@ -25,6 +26,7 @@
 
 using namespace zbornik;
 using namespace questions;
+using testfiles::hexOf;
 using testfiles::imageFromHex;
 using testfiles::imageOf;
 using testfiles::readFile;
@@ -65,6 +67,8 @@ private Q_SLOTS:
     void characterWithoutByte();
     void placeEditedInOneStep_data();
     void placeEditedInOneStep();
+    void placeMovedInOneStep_data();
+    void placeMovedInOneStep();
     void wholeSetWithUnsaved();
     void bandOverviewAndCheckNameTheSameQuestions();
     void brokenPlaceIsARow();
@@ -78,7 +82,11 @@ private Q_SLOTS:
     void removeUnsavedQuestion();
     void noToRemoveKeepsAll();
     void savedRecordsStayInPendingBlock();
+    void moveQuestion_data();
+    void moveQuestion();
+    void noMoveBesideALineASaveBringsBack();
     void realKeys();
+    void realKeysMove();
 
 private:
     SetOverview *open()
@@ -211,6 +219,54 @@ void TestOverview::placeEditedInOneStep()
     QCOMPARE(document.content(&ok), after);
     form->Richedit1->undo();
     QCOMPARE(document.content(&ok), before);
+    QVERIFY(!form->Richedit1->document()->isUndoAvailable());
+}
+
+// A place's bytes moved elsewhere is one step too, in the text box as in the tests' byte document.
+void TestOverview::placeMovedInOneStep_data()
+{
+    QTest::addColumn<QList<int>>("move");  // line, column, length, to line, to column
+    QTest::addColumn<QByteArray>("after"); // empty: refused, nothing changed
+    // Line 2 holds a no-break space (0xA0), which must move as itself.
+    QTest::newRow("forward within a line") << QList<int>{2, 1, 2, 2, 5}
+                                           << QByteArray("abc\r\nef"
+                                                         "d\xA0gh\r\nijk\r\n");
+    QTest::newRow("back within a line") << QList<int>{2, 5, 2, 2, 1}
+                                        << QByteArray("abc\r\nghd\xA0"
+                                                      "ef\r\nijk\r\n");
+    QTest::newRow("down to the end of a later line")
+        << QList<int>{2, 1, 2, 3, 4} << QByteArray("abc\r\nefgh\r\nijkd\xA0\r\n");
+    QTest::newRow("up into the first line") << QList<int>{3, 2, 2, 1, 2}
+                                            << QByteArray("ajkbc\r\nd\xA0"
+                                                          "efgh\r\ni\r\n");
+    QTest::newRow("the whole line's bytes up to the start") << QList<int>{3, 1, 3, 1, 1}
+                                                            << QByteArray("ijkabc\r\nd\xA0"
+                                                                          "efgh\r\n\r\n");
+    QTest::newRow("into itself: refused") << QList<int>{2, 1, 4, 2, 3} << QByteArray();
+    QTest::newRow("past its line: refused") << QList<int>{2, 5, 3, 1, 1} << QByteArray();
+    QTest::newRow("to past a line's end: refused") << QList<int>{2, 1, 1, 1, 5} << QByteArray();
+    QTest::newRow("to no line: refused") << QList<int>{2, 1, 1, 5, 1} << QByteArray();
+}
+
+void TestOverview::placeMovedInOneStep()
+{
+    QFETCH(QList<int>, move);
+    QFETCH(QByteArray, after);
+    const QByteArray before = "abc\r\nd\xA0"
+                              "efgh\r\nijk\r\n";
+    QVERIFY(form->Richedit1->setContent(before));
+    form->Richedit1->document()->clearUndoRedoStacks();
+    ByteDocument bytes;
+    bytes.bytes = before;
+    for (SetDocument *document : std::initializer_list<SetDocument *>{form->Richedit1, &bytes}) {
+        QCOMPARE(document->move(move[0], move[1], move[2], move[3], move[4]), !after.isEmpty());
+        bool ok = false;
+        QCOMPARE(document->content(&ok), after.isEmpty() ? before : after);
+    }
+    QCOMPARE(form->Richedit1->document()->isUndoAvailable(), !after.isEmpty());
+    form->Richedit1->undo();
+    bool ok = false;
+    QCOMPARE(form->Richedit1->content(&ok), before);
     QVERIFY(!form->Richedit1->document()->isUndoAvailable());
 }
 
@@ -637,6 +693,163 @@ void TestOverview::savedRecordsStayInPendingBlock()
              plain::records(1, 2) + "\r\n" + plain::questionRecord(9) + "\r\n");
 }
 
+// Two Saves have put questions 1 to 12 and 13 to 18 into two lines of the text box, and 19 to
+// 32 are unsaved: set places 0 to 31, series 1 to 3 (3/1 is question 31). Each row moves one
+// question by the overview's keys; a Save then writes the set in its new order.
+void TestOverview::moveQuestion_data()
+{
+    QTest::addColumn<int>("chosen");         // the question, by the number it was accepted as
+    QTest::addColumn<QString>("keys");       // "up", "down", or a number typed after "Presunut na cislo:"
+    QTest::addColumn<bool>("takeBack");      // Ctrl+Z afterwards
+    QTest::addColumn<QList<int>>("lineOne"); // the questions of the text box's line 1, in order
+    QTest::addColumn<QList<int>>("lineTwo"); // of its line 2
+    QTest::addColumn<QList<int>>("unsaved"); // and those the next Save adds
+    QTest::addColumn<QString>("refusal");    // the beep or the message of a move that cannot be
+
+    const auto run = [](int first, int last) {
+        QList<int> n;
+        for (int i = first; i <= last; ++i)
+            n.append(i);
+        return n;
+    };
+    const auto with = [](QList<int> list, int at, int n) {
+        list.insert(at, n);
+        return list;
+    };
+    const auto without = [](QList<int> list, int n) {
+        list.removeOne(n);
+        return list;
+    };
+    const QList<int> one = run(1, 12), two = run(13, 18), unsaved = run(19, 32);
+    QTest::newRow("saved, up") << 5 << "up" << false << QList<int>{1, 2, 3, 5, 4, 6, 7, 8, 9, 10, 11, 12}
+                               << two << unsaved << QString();
+    QTest::newRow("saved, down") << 5 << "down" << false << QList<int>{1, 2, 3, 4, 6, 5, 7, 8, 9, 10, 11, 12}
+                                 << two << unsaved << QString();
+    QTest::newRow("saved, down into the next line")
+        << 12 << "down" << false << run(1, 11) << QList<int>{13, 12, 14, 15, 16, 17, 18} << unsaved
+        << QString();
+    QTest::newRow("saved, up into the line before")
+        << 13 << "up" << false << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 12} << run(14, 18)
+        << unsaved << QString();
+    QTest::newRow("saved, to a number across a series and a line")
+        << 3 << "2/2" << false << without(one, 3) << with(two, 5, 3) << unsaved << QString();
+    QTest::newRow("saved, to the first place")
+        << 15 << "1" << false << with(one, 0, 15) << without(two, 15) << unsaved << QString();
+    QTest::newRow("saved, up and Ctrl+Z") << 5 << "up" << true << one << two << unsaved << QString();
+    QTest::newRow("saved, across a line and Ctrl+Z")
+        << 3 << "2/2" << true << one << two << unsaved << QString();
+    QTest::newRow("saved, the first up: nothing moves")
+        << 1 << "up" << false << one << two << unsaved << QStringLiteral("beep");
+    QTest::newRow("saved, the last down into the unsaved: nothing moves")
+        << 18 << "down" << false << one << two << unsaved << QStringLiteral("beep");
+    QTest::newRow("saved, to an unsaved number: nothing moves")
+        << 2 << "2/5" << false << one << two << unsaved
+        << QStringLiteral("message Otazku 1/2 mozno presunut len na cislo 1/1 az 2/3");
+    QTest::newRow("unsaved, up") << 25 << "up" << false << one << two << with(without(unsaved, 25), 5, 25)
+                                 << QString();
+    QTest::newRow("unsaved, down") << 25 << "down" << false << one << two << with(without(unsaved, 25), 7, 25)
+                                   << QString();
+    QTest::newRow("unsaved, down across a series")
+        << 30 << "down" << false << one << two << with(without(unsaved, 30), 12, 30) << QString();
+    QTest::newRow("unsaved, to a number across a series")
+        << 32 << "2/4" << false << one << two << with(without(unsaved, 32), 0, 32) << QString();
+    QTest::newRow("unsaved, to a place in the set")
+        << 20 << "31" << false << one << two << with(without(unsaved, 20), 12, 20) << QString();
+    QTest::newRow("unsaved, down and Ctrl+Z") << 30 << "down" << true << one << two << unsaved << QString();
+    QTest::newRow("unsaved, to a number and Ctrl+Z")
+        << 32 << "2/4" << true << one << two << unsaved << QString();
+    QTest::newRow("unsaved, the first up into the saved: nothing moves")
+        << 19 << "up" << false << one << two << unsaved << QStringLiteral("beep");
+    QTest::newRow("unsaved, the last down: nothing moves")
+        << 32 << "down" << false << one << two << unsaved << QStringLiteral("beep");
+    QTest::newRow("unsaved, to a saved number: nothing moves")
+        << 20 << "1/1" << false << one << two << unsaved
+        << QStringLiteral("message Otazku 2/5 mozno presunut len na cislo 2/4 az 3/2");
+    QTest::newRow("unsaved, past the set: nothing moves")
+        << 20 << "3/3" << false << one << two << unsaved
+        << QStringLiteral("message Otazku 2/5 mozno presunut len na cislo 2/4 az 3/2");
+    QTest::newRow("unsaved, no number: nothing moves")
+        << 20 << "2/16" << false << one << two << unsaved
+        << QStringLiteral("message Otazku 2/5 mozno presunut len na cislo 2/4 az 3/2");
+}
+
+void TestOverview::moveQuestion()
+{
+    QFETCH(int, chosen);
+    QFETCH(QString, keys);
+    QFETCH(bool, takeBack);
+    QFETCH(QList<int>, lineOne);
+    QFETCH(QList<int>, lineTwo);
+    QFETCH(QList<int>, unsaved);
+    QFETCH(QString, refusal);
+
+    plain::acceptQuestions(*form, 12);
+    form->Save1Click();
+    plain::acceptQuestions(*form, 6);
+    form->Save1Click();
+    plain::acceptQuestions(*form, 14);
+    QCOMPARE(form->Richedit1->content(), plain::records(1, 12) + "\r\n" + plain::records(13, 6) + "\r\n");
+    dialogs->events.clear();
+    dialogs->messages.clear();
+
+    SetOverview *overview = open();
+    choose(overview, chosen - 1);
+    if (keys == QLatin1String("up") || keys == QLatin1String("down")) {
+        QTest::keyClick(overview->table(), keys == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down,
+                        Qt::AltModifier);
+    } else {
+        overview->moveTo()->setText(keys);
+        QTest::keyClick(overview->moveTo(), Qt::Key_Return);
+    }
+    QCOMPARE(dialogs->events.join(QLatin1Char('\n')), refusal);
+    if (takeBack) {
+        // The set as it stood; the question stays chosen, now at its place again.
+        QApplication::setActiveWindow(overview);
+        QVERIFY(QTest::qWaitForWindowActive(overview));
+        QTest::keyClick(overview->table(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(dialogs->events, QStringList());
+    }
+
+    const QList<int> order = lineOne + lineTwo + unsaved;
+    QCOMPARE(overview->model()->rowCount(), 32);
+    for (int i = 0; i < 32; ++i) {
+        QCOMPARE(cell(overview, i, SetModel::Number),
+                 QStringLiteral("%1/%2").arg(i / 15 + 1).arg(i % 15 + 1));
+        QCOMPARE(cell(overview, i, SetModel::Prize),
+                 QString::number(kPrizes[i % 15]) + QStringLiteral(" SK"));
+        QCOMPARE(cell(overview, i, SetModel::QuestionText), QStringLiteral("Otazka cislo %1?").arg(order[i]));
+        QCOMPARE(cell(overview, i, SetModel::Warnings).startsWith(QStringLiteral("neulozena")), i >= 18);
+    }
+    // The chosen question is still the chosen row, where it went.
+    QCOMPARE(cell(overview, overview->table()->currentIndex().row(), SetModel::QuestionText),
+             QStringLiteral("Otazka cislo %1?").arg(chosen));
+    // The numbering goes on as before; a moved saved question is one change the files lack.
+    QCOMPARE(QuestionNumber, 3);
+    QCOMPARE(SeriesNumber, 3);
+    QCOMPARE(form->Label1->text(), QStringLiteral("Tretia otazka za 2000 SK"));
+    QList<int> savedBefore;
+    for (int n = 1; n <= 18; ++n)
+        savedBefore.append(n);
+    const bool savedMoved = lineOne + lineTwo != savedBefore;
+    auto *status = form->findChild<QLabel *>(QStringLiteral("StripStatus"));
+    QCOMPARE(status->text(),
+             QStringLiteral("Seria 3, otazka 3   Neulozene otazky: %1").arg(savedMoved ? 15 : 14));
+    QCOMPARE(entryState().unsavedCount(), 14);
+
+    const auto records = [](const QList<int> &numbers) {
+        QByteArray bytes;
+        for (int n : numbers)
+            bytes += plain::questionRecord(n);
+        return bytes;
+    };
+    const QByteArray expected =
+        records(lineOne) + "\r\n" + records(lineTwo) + "\r\n" + records(unsaved) + "\r\n";
+    form->Save1Click();
+    QCOMPARE(readFile(path(kTextFileName)), expected);
+    QCOMPARE(readFile(path(kHexFileName)), hexOf(expected));
+    QCOMPARE(status->text(), QStringLiteral("Seria 3, otazka 3   Neulozene otazky: 0"));
+}
+
 void TestOverview::realKeys()
 {
     QVERIFY(activateWindow());
@@ -699,6 +912,117 @@ void TestOverview::realKeys()
     QTest::keyClicks(overview->search(), QStringLiteral("Otazka cislo 3"));
     QCOMPARE(overview->model()->rowCount(), 1);
     QCOMPARE(cell(overview, 0, SetModel::QuestionText), QStringLiteral("Otazka cislo 3?"));
+}
+
+// After a Load, the next Save brings back the line an earlier Save added, before the run's own
+// new records: that line's questions are in neither the text box nor PendingBlock, so they do
+// not move, and nothing moves onto their places.
+void TestOverview::noMoveBesideALineASaveBringsBack()
+{
+    plain::acceptQuestions(*form, 2);
+    form->Save1Click();
+    QVERIFY(testfiles::writeFile(path(QStringLiteral("ina.txt")), plain::questionRecord(9) + "\r\n"));
+    dialogs->chosenFile = path(QStringLiteral("ina.txt"));
+    form->N1Click();
+    plain::acceptQuestion(*form, 3);
+    const QByteArray box = form->Richedit1->content();
+    QCOMPARE(box, plain::questionRecord(9) + "\r\n");
+    dialogs->events.clear();
+
+    SetOverview *overview = open();
+    const auto shown = [&] {
+        QStringList texts;
+        for (int row = 0; row < overview->model()->rowCount(); ++row)
+            texts << cell(overview, row, SetModel::QuestionText);
+        return texts;
+    };
+    const QStringList before{QStringLiteral("Otazka cislo 9?"), QStringLiteral("Otazka cislo 1?"),
+                             QStringLiteral("Otazka cislo 2?"), QStringLiteral("Otazka cislo 3?")};
+    QCOMPARE(shown(), before);
+    choose(overview, 3);
+    QTest::keyClick(overview->table(), Qt::Key_Up, Qt::AltModifier);
+    choose(overview, 1);
+    QTest::keyClick(overview->table(), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(overview->table(), Qt::Key_Up, Qt::AltModifier);
+    overview->moveTo()->setText(QStringLiteral("1/4"));
+    QTest::keyClick(overview->moveTo(), Qt::Key_Return);
+    choose(overview, 3);
+    overview->moveTo()->setText(QStringLiteral("1/2"));
+    QTest::keyClick(overview->moveTo(), Qt::Key_Return);
+    QCOMPARE(dialogs->events, (QStringList{QStringLiteral("beep"), QStringLiteral("beep"),
+                                           QStringLiteral("beep"), QStringLiteral("beep"),
+                                           QStringLiteral("message Otazku 1/4 mozno presunut len na cislo "
+                                                          "1/4 az 1/4")}));
+    QCOMPARE(shown(), before);
+    QCOMPARE(form->Richedit1->content(), box);
+    QCOMPARE(PendingBlock, plain::records(1, 3));
+}
+
+// Alt+Up, Alt+Down, Alt+P with a number and Ctrl+Z as the operator presses them in the shown
+// overview; Ctrl+Z takes back the move alone, not the typing in the text box before it.
+void TestOverview::realKeysMove()
+{
+    QVERIFY(activateWindow());
+    plain::acceptQuestions(*form, 4);
+    form->Save1Click();
+    plain::acceptQuestions(*form, 3);
+    form->Richedit1->setFocus();
+    QTest::keyClick(form->Richedit1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(form->Richedit1, QStringLiteral("pozn"));
+    const QByteArray typed = plain::records(1, 4) + "\r\npozn\r\n";
+    QCOMPARE(form->Richedit1->content(), typed);
+
+    QTest::keyClick(form->Edit1, Qt::Key_L, Qt::ControlModifier);
+    SetOverview *overview = form->setOverview();
+    QApplication::setActiveWindow(overview);
+    QVERIFY(QTest::qWaitForWindowActive(overview));
+    QCOMPARE(focusName(), QStringLiteral("SetTable"));
+    const auto shown = [&] {
+        QStringList texts;
+        for (int row = 0; row < overview->model()->rowCount(); ++row)
+            texts << cell(overview, row, SetModel::QuestionText).mid(13).chopped(1);
+        return texts.join(QLatin1Char(' '));
+    };
+    const auto current = [&] { return overview->table()->currentIndex().row(); };
+
+    // The second saved question up, then down twice: it stands third.
+    QTest::keyClick(overview->table(), Qt::Key_Down);
+    QTest::keyClick(overview->table(), Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(shown(), QStringLiteral("2 1 3 4 5 6 7"));
+    QCOMPARE(current(), 0);
+    QTest::keyClick(overview->table(), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(overview->table(), Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(shown(), QStringLiteral("1 3 2 4 5 6 7"));
+    QCOMPARE(current(), 2);
+    QCOMPARE(form->Richedit1->content(), plain::records(1, 1) + plain::questionRecord(3) +
+                                             plain::questionRecord(2) + plain::questionRecord(4) +
+                                             "\r\npozn\r\n");
+    // Ctrl+Z: the last move back, the typing in the text box stays.
+    QTest::keyClick(overview->table(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown(), QStringLiteral("1 2 3 4 5 6 7"));
+    QCOMPARE(current(), 1);
+    QCOMPARE(form->Richedit1->content(), typed);
+
+    // The last unsaved question to 1/5 by Alt+P and its number; Ctrl+Z in the field is the field's.
+    QTest::keyClick(overview->table(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(overview->table(), Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(focusName(), QStringLiteral("MoveTo"));
+    QTest::keyClicks(overview->moveTo(), QStringLiteral("1/5"));
+    QTest::keyClick(overview->moveTo(), Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("SetTable"));
+    QCOMPARE(shown(), QStringLiteral("1 2 3 4 7 5 6"));
+    QCOMPARE(current(), 4);
+    QCOMPARE(PendingBlock, plain::records(1, 4) + plain::questionRecord(7) + plain::records(5, 2));
+    QCOMPARE(QuestionNumber, 8);
+    QTest::keyClick(overview->table(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(PendingBlock, plain::records(1, 7));
+    QCOMPARE(current(), 6);
+    // Nothing more to take back: a beep, and nothing changes.
+    dialogs->events.clear();
+    QTest::keyClick(overview->table(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(dialogs->events, QStringList{QStringLiteral("beep")});
+    QCOMPARE(shown(), QStringLiteral("1 2 3 4 5 6 7"));
+    QCOMPARE(form->Richedit1->content(), typed);
 }
 
 QTEST_MAIN(TestOverview)
