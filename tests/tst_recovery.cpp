@@ -131,6 +131,8 @@ private Q_SLOTS:
     void correctionKeepsQuestionBegun();
     void failedSaveThenStopped();
     void failedSaveKilledThenYes();
+    void failedSaveKilledThenStarted();
+    void moveKeptByTheCopy();
     void secondInstanceRefused();
     void staleLockTakenOver();
     void secondWindow_data();
@@ -1253,6 +1255,160 @@ void TestRecovery::failedSaveKilledThenYes()
     QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(expected));
     QCOMPARE(listed(), texts(4));
     QVERIFY(!QFileInfo::exists(recoveryPath()));
+}
+
+// The same road through the program's own start: a Save whose image cannot be written, a kill,
+// startUp with a Yes. Each question is then once in the overview and the strip, a correction of
+// the first goes into texty.txt in its place and nowhere else, and an import and its Ctrl+Z
+// take back exactly their two rows.
+void TestRecovery::failedSaveKilledThenStarted()
+{
+    QVERIFY(QDir().mkdir(dir->filePath(kHexFileName)));
+    QProcess *first = start({QStringLiteral("yes"), QStringLiteral("3"), QStringLiteral("1"),
+                             QStringLiteral("savewait"), QStringLiteral("0")});
+    QVERIFY(waitForDone(first));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const auto work = zbornik::decodeRecovery(readFile(recoveryPath()), nullptr);
+            return work && work->textBox && *work->textBox == records(1, 3) + "\r\n";
+        }(),
+        10000);
+    first->kill();
+    QVERIFY(first->waitForFinished(10000));
+    QCOMPARE(first->exitStatus(), QProcess::CrashExit);
+    QVERIFY(QDir().rmdir(dir->filePath(kHexFileName)));
+
+    FakeDialogs dialogs;
+    dialogs.answer = true;
+    const zbornik::Run run = zbornik::startUp();
+    QVERIFY(run.window);
+    TForm1 &form = *run.window;
+    QCOMPARE(dialogs.questions.size(), 1);
+    QVERIFY2(
+        dialogs.questions.first().startsWith(QLatin1String("Nasli sa 3 neulozene otazky a zmeneny text z ")),
+        qPrintable(dialogs.questions.first()));
+
+    form.showSetOverview();
+    zbornik::SetOverview *overview = form.setOverview();
+    const QAbstractItemModel *model = overview->model();
+    const auto listed = [&] {
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts.append(model->data(model->index(row, zbornik::SetModel::QuestionText)).toString());
+        return texts;
+    };
+    const auto texts = [](std::initializer_list<QByteArray> questions) {
+        QStringList expected;
+        for (const QByteArray &question : questions)
+            expected.append(QString::fromLatin1(question));
+        return expected;
+    };
+    const QByteArray q1 = questions::questionText(1), q2 = questions::questionText(2),
+                     q3 = questions::questionText(3);
+    QCOMPARE(listed(), texts({q1, q2, q3}));
+    // The strip counts the set as the overview lists it, and none of it is in the files yet.
+    auto *set = form.findChild<QLabel *>(QStringLiteral("StripSet"));
+    auto *status = form.findChild<QLabel *>(QStringLiteral("StripStatus"));
+    QVERIFY(set && status);
+    QCOMPARE(set->toolTip(), QStringLiteral("Sada: 3 otazky, 3 neulozene"));
+    QCOMPARE(status->text(), QStringLiteral("Seria 1, otazka 4   Neulozene otazky: 3"));
+
+    // The first question corrected, and saved: in its place in texty.txt, once.
+    overview->table()->setCurrentIndex(model->index(0, 0));
+    overview->correctCurrent();
+    QVERIFY(overview->correcting());
+    form.setFieldText(zbornik::Field::Edit1, "Opravena prva?");
+    form.Button1->click();
+    QVERIFY(!overview->correcting());
+    QCOMPARE(listed(), texts({"Opravena prva?", q2, q3}));
+    form.Save1Click();
+    form.recovery()->waitForDisk();
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    QByteArray corrected = questions::questionRecord(1);
+    corrected.replace(0, 64, "Opravena prva?" + QByteArray(64 - 14, ' '));
+    const QByteArray expected = corrected + records(2, 2) + "\r\n";
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), expected);
+    QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(expected));
+    QCOMPARE(listed(), texts({"Opravena prva?", q2, q3}));
+    QCOMPARE(set->toolTip(), QStringLiteral("Sada: 3 otazky"));
+    QCOMPARE(status->text(), QStringLiteral("Seria 1, otazka 4   Neulozene otazky: 0"));
+    QVERIFY(!QFileInfo::exists(recoveryPath()));
+    dialogs.messages.clear();
+
+    // Two rows imported, and Ctrl+Z right after: those two go, nothing else.
+    QByteArray csv = "Otazka;A;B;C;D;Znamy;A %;B %;C %;D %;50:50;Spravna\r\n";
+    for (int n = 4; n <= 5; ++n)
+        csv += questions::questionText(n) + ";Prva;Druha;Tretia;Stvrta;Volaj mi;10;20;80;50;BD;B\r\n";
+    QVERIFY(writeFile(dir->filePath(QStringLiteral("import.csv")), csv));
+    dialogs.chosenCsv = dir->filePath(QStringLiteral("import.csv"));
+    form.findChild<QAction *>(QStringLiteral("ImportKey"))->trigger();
+    const QByteArray q4 = questions::questionText(4), q5 = questions::questionText(5);
+    QCOMPARE(listed(), texts({"Opravena prva?", q2, q3, q4, q5}));
+    QCOMPARE(set->toolTip(), QStringLiteral("Sada: 5 otazok, 2 neulozene"));
+    QCOMPARE(status->text(), QStringLiteral("Seria 1, otazka 6   Neulozene otazky: 2"));
+    form.findChild<QAction *>(QStringLiteral("TakeBackImportKey"))->trigger();
+    QCOMPARE(listed(), texts({"Opravena prva?", q2, q3}));
+    QCOMPARE(set->toolTip(), QStringLiteral("Sada: 3 otazky"));
+    QCOMPARE(status->text(), QStringLiteral("Seria 1, otazka 4   Neulozene otazky: 0"));
+    QVERIFY2(dialogs.messages.last().startsWith(QLatin1String("Import je vrateny, odobratych otazok: 2.")),
+             qPrintable(dialogs.messages.last()));
+
+    // A Save now has nothing to add: the files stay as the first one wrote them.
+    dialogs.messages.clear();
+    form.Save1Click();
+    form.recovery()->waitForDisk();
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), expected);
+    QCOMPARE(listed(), texts({"Opravena prva?", q2, q3}));
+}
+
+// A moved question is in the recovery copy as it stands: an unsaved one in the copy's records,
+// a saved one in the copy's text box; a Yes at the next start brings back both moves.
+void TestRecovery::moveKeptByTheCopy()
+{
+    {
+        FakeDialogs dialogs;
+        TForm1 form;
+        zbornik::offerRecovery(form);
+        for (int n = 1; n <= 3; ++n)
+            questions::acceptQuestion(form, n);
+        form.Save1Click();
+        for (int n = 4; n <= 6; ++n)
+            questions::acceptQuestion(form, n);
+        form.showSetOverview();
+        zbornik::SetOverview *overview = form.setOverview();
+        overview->table()->setCurrentIndex(overview->model()->index(2, 0));
+        overview->moveCurrent(-1);
+        overview->table()->setCurrentIndex(overview->model()->index(5, 0));
+        overview->moveCurrentTo(3);
+        const QByteArray box = questions::questionRecord(1) + questions::questionRecord(3) +
+                               questions::questionRecord(2) + "\r\n";
+        QCOMPARE(form.Richedit1->content(), box);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const auto work = zbornik::decodeRecovery(readFile(recoveryPath()), nullptr);
+                return work && work->textBox && *work->textBox == box;
+            }(),
+            10000);
+        const auto work = zbornik::decodeRecovery(readFile(recoveryPath()), nullptr);
+        QVERIFY(work);
+        QCOMPARE(work->records, (QList<QByteArray>{questions::questionRecord(6), questions::questionRecord(4),
+                                                   questions::questionRecord(5)}));
+    } // ended as a killed run is: the copy stays
+
+    FakeDialogs dialogs;
+    dialogs.answer = true;
+    TForm1 form;
+    zbornik::offerRecovery(form);
+    QCOMPARE(dialogs.questions.size(), 1);
+    form.Save1Click();
+    form.recovery()->waitForDisk();
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Uz to je hotove.")});
+    const QByteArray expected = questions::questionRecord(1) + questions::questionRecord(3) +
+                                questions::questionRecord(2) + "\r\n" + questions::questionRecord(6) +
+                                questions::records(4, 2) + "\r\n";
+    QCOMPARE(readFile(dir->filePath(kTextFileName)), expected);
+    QCOMPARE(imageFromHex(readFile(dir->filePath(kHexFileName))), imageOf(expected));
 }
 
 void TestRecovery::secondInstanceRefused()
