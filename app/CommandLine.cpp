@@ -133,8 +133,11 @@ std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listi
     // One folder or file, and only for the window.
     const QStringList positional = parser.positionalArguments();
     const qsizetype places = parser.isSet(listingOption) ? 0 : 1;
+    // A folder to work in or a set's file to load: a device or a FIFO is neither, and a start in
+    // /dev would only lock it.
+    const auto isPlace = [](const QFileInfo &info) { return info.isDir() || info.isFile(); };
     const bool placeFound =
-        positional.size() != 1 || places == 0 || QFileInfo::exists(positional.constFirst());
+        positional.size() != 1 || places == 0 || isPlace(QFileInfo(positional.constFirst()));
     const bool sinceAlone = parser.isSet(since) && !parser.isSet(listingOption);
     if (!parsed || positional.size() > places || !listingAlone || !placeFound || sinceAlone) {
         const QString error =
@@ -143,6 +146,8 @@ std::optional<int> parseCommandLine(int argc, char **argv, ListingRequest *listi
             : sinceAlone    ? QStringLiteral("--since OLD goes with --listing TEXT.")
             : positional.size() > places
                 ? QStringLiteral("Unexpected argument '%1'.").arg(positional.at(places))
+            : QFileInfo::exists(positional.constFirst())
+                ? QStringLiteral("'%1' is neither a folder nor a file.").arg(positional.constFirst())
                 : QStringLiteral("No such file or folder '%1'.").arg(positional.constFirst());
         print(stderr, QStringLiteral("zbornik: ") + error + u'\n' + parser.helpText());
         return 2;

@@ -62,7 +62,9 @@ bool TForm1::workIn(const QString &folder)
     keepRecovery(std::make_unique<RecoveryKeeper>(file));
     updateRecovery();
     recovery_->waitForDisk();
-    const bool nothingUnsaved = entryState().unsavedCount() == 0 && !entryState().textBoxDiffers();
+    // A question begun in the fields is work too: its only copy may be the old one.
+    const bool nothingUnsaved =
+        entryState().unsavedCount() == 0 && !entryState().textBoxDiffers() && !entryBegun();
     if (nothingUnsaved || file.read(nullptr, nullptr) == RecoveryFile::Found::Work)
         old->file().remove();
     // The copy the folder left behind, if any, is no longer this run's to write.
