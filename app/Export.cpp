@@ -3,6 +3,7 @@
 
 #include "Dialogs.h"
 #include "EntryState.h"
+#include "FilePair.h"
 #include "FileSystem.h"
 #include "SheetExport.h"
 #include "TextBox.h"
@@ -49,6 +50,14 @@ void ExportCommand::run()
     if (path.isEmpty())
         return;
     const QString shownPath = QDir::toNativeSeparators(path);
+    // Any name but .ods and .xlsx is written as CSV: over a set's own file it would replace a
+    // set's text or image with a table, and Qt's "replace?" box does not say that.
+    const QString fileName = QFileInfo(path).fileName();
+    if (fileName == kTextFileName || fileName == kHexFileName) {
+        form_.showMessage(
+            QStringLiteral("Subor \"%1\" nie je zapisany: %2 zapisuje len Save.").arg(shownPath, fileName));
+        return;
+    }
     bool encodable = true;
     const QByteArray text = wholeSet(entryState(), *form_.Richedit1, &encodable);
     if (!encodable) {

@@ -119,6 +119,8 @@ private Q_SLOTS:
     void roundTripThroughCtrlE();
     void ctrlEOpensTheSaveDialog();
     void ctrlECancelledWritesNothing();
+    void ctrlEKeepsOffTheSetsFiles_data();
+    void ctrlEKeepsOffTheSetsFiles();
 };
 
 void TestImport::ctrlIImportsAsIfTyped()
@@ -561,6 +563,29 @@ void TestImport::ctrlECancelledWritesNothing()
     QCOMPARE(dialogs->exportDialogs, 1);
     QVERIFY(dialogs->messages.isEmpty());
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestImport::ctrlEKeepsOffTheSetsFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the text") << QStringLiteral("texty.txt");
+    QTest::newRow("the image") << QStringLiteral("temxyzbg.hex");
+}
+
+// The two files Save writes are the set itself: an export chosen onto either leaves it whole.
+void TestImport::ctrlEKeepsOffTheSetsFiles()
+{
+    QFETCH(QString, name);
+    const QByteArray before = "stary obsah\r\n";
+    QVERIFY(writeFile(path(name), before));
+    questions::plain::acceptQuestions(*form, 2);
+    dialogs->chosenExport = path(name);
+    QTest::keyClick(form.get(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(dialogs->exportDialogs, 1);
+    QCOMPARE(dialogs->messages,
+             QStringList{QStringLiteral("Subor \"%1\" nie je zapisany: %2 zapisuje len Save.")
+                             .arg(QDir::toNativeSeparators(path(name)), name)});
+    QCOMPARE(readFile(path(name)), before);
 }
 
 QTEST_MAIN(TestImport)
