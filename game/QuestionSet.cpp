@@ -28,6 +28,25 @@ QuestionWarnings questionWarnings(std::string_view line, const Question &q)
     return warnings;
 }
 
+SetCheckReport checkSet(const SetReading &reading, const UsedQuestions *used)
+{
+    SetCheckReport report;
+    report.used = used;
+    report.set.reserve(reading.size());
+    for (std::size_t i = 0; i < reading.size(); ++i) {
+        CheckedQuestion q = checkedQuestion(reading.lineOf(i), reading.question(i), i);
+        q.number = reading.number(i);
+        report.set.push_back(q);
+    }
+    report.warnings = checkSet(report.set, used);
+    report.firstOf.assign(reading.size() + 1, report.warnings.size());
+    for (std::size_t k = report.warnings.size(); k-- > 0;)
+        report.firstOf[report.warnings[k].question] = k;
+    for (std::size_t i = reading.size(); i-- > 0;)
+        report.firstOf[i] = std::min(report.firstOf[i], report.firstOf[i + 1]);
+    return report;
+}
+
 std::uint64_t SetWarnings::overflow() const
 {
     return contentSize > kImageSize ? contentSize - kImageSize : 0;

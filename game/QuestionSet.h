@@ -5,6 +5,7 @@
 // zbornik-hex check and list all read it, so that none of them works a warning out again.
 #pragma once
 
+#include "SetChecks.h"
 #include "SetReader.h"
 
 #include <cstdint>
@@ -92,6 +93,20 @@ private:
     std::vector<std::int64_t> tags_;
     std::vector<std::size_t> unsavedStarts_; // where each unsaved question's line or record starts
 };
+
+// The set's checks (SetChecks) over every question of a reading, the text box's and the unsaved
+// ones, numbered as the game numbers them: the one place the set is compared question with
+// question. `used`: the earlier sets, or null.
+struct SetCheckReport
+{
+    std::vector<CheckedQuestion> set; // one for each question of the reading
+    std::vector<CheckWarning> warnings;
+    const UsedQuestions *used = nullptr;
+    // Each question's warnings: [firstOf[i], firstOf[i + 1]) in `warnings`.
+    std::vector<std::size_t> firstOf;
+    std::string text(const CheckWarning &w) const { return checkWarningText(w, set, used); }
+};
+SetCheckReport checkSet(const SetReading &reading, const UsedQuestions *used = nullptr);
 
 // The same set kept line by line for a window: each key reads only the lines it changed again,
 // so that it costs the same in a 50 MB text box as in an empty one.

@@ -122,6 +122,11 @@ private Q_SLOTS:
     void checkQuestions();
     void checkStopsAtLoadsLimit();
     void checkQuestionsAHundred();
+    void checkSet_data();
+    void checkSet();
+    void checkUsed_data();
+    void checkUsed();
+    void listPercentagesAsTheRecordSays();
     void list_data();
     void list();
     void listExitCodes_data();
@@ -585,11 +590,14 @@ void TestZbornikHex::checkQuestions()
                         "t.txt:2:85: 0x9A cannot be shown: the game shows 'o' instead\n"
                         "t.txt:2:235: 0x9A cannot be shown: the game shows 'o' instead\n"
                         "t.txt:2:390: 0x9A cannot be shown: the game shows 'o' instead\n"
-                        "t.txt:1:308: question 2 (series 1, question 2): 50:50 takes away the correct "
-                        "answer C\n"
-                        "t.txt:2:148: question 3 (series 1, question 3): 50:50 leaves 1 answer, not 2\n"
+                        "t.txt:1:1: 1/1: rovnaka ako 1/4\n"
+                        "t.txt:1:308: 1/2: 50:50 takes away the correct answer C\n"
+                        "t.txt:2:145: 1/3: Percenta maju 3 cislice, nie 8: hra ich nerozdeli, zadaj kazde "
+                        "dvoma (05)\n"
+                        "t.txt:2:148: 1/3: 50:50 leaves 1 answer, not 2\n"
                         "t.txt:2:214: broken: the question of the record at column 150 is 1 character "
-                        "too long: \"a)\" stands 1 character late\n"));
+                        "too long: \"a)\" stands 1 character late\n"
+                        "t.txt:2:306: 1/4: rovnaka ako 1/1\n"));
     QCOMPARE(run.exitCode, 1);
 }
 
@@ -598,19 +606,163 @@ void TestZbornikHex::checkQuestionsAHundred()
 {
     QByteArray text;
     QByteArray expected;
-    // 102 records of 154 characters, each with one 50:50 letter: its letters at column 153.
+    // 102 records of 154 characters, each with one 50:50 letter, which is the correct one: its
+    // letters at column 153. Each question its own, the correct letters A to D in turn, so that
+    // the set's checks have nothing to say.
     for (int i = 0; i < 102; ++i) {
-        text += record("Kto?", {"a)Ja", "b)Ty", "c)On", "d)Ona"}, "Neviem", "10058005", "A", "A");
+        const QByteArray letter(1, char('A' + i % 4));
+        text += record("Kto " + QByteArray::number(i) + "?", {"a)Ja", "b)Ty", "c)On", "d)Ona"}, "Neviem",
+                       "10058005", letter, letter);
         if (i < 100)
-            expected += "t.txt:1:" + QByteArray::number(i * 154 + 153) + ": question " +
-                        QByteArray::number(i + 1) + " (series " + QByteArray::number(i / 15 + 1) +
-                        ", question " + QByteArray::number(i % 15 + 1) + "): 50:50 leaves 1 answer, not 2\n";
+            expected += "t.txt:1:" + QByteArray::number(i * 154 + 153) + ": " +
+                        QByteArray::number(i / 15 + 1) + "/" + QByteArray::number(i % 15 + 1) +
+                        ": 50:50 leaves 1 answer, not 2\n";
     }
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("t.txt")), text));
     const Run run = runTool(args({"check", "t.txt"}), dir.path());
     QCOMPARE(run.out, expected + "t.txt: 2 more places in the questions to look at\n");
     QCOMPARE(run.exitCode, 1);
+}
+
+// The set's checks alone, each a line FILE:LINE:COLUMN: series/question: reason, and exit 1.
+void TestZbornikHex::checkSet_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<int>("exitCode");
+    const QList<QByteArray> answers{"a)Ja", "b)Ty", "c)On", "d)Ona"};
+    // Each question its own, 50:50 keeping the correct letter and one more, the letters A to D
+    // in turn: nothing to report. Records of 155 characters.
+    const auto plain = [&](int i) {
+        const char correct = char('A' + i % 4);
+        const QByteArray fifty = correct == 'A' ? QByteArray("AB") : QByteArray("A") + correct;
+        return record("Otazka " + QByteArray::number(i + 1) + "?", answers, "Neviem", "10205020", fifty,
+                      QByteArray(1, correct));
+    };
+    QByteArray clean;
+    for (int i = 0; i < 20; ++i)
+        clean += plain(i);
+    QTest::newRow("nothing to report") << clean + "\r\n" << QByteArray() << 0;
+
+    // 1/3 at line 1, column 2 * 155 + 1 = 311; its digits at 311 + 144 = 455.
+    QByteArray digits = clean;
+    digits.replace(2 * 155 + 144, 8, "1075510");
+    QTest::newRow("a percentage of one digit")
+        << digits + "\r\n"
+        << QByteArray("t.txt:1:455: 1/3: Publikum C ma jednu cislicu: zadaj 05\n") << 1;
+
+    QByteArray same = clean;
+    same.replace(2 * 155, 9, "OTAZKA 18");
+    QTest::newRow("the same question twice, both named") << same + "\r\n"
+                                                         << QByteArray("t.txt:1:311: 1/3: rovnaka ako 2/3\n"
+                                                                       "t.txt:1:2636: 2/3: rovnaka ako 1/3\n")
+                                                         << 1;
+
+    // The answers of 1/2 (from column 156): C at 156 + 64 + 32.
+    QByteArray alike = clean;
+    alike.replace(155 + 64 + 32, 4, "c)JA");
+    QTest::newRow("two answers alike, at the second")
+        << alike + "\r\n"
+        << QByteArray("t.txt:1:252: 1/2: Odpovede A a C su rovnake\n") << 1;
+
+    // D at 1/6 to 1/9 (1/8 is D already), between A and B, six D in all: the fourth's correct
+    // letter ends its record, at 9 * 155.
+    QByteArray run = clean;
+    for (int i = 5; i < 9; ++i)
+        run.replace(
+            i * 155, 155,
+            record("Otazka " + QByteArray::number(i + 1) + "?", answers, "Neviem", "10205020", "AD", "D"));
+    QTest::newRow("four in a row") << run + "\r\n"
+                                   << QByteArray("t.txt:1:1395: 1/9: Spravna D 4-krat za sebou: 1/6 az 1/9\n")
+                                   << 1;
+}
+
+void TestZbornikHex::checkSet()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, report);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.txt")), text));
+    const Run run = runTool(args({"check", "t.txt"}), dir.path());
+    QCOMPARE(run.out, report);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+// --used names earlier sets: a question asked in one is marked with the file and its number there.
+void TestZbornikHex::checkUsed_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<int>("exitCode");
+    const QByteArray marked = "t.txt:1:156: 1/2: pouzita v stare.txt (1/3)\n";
+    QTest::newRow("text first, then the earlier sets")
+        << args({"check", "t.txt", "--used", "stare.txt", "ine.txt"}) << marked << QByteArray() << 1;
+    QTest::newRow("the earlier sets first, the text after --")
+        << args({"check", "--used", "stare.txt", "ine.txt", "--", "t.txt"}) << marked << QByteArray() << 1;
+    QTest::newRow("the first set named where two hold it")
+        << args({"check", "t.txt", "--used", "ine.txt", "stare.txt"})
+        << QByteArray("t.txt:1:156: 1/2: pouzita v ine.txt (1/1)\n") << QByteArray() << 1;
+    QTest::newRow("a set that holds none of them")
+        << args({"check", "t.txt", "--used", "nic.txt"}) << QByteArray() << QByteArray() << 0;
+    QTest::newRow("without --used nothing is marked")
+        << args({"check", "t.txt"}) << QByteArray() << QByteArray() << 0;
+    QTest::newRow("--used and no file") << args({"check", "t.txt", "--used"}) << QByteArray()
+                                        << QByteArray("zbornik-hex: --used needs a file name\n"
+                                                      "Try 'zbornik-hex --help'.\n")
+                                        << 2;
+    QTest::newRow("an earlier set that cannot be read")
+        << args({"check", "t.txt", "--used", "nie.txt"}) << QByteArray()
+        << QByteArray("zbornik-hex: nie.txt: No such file or directory\n") << 2;
+}
+
+void TestZbornikHex::checkUsed()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QFETCH(int, exitCode);
+    const QList<QByteArray> answers{"a)Ja", "b)Ty", "c)On", "d)Ona"};
+    const auto question = [&](const QByteArray &text, char correct) {
+        return record(text, answers, "Neviem", "10205020", "AB", QByteArray(1, correct));
+    };
+    QTemporaryDir dir;
+    // Two-word questions, 50:50 keeping A and B, the correct A or B: nothing else to report.
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.txt")),
+                      question("Kto som?", 'A') + question("KDE  zijem?", 'B') + "\r\n"));
+    QVERIFY(
+        writeFile(dir.filePath(QStringLiteral("stare.txt")),
+                  question("Co je?", 'A') + question("Kto je?", 'B') + question("kde zijem", 'A') + "\r\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("ine.txt")), question("Kde zijem?!", 'A') + "\r\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("nic.txt")), question("Kde ziju?", 'A') + "\r\n"));
+    const Run run = runTool(arguments, dir.path());
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+// Two digits in every field are four percentages; "55" beside "5" is a run of digits that splits
+// more than one way: listed as it stands, and check names it.
+void TestZbornikHex::listPercentagesAsTheRecordSays()
+{
+    const QList<QByteArray> answers{"a)Ja", "b)Ty", "c)On", "d)Ona"};
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.txt")),
+                      record("Kto som?", answers, "Neviem", "55052020", "AB", "A") +
+                          record("Kde som?", answers, "Neviem", "5552020", "AB", "B") + "\r\n"));
+    const Run listed = runTool(args({"list", "--tsv", "t.txt"}), dir.path());
+    QCOMPARE(listed.exitCode, 0);
+    const QList<QByteArray> rows = listed.out.split('\n');
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[1].split('\t').mid(6, 4), (QList<QByteArray>{"55", "05", "20", "20"}));
+    QCOMPARE(rows[2].split('\t').mid(6, 4), (QList<QByteArray>{"5552020", "", "", ""}));
+    const Run checked = runTool(args({"check", "t.txt"}), dir.path());
+    QCOMPARE(checked.out, QByteArray("t.txt:1:300: 1/2: Percenta maju 7 cislic, nie 8: hra ich nerozdeli, "
+                                     "zadaj kazde dvoma (05)\n"));
+    QCOMPARE(checked.exitCode, 1);
 }
 
 // Load takes 64 MiB at most; check reads no more either, so an endless input ends.

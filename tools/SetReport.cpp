@@ -66,16 +66,10 @@ void appendNumber(std::string &out, unsigned long long n)
     out.append(digits + at, sizeof digits - at);
 }
 
+// A question as the game numbers it, "3/10", as every warning of the window names it.
 void appendQuestionName(std::string &out, std::size_t index)
 {
-    const SetNumber n = setNumber(index);
-    out += "question ";
-    appendNumber(out, index + 1);
-    out += " (series ";
-    appendNumber(out, (unsigned long long)n.series);
-    out += ", question ";
-    appendNumber(out, (unsigned long long)n.question);
-    out += ')';
+    out += gameNumberText(setNumber(index));
 }
 
 void appendLetters(std::string &out, std::uint8_t set)
@@ -161,17 +155,17 @@ void appendWarnings(std::string &out, const SetReading &set, std::size_t index, 
 // is written: a crafted line has hundreds of thousands.
 struct Place
 {
-    enum Kind : std::uint8_t { Broken, Ambiguous, CorrectRemoved, LeftAfterFiftyFifty, PercentageSum };
+    enum Kind : std::uint8_t { Broken, Ambiguous, CorrectRemoved, LeftAfterFiftyFifty, PercentageSum, SetCheck };
     std::uint64_t offset;
-    std::size_t index; // in reading.broken, reading.ambiguities or reading.questions
+    std::size_t index; // in reading.broken, reading.ambiguities, reading.questions or the checks' warnings
     Kind kind;
 };
 
-std::vector<Place> placesOf(const SetReading &set, bool lifelines)
+std::vector<Place> placesOf(const SetReading &set, bool lifelines, const SetCheckReport *checks)
 {
     const TextReading &reading = set.text();
     std::vector<Place> all;
-    all.reserve(reading.broken.size() + reading.ambiguities.size());
+    all.reserve(reading.broken.size() + reading.ambiguities.size() + (checks ? checks->warnings.size() : 0));
     // The broken places first, then each question's: where two stand at the same place, that
     // is their order.
     for (std::size_t i = 0; i < reading.broken.size(); ++i) {
@@ -194,6 +188,16 @@ std::vector<Place> placesOf(const SetReading &set, bool lifelines)
         if (w.percentageSum)
             all.push_back({q.offset + kFixedLength, i, Place::PercentageSum});
     }
+    if (checks) {
+        for (std::size_t k = 0; k < checks->warnings.size(); ++k) {
+            const CheckWarning &w = checks->warnings[k];
+            // The text's own questions only: a file has no unsaved ones.
+            if (w.question >= reading.questions.size())
+                continue;
+            const Question &q = reading.questions[w.question];
+            all.push_back({q.offset + placeInRecord(w, q.length), k, Place::SetCheck});
+        }
+    }
     const auto before = [](const Place &a, const Place &b) { return a.offset < b.offset; };
     // The broken places and the questions each come in the order of the text: most often
     // the whole is in order already.
@@ -209,11 +213,16 @@ struct Where
     std::uint64_t column;
 };
 
-Where whereOf(const TextReading &reading, const Place &p)
+Where whereOf(const TextReading &reading, const SetCheckReport *checks, const Place &p)
 {
     if (p.kind == Place::Broken) {
         const zbornik::Broken &b = reading.broken[p.index];
         return {Finding::Broken, b.line, b.at};
+    }
+    if (p.kind == Place::SetCheck) {
+        const CheckWarning &w = checks->warnings[p.index];
+        const Question &q = reading.questions[w.question];
+        return {Finding::SetCheck, q.line, q.column + placeInRecord(w, q.length)};
     }
     const std::size_t index = p.kind == Place::Ambiguous ? reading.ambiguities[p.index].question : p.index;
     const Question &q = reading.questions[index];
@@ -221,17 +230,24 @@ Where whereOf(const TextReading &reading, const Place &p)
             q.column + kFixedLength + (p.kind == Place::PercentageSum ? 0 : q.digits)};
 }
 
-void appendReason(std::string &out, const SetReading &set, const Place &p)
+void appendReason(std::string &out, const SetReading &set, const SetCheckReport *checks, const Place &p)
 {
     const TextReading &reading = set.text();
     if (p.kind == Place::Broken) {
         out += brokenReason(reading.broken[p.index]);
         return;
     }
+    if (p.kind == Place::SetCheck) {
+        const CheckWarning &w = checks->warnings[p.index];
+        appendQuestionName(out, w.question);
+        out += ": ";
+        out += checks->text(w);
+        return;
+    }
     if (p.kind == Place::Ambiguous) {
         const Ambiguity &a = reading.ambiguities[p.index];
         appendQuestionName(out, a.question);
-        out += ' ';
+        out += ": ";
         appendAmbiguity(out, a);
         return;
     }
@@ -339,13 +355,13 @@ std::size_t width(std::string_view utf8)
 
 } // namespace
 
-std::vector<Finding> findings(const SetReading &set, bool lifelines)
+std::vector<Finding> findings(const SetReading &set, bool lifelines, const SetCheckReport *checks)
 {
     std::vector<Finding> out;
-    for (const Place &p : placesOf(set, lifelines)) {
-        const Where w = whereOf(set.text(), p);
+    for (const Place &p : placesOf(set, lifelines, checks)) {
+        const Where w = whereOf(set.text(), checks, p);
         std::string reason;
-        appendReason(reason, set, p);
+        appendReason(reason, set, checks, p);
         out.push_back({w.kind, w.line, w.column, std::move(reason)});
     }
     return out;
@@ -354,15 +370,15 @@ std::vector<Finding> findings(const SetReading &set, bool lifelines)
 void writeFindingLines(std::string_view name, const SetReading &set, bool lifelines, const Writer &write)
 {
     std::string out;
-    for (const Place &p : placesOf(set, lifelines)) {
-        const Where w = whereOf(set.text(), p);
+    for (const Place &p : placesOf(set, lifelines, nullptr)) {
+        const Where w = whereOf(set.text(), nullptr, p);
         out += name;
         out += ':';
         appendNumber(out, w.line);
         out += ':';
         appendNumber(out, w.column);
         out += ": ";
-        appendReason(out, set, p);
+        appendReason(out, set, nullptr, p);
         out += '\n';
         if (out.size() >= kPiece) {
             write(out);

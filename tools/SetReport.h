@@ -16,16 +16,18 @@ namespace zbornik {
 // a lifeline warning, at its place in the file.
 struct Finding
 {
-    enum Kind { Broken, Ambiguous, Lifeline };
+    enum Kind { Broken, Ambiguous, Lifeline, SetCheck };
     Kind kind;
     std::uint64_t line;
     std::uint64_t column;
     std::string reason; // windows-1250 bytes of the text may be in it
 };
 
-// Every finding, in the order of the text.
+// Every finding, in the order of the text; a question named as the game numbers it, "3/10".
 // Without lifelines: only the broken places and ambiguous questions, as `list` reports them.
-std::vector<Finding> findings(const SetReading &set, bool lifelines = true);
+// With checks (of the same reading): their warnings too.
+std::vector<Finding> findings(const SetReading &set, bool lifelines = true,
+                              const SetCheckReport *checks = nullptr);
 // Where what is made goes, a piece at a time.
 using Writer = std::function<void(std::string_view)>;
 

@@ -35,8 +35,9 @@ constexpr const char *kHelp =
     "\n"
     "Commands:\n"
     "  build [TEXT] [-o HEX]         write the image of TEXT as Intel HEX\n"
-    "  check [TEXT]                  list what of TEXT the game cannot show or hold,\n"
-    "                                broken records and lifeline warnings\n"
+    "  check [TEXT] [--used FILE...] list what of TEXT the game cannot show or hold,\n"
+    "                                broken records, lifeline warnings and the set's\n"
+    "                                checks (FILE: earlier sets)\n"
     "  list [--tsv|--csv] [TEXT]     the questions of TEXT as a table\n"
     "  verify [--strict] HEX [TEXT]  check that HEX is one whole image (of TEXT)\n"
     "  info HEX                      size, fill, checksums and questions of HEX\n"
@@ -82,7 +83,7 @@ constexpr const char *kBuildHelp =
     "cannot be read.\n";
 
 constexpr const char *kCheckHelp =
-    "Usage: zbornik-hex check [OPTION]... [TEXT]\n"
+    "Usage: zbornik-hex check [OPTION]... [TEXT] [--used FILE...]\n"
     "Lists on standard output, as FILE:LINE:COLUMN: reason, every character of TEXT the game\n"
     "has no glyph for (it shows the character before it again: the report names which), and\n"
     "where the image ends when TEXT holds more than its 32,768 characters (each line break is\n"
@@ -90,11 +91,18 @@ constexpr const char *kCheckHelp =
     "After 100 characters it only counts the rest. Then the questions: every stretch of a\n"
     "line that reads as no record and why, every question whose letters read more than one\n"
     "way, and every lifeline warning (the correct answer taken away by 50:50, 50:50 leaving\n"
-    "other than two answers, percentages that do not add up to 100), again 100 at most.\n"
-    "A line that holds no record at all is text and not listed. TEXT is read up to 64 MiB\n"
-    "(67,108,864 bytes), as much as Load takes; reading stops there and says so.\n"
+    "other than two answers, percentages that do not add up to 100) and the set's checks:\n"
+    "percentages not of two digits each, the same question twice or nearly so, two answers\n"
+    "alike, one correct letter more than 6 times in a series or 4 times in a row, and with\n"
+    "--used a question asked in an earlier set; again 100 at most. A question is named as the\n"
+    "game numbers it, series/question (\"3/10\"). A line that holds no record at all is text\n"
+    "and not listed. TEXT is read up to 64 MiB (67,108,864 bytes), as much as Load takes;\n"
+    "reading stops there and says so.\n"
     "\n"
     "  TEXT         the question text (default \"texty.txt\"; '-' reads standard input)\n"
+    "  --used FILE...  earlier sets (texty.txt files of past evenings): a question of TEXT\n"
+    "               found in one is marked \"pouzita v FILE (4/12)\"; the files are the\n"
+    "               operands up to the next option or '--'\n"
     "  -h, --help   show this help\n"
     "  --version    show the version\n"
     "  --           end the options\n"
@@ -244,20 +252,41 @@ struct Arguments
     bool haveOutput = false;
     bool strict = false;                               // --strict, verify only
     zbornik::ListForm form = zbornik::ListForm::Table; // --tsv, --csv, list only
+    std::vector<std::string> used;                     // --used FILE..., check only
     std::optional<int> done; // help or version shown, or a usage error: the exit status
 };
 
 Arguments parse(int argc, char **argv, const char *help, bool takesOutput, bool takesStrict,
-                bool takesForm = false)
+                bool takesForm = false, bool takesUsed = false)
 {
     Arguments args;
     bool optionsEnded = false;
+    // The operands after --used, up to the next option or '--', are its files.
+    bool inUsed = false;
+    std::size_t usedBefore = 0;
+    const auto usedEnds = [&] {
+        const bool none = inUsed && args.used.size() == usedBefore;
+        inUsed = false;
+        if (none)
+            args.done = usageError("--used needs a file name");
+        return !none;
+    };
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+        const bool operand = optionsEnded || arg == "-" || arg.empty() || arg[0] != '-';
+        if (operand && inUsed) {
+            args.used.push_back(arg);
+            continue;
+        }
+        if (!operand && !usedEnds())
+            return args;
+        if (operand) {
             args.operands.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
+        } else if (takesUsed && arg == "--used") {
+            inUsed = true;
+            usedBefore = args.used.size();
         } else if (arg == "--help" || arg == "-h") {
             args.done = printOut(help);
             return args;
@@ -280,6 +309,7 @@ Arguments parse(int argc, char **argv, const char *help, bool takesOutput, bool 
             return args;
         }
     }
+    usedEnds();
     return args;
 }
 
@@ -661,7 +691,7 @@ std::string findingLine(const std::string &textName, const zbornik::Finding &f)
 // questions the operator should look at.
 int check(int argc, char **argv)
 {
-    Arguments args = parse(argc, argv, kCheckHelp, false, false);
+    Arguments args = parse(argc, argv, kCheckHelp, false, false, false, true);
     if (args.done)
         return *args.done;
     if (args.operands.size() > 1)
@@ -673,6 +703,17 @@ int check(int argc, char **argv)
     if (const std::string error = readWholeText(textPath, text); !error.empty()) {
         message(textName + ": " + error);
         return 2;
+    }
+    // The earlier sets, each read as the text is: one that cannot be read is an error, not
+    // a set with no questions.
+    zbornik::UsedQuestions used;
+    for (const std::string &path : args.used) {
+        WholeText earlier;
+        if (const std::string error = readWholeText(path, earlier); !error.empty()) {
+            message(shown(path) + ": " + error);
+            return 2;
+        }
+        used.add(shown(path), earlier.bytes);
     }
     // A text Load refuses is no set to look into: say so at once rather than walk 64 MiB of it.
     if (text.cut) {
@@ -717,7 +758,8 @@ int check(int argc, char **argv)
                     static_cast<unsigned long long>(imageEnd->column),
                     static_cast<unsigned long long>(set.setWarnings().overflow()));
 
-    const std::vector<zbornik::Finding> found = zbornik::findings(set);
+    const zbornik::SetCheckReport checks = zbornik::checkSet(set, args.used.empty() ? nullptr : &used);
+    const std::vector<zbornik::Finding> found = zbornik::findings(set, true, &checks);
     for (std::size_t i = 0; i < found.size() && i < kMaxCharactersShown; ++i) {
         const std::string line = findingLine(textName, found[i]);
         std::fwrite(line.data(), 1, line.size(), stdout);
