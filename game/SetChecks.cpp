@@ -134,11 +134,13 @@ std::optional<CheckWarning> percentWarning(const CheckedQuestion &q, std::size_t
 }
 
 // Two answers of one question alike once folded: each pair once, the first of them named first.
-void answerWarnings(const CheckedQuestion &q, std::size_t index, std::vector<CheckWarning> &out)
+void answerWarnings(const CheckedQuestion &q, std::size_t index, std::array<std::string, 4> &folded,
+                    std::vector<CheckWarning> &out)
 {
-    std::array<std::string, 4> folded;
-    for (std::size_t a = 0; a < 4; ++a)
+    for (std::size_t a = 0; a < 4; ++a) {
+        folded[a].clear();
         foldText(q.answers[a], folded[a], true);
+    }
     for (int a = 0; a < 4; ++a) {
         for (int b = a + 1; b < 4; ++b) {
             if (folded[std::size_t(a)] == folded[std::size_t(b)]) {
@@ -198,191 +200,238 @@ std::vector<CheckWarning> correctLetterWarnings(const std::vector<CheckedQuestio
     return out;
 }
 
+// Pairs of a 64-bit key and an index, sorted: first into 65,536 buckets by the key's top bits
+// in one counting pass, then each bucket alone, which stays in the cache. A 64 MiB text has
+// some 4,000,000 keys; one sort of them all would cost twice the time.
+using Keyed = std::pair<std::uint64_t, std::uint32_t>;
+void sortKeyed(std::vector<Keyed> &keys)
+{
+    constexpr int kShift = 48;
+    if (keys.size() < (std::size_t(1) << (64 - kShift))) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::vector<std::uint32_t> starts((std::size_t(1) << (64 - kShift)) + 1, 0);
+    for (const Keyed &k : keys)
+        ++starts[(k.first >> kShift) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    std::vector<Keyed> sorted(keys.size());
+    std::vector<std::uint32_t> at(starts.begin(), starts.end() - 1);
+    for (const Keyed &k : keys)
+        sorted[at[k.first >> kShift]++] = k;
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+        if (starts[b + 1] - starts[b] > 1)
+            std::sort(sorted.begin() + starts[b], sorted.begin() + starts[b + 1]);
+    }
+    keys.swap(sorted);
+}
+
+std::uint64_t textHash(std::string_view text)
+{
+    std::uint64_t h = 0xCBF29CE484222325u;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001B3u;
+    }
+    return mix(h);
+}
+
 // The same question twice and near copies, by keys, never pair by pair. Each question's folded
-// text is one key of a table (exact copies); each distinct text's words, as a bag, is another
-// (the same words in another order); and each bag of at least kNearMinWords words gives one key
-// for itself and one for itself less each of its words: two bags that differ by one word changed
-// share the key of their common words, and a bag one word longer than another has the shorter
-// bag's key among its own. A shared key is a match, so bags are only ever compared through a
-// sorted list of keys.
+// text has a key (exact copies); each distinct text's words, as a bag, another (the same words
+// in another order); and each bag of at least kNearMinWords words gives one key for itself and
+// one for itself less each of its words: two bags that differ by one word changed share the key
+// of their common words, and a bag one word longer than another has the shorter bag's key among
+// its own. A shared key is a match. The keys are sorted, so that a run of one key is a set of
+// copies, and every group and bag is named by its earliest question, so that what is kept of
+// them is read in the order of the questions: a table of nodes, or numbers in the order of the
+// keys, would cost a miss of the cache for every question.
 struct Copies
 {
-    // For each question: its exact group.
-    std::vector<std::uint32_t> groupOf;
-    struct Group
-    {
-        std::size_t first = kNone, second = kNone; // its two earliest questions
-        std::size_t size = 0;
-        std::uint32_t bag = 0;
-    };
-    std::vector<Group> groups;
-    struct Bag
-    {
-        std::size_t words = 0;
-        std::size_t size = 0;                                  // questions
-        std::size_t firstGroupQ = kNone, secondGroupQ = kNone; // earliest question of its first two groups
-        std::uint32_t firstGroup = 0;
-        std::size_t nearOthers = 0; // questions in bags it shares a key with
-        std::size_t nearFirst = kNone;
-    };
-    std::vector<Bag> bags;
+    static constexpr std::uint32_t kNo = std::numeric_limits<std::uint32_t>::max();
+    // For each question: the earliest question of its exact group (kNo: no text to compare).
+    std::vector<std::uint32_t> group;
+    // At a group's earliest question: its second, its size and its bag (the bag's earliest).
+    std::vector<std::uint32_t> second, size, bag;
+    // At a bag's earliest question: its words, its questions, the earliest question of its
+    // second group, the questions of the bags it shares a key with and the earliest of them.
+    std::vector<std::uint32_t> words, bagSize, bagSecond, nearOthers, nearFirst;
 };
 
 Copies findCopies(const std::vector<CheckedQuestion> &set)
 {
-    Copies copies;
+    constexpr std::uint32_t kNo = Copies::kNo;
     const std::size_t n = set.size();
-    copies.groupOf.assign(n, std::numeric_limits<std::uint32_t>::max());
+    Copies c;
+    c.group.assign(n, kNo);
+    c.second.assign(n, kNo);
+    c.size.assign(n, 0);
+    c.bag.assign(n, kNo);
+    c.words.assign(n, 0);
+    c.bagSize.assign(n, 0);
+    c.bagSecond.assign(n, kNo);
+    c.nearOthers.assign(n, 0);
+    c.nearFirst.assign(n, kNo);
+
+    // Every question folded, one after the other in one buffer.
     std::string folded;
-    std::vector<std::string> texts; // each group's folded text, owned here
-    std::unordered_map<std::string_view, std::uint32_t> groupByText;
-    groupByText.reserve(n);
-    texts.reserve(n);
-    // Every group's words' hashes, one after the other, for the keys below.
-    std::vector<std::uint64_t> groupWords;
-    std::vector<std::size_t> groupWordsStart;
-    std::unordered_map<std::uint64_t, std::uint32_t> bagByKey;
-    bagByKey.reserve(n);
-    std::vector<std::uint64_t> bagKey;
-    std::vector<std::uint32_t> bagGroup; // a group of the bag, whose words give its keys
+    folded.reserve(n * 48);
+    std::vector<std::size_t> start(n + 1, 0);
+    std::vector<Keyed> byText;
+    byText.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        folded.clear();
+        start[i] = folded.size();
         foldText(set[i].question, folded);
-        if (folded.empty())
-            continue; // nothing to compare; a question is never empty once accepted
-        auto found = groupByText.find(folded);
-        std::uint32_t g;
-        if (found == groupByText.end()) {
-            g = std::uint32_t(copies.groups.size());
-            texts.push_back(folded);
-            // Keyed by a view into `texts`, reserved for every question: it never moves them.
-            groupByText.emplace(std::string_view(texts.back()), g);
-            copies.groups.emplace_back();
-            // Its words.
-            groupWordsStart.push_back(groupWords.size());
-            std::uint64_t key = 0;
-            std::size_t words = 0;
-            std::size_t at = 0;
-            while (at < folded.size()) {
-                std::size_t end = folded.find(' ', at);
-                if (end == std::string::npos)
-                    end = folded.size();
-                const std::uint64_t h = wordHash(std::string_view(folded).substr(at, end - at));
-                groupWords.push_back(h);
-                key += h + kPerWord;
-                ++words;
-                at = end + 1;
-            }
-            auto bagFound = bagByKey.find(key);
-            std::uint32_t b;
-            if (bagFound == bagByKey.end()) {
-                b = std::uint32_t(copies.bags.size());
-                bagByKey.emplace(key, b);
-                copies.bags.emplace_back();
-                copies.bags.back().words = words;
-                copies.bags.back().firstGroupQ = i;
-                copies.bags.back().firstGroup = g;
-                bagKey.push_back(key);
-                bagGroup.push_back(g);
-            } else {
-                b = bagFound->second;
-                if (copies.bags[b].secondGroupQ == kNone)
-                    copies.bags[b].secondGroupQ = i;
-            }
-            copies.groups.back().bag = b;
-        } else {
-            g = found->second;
-        }
-        copies.groupOf[i] = g;
-        Copies::Group &group = copies.groups[g];
-        if (group.first == kNone)
-            group.first = i;
-        else if (group.second == kNone)
-            group.second = i;
-        ++group.size;
-        ++copies.bags[group.bag].size;
+        // Nothing to compare in a question of no letters; none is accepted empty.
+        if (folded.size() != start[i])
+            byText.emplace_back(textHash(std::string_view(folded).substr(start[i])), std::uint32_t(i));
     }
-    groupWordsStart.push_back(groupWords.size());
+    start[n] = folded.size();
+    const auto textOf = [&](std::size_t i) {
+        return std::string_view(folded).substr(start[i], start[i + 1] - start[i]);
+    };
+    sortKeyed(byText);
+
+    // The groups: a run of one hash, its texts told apart where two differ (next to never). The
+    // questions of a run come in rising order: the first of each text is its group's earliest.
+    std::vector<std::uint32_t> runGroups;
+    for (std::size_t r = 0; r < byText.size();) {
+        std::size_t e = r + 1;
+        while (e < byText.size() && byText[e].first == byText[r].first)
+            ++e;
+        runGroups.clear();
+        for (std::size_t k = r; k < e; ++k) {
+            const std::uint32_t i = byText[k].second;
+            std::uint32_t g = kNo;
+            for (const std::uint32_t candidate : runGroups) {
+                if (textOf(candidate) == textOf(i))
+                    g = candidate;
+            }
+            if (g == kNo) {
+                g = i;
+                runGroups.push_back(g);
+            } else if (c.second[g] == kNo) {
+                c.second[g] = i;
+            }
+            ++c.size[g];
+            c.group[i] = g;
+        }
+        r = e;
+    }
+
+    // Each group's words, and its bag's key.
+    std::vector<std::uint64_t> groupWords;
+    std::vector<std::size_t> wordsStart(n + 1, 0);
+    std::vector<Keyed> byBag;
+    for (std::size_t i = 0; i < n; ++i) {
+        wordsStart[i] = groupWords.size();
+        if (c.group[i] != i)
+            continue;
+        const std::string_view text = textOf(i);
+        std::uint64_t key = 0;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find(' ', at);
+            if (end == std::string_view::npos)
+                end = text.size();
+            const std::uint64_t h = wordHash(text.substr(at, end - at));
+            groupWords.push_back(h);
+            key += h + kPerWord;
+            at = end + 1;
+        }
+        byBag.emplace_back(key, std::uint32_t(i));
+    }
+    wordsStart[n] = groupWords.size();
+    // The bag's key, at its earliest question.
+    std::vector<std::uint64_t> bagKey(n, 0);
+    sortKeyed(byBag);
+    for (std::size_t r = 0; r < byBag.size();) {
+        std::size_t e = r + 1;
+        while (e < byBag.size() && byBag[e].first == byBag[r].first)
+            ++e;
+        const std::uint32_t b = byBag[r].second;
+        bagKey[b] = byBag[r].first;
+        c.words[b] = std::uint32_t(wordsStart[b + 1] - wordsStart[b]);
+        if (e - r > 1)
+            c.bagSecond[b] = byBag[r + 1].second;
+        for (std::size_t k = r; k < e; ++k) {
+            const std::uint32_t g = byBag[k].second;
+            c.bag[g] = b;
+            c.bagSize[b] += c.size[g];
+        }
+        r = e;
+    }
 
     // The keys of the bags of enough words, sorted: a run of one key is a set of near copies.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
+    std::vector<Keyed> keys;
+    keys.reserve(groupWords.size() + byBag.size());
     std::vector<std::uint64_t> own;
-    for (std::uint32_t b = 0; b < copies.bags.size(); ++b) {
-        if (copies.bags[b].words < std::size_t(kNearMinWords))
+    for (std::size_t b = 0; b < n; ++b) {
+        if (c.bag[b] != b || c.words[b] < std::uint32_t(kNearMinWords))
             continue;
-        const std::uint32_t g = bagGroup[b];
         own.clear();
         own.push_back(bagKey[b]);
-        for (std::size_t w = groupWordsStart[g]; w < groupWordsStart[g + 1]; ++w)
+        for (std::size_t w = wordsStart[b]; w < wordsStart[b + 1]; ++w)
             own.push_back(bagKey[b] - groupWords[w] - kPerWord);
         // A word twice gives one key twice.
         std::sort(own.begin(), own.end());
         own.erase(std::unique(own.begin(), own.end()), own.end());
         for (const std::uint64_t k : own)
-            keys.emplace_back(k, b);
+            keys.emplace_back(k, std::uint32_t(b));
     }
-    std::sort(keys.begin(), keys.end());
+    sortKeyed(keys);
     for (std::size_t r = 0; r < keys.size();) {
         std::size_t e = r + 1;
         while (e < keys.size() && keys[e].first == keys[r].first)
             ++e;
         if (e - r > 1) {
-            std::size_t questions = 0;
-            std::size_t first = kNone, second = kNone; // the run's two earliest questions, of two bags
+            // The bags come in rising order: the run's two earliest are its first two.
+            std::uint32_t questions = 0;
+            for (std::size_t k = r; k < e; ++k)
+                questions += c.bagSize[keys[k].second];
+            const std::uint32_t first = keys[r].second, second = keys[r + 1].second;
             for (std::size_t k = r; k < e; ++k) {
-                const Copies::Bag &bag = copies.bags[keys[k].second];
-                questions += bag.size;
-                if (bag.firstGroupQ < first)
-                    second = first, first = bag.firstGroupQ;
-                else if (bag.firstGroupQ < second)
-                    second = bag.firstGroupQ;
-            }
-            for (std::size_t k = r; k < e; ++k) {
-                Copies::Bag &bag = copies.bags[keys[k].second];
-                bag.nearOthers += questions - bag.size;
-                bag.nearFirst = std::min(bag.nearFirst, bag.firstGroupQ == first ? second : first);
+                const std::uint32_t b = keys[k].second;
+                c.nearOthers[b] += questions - c.bagSize[b];
+                c.nearFirst[b] = std::min(c.nearFirst[b], b == first ? second : first);
             }
         }
         r = e;
     }
-    return copies;
+    return c;
 }
 
-void copyWarnings(const Copies &copies, std::size_t i, std::vector<CheckWarning> &out)
+void copyWarnings(const Copies &c, std::size_t i, std::vector<CheckWarning> &out)
 {
-    const std::uint32_t g = copies.groupOf[i];
-    if (g == std::numeric_limits<std::uint32_t>::max())
+    const std::uint32_t g = c.group[i];
+    if (g == Copies::kNo || c.size[g] < 2)
         return;
-    const Copies::Group &group = copies.groups[g];
-    if (group.size > 1) {
-        CheckWarning w;
-        w.kind = CheckKind::SameQuestion;
-        w.question = i;
-        w.other = group.first == i ? group.second : group.first;
-        w.more = group.size - 2;
-        out.push_back(w);
-    }
+    CheckWarning w;
+    w.kind = CheckKind::SameQuestion;
+    w.question = i;
+    w.other = g == i ? c.second[g] : g;
+    w.more = c.size[g] - 2;
+    out.push_back(w);
 }
 
-void nearWarnings(const Copies &copies, std::size_t i, std::vector<CheckWarning> &out)
+void nearWarnings(const Copies &c, std::size_t i, std::vector<CheckWarning> &out)
 {
-    const std::uint32_t g = copies.groupOf[i];
-    if (g == std::numeric_limits<std::uint32_t>::max())
+    const std::uint32_t g = c.group[i];
+    if (g == Copies::kNo)
         return;
-    const Copies::Group &group = copies.groups[g];
-    const Copies::Bag &bag = copies.bags[group.bag];
-    if (bag.words < std::size_t(kNearMinWords))
+    const std::uint32_t b = c.bag[g];
+    if (c.words[b] < std::uint32_t(kNearMinWords))
         return;
     // The same words in another order: the bag's other groups.
-    const std::size_t reordered = bag.size - group.size;
-    const std::size_t reorderFirst = bag.firstGroup == g ? bag.secondGroupQ : bag.firstGroupQ;
-    const std::size_t count = reordered + bag.nearOthers;
+    const std::uint32_t reordered = c.bagSize[b] - c.size[g];
+    const std::uint32_t reorderFirst = b == g ? c.bagSecond[b] : b;
+    const std::uint32_t count = reordered + c.nearOthers[b];
     if (count == 0)
         return;
     CheckWarning w;
     w.kind = CheckKind::NearQuestion;
     w.question = i;
-    w.other = std::min(reordered > 0 ? reorderFirst : kNone, bag.nearFirst);
+    w.other = std::min(reordered > 0 ? reorderFirst : Copies::kNo, c.nearFirst[b]);
     w.more = count - 1;
     out.push_back(w);
 }
@@ -422,7 +471,11 @@ void foldText(std::string_view text, std::string &out, bool answerPrefix)
         ((text[0] >= 'a' && text[0] <= 'd') || (text[0] >= 'A' && text[0] <= 'D')))
         text.remove_prefix(2);
     const FoldTable &table = foldTable();
+    // The folded text is never longer: a space stands only for one or more breaks.
     const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char *const begin = out.data() + start;
+    char *at = begin;
     bool gap = false;
     for (const char c : text) {
         const unsigned char f = table.byte[static_cast<unsigned char>(c)];
@@ -430,11 +483,12 @@ void foldText(std::string_view text, std::string &out, bool answerPrefix)
             gap = true;
             continue;
         }
-        if (gap && out.size() != start)
-            out += ' ';
+        if (gap && at != begin)
+            *at++ = ' ';
         gap = false;
-        out += char(f);
+        *at++ = char(f);
     }
+    out.resize(start + std::size_t(at - begin));
 }
 
 CheckedQuestion checkedQuestion(std::string_view line, const Question &q, std::size_t index)
@@ -479,6 +533,7 @@ std::vector<CheckWarning> checkSet(const std::vector<CheckedQuestion> &set, cons
     const std::vector<CheckWarning> letters = correctLetterWarnings(set);
     std::size_t letterAt = 0;
     std::string folded;
+    std::array<std::string, 4> answers;
     for (std::size_t i = 0; i < set.size(); ++i) {
         copyWarnings(copies, i, out);
         if (used && used->files() > 0) {
@@ -494,7 +549,7 @@ std::vector<CheckWarning> checkSet(const std::vector<CheckedQuestion> &set, cons
         }
         if (const auto w = percentWarning(set[i], i))
             out.push_back(*w);
-        answerWarnings(set[i], i, out);
+        answerWarnings(set[i], i, answers, out);
         nearWarnings(copies, i, out);
         // The letters' warnings come in the order of the questions, CorrectCount before
         // CorrectRun for one question.
