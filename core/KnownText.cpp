@@ -75,11 +75,11 @@ FolderText readFolderText(const QString &path)
     return text;
 }
 
-qsizetype questionsIn(QByteArrayView text)
+TextHolds questionsIn(QByteArrayView text)
 {
     const TextReading reading = readText(std::string_view(text.data(), std::size_t(text.size())));
     if (!reading.questions.empty())
-        return qsizetype(reading.questions.size());
+        return {qsizetype(reading.questions.size()), true};
     qsizetype lines = 0;
     bool inLine = false;
     for (const char c : text) {
@@ -90,7 +90,7 @@ qsizetype questionsIn(QByteArrayView text)
             ++lines;
         }
     }
-    return lines;
+    return {lines, false};
 }
 
 QString keepAside(const QString &folder, const QString &name, QByteArrayView bytes, const QDateTime &when,

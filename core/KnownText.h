@@ -45,9 +45,14 @@ inline bool isKnown(const TextStamp &known, const TextStamp &now)
     return !known.isNull() && known == now;
 }
 
-// How many questions a texty.txt holds that a Save would lose: the set reader's questions, or,
-// when it reads none, the lines that are not empty.
-qsizetype questionsIn(QByteArrayView text);
+// What a texty.txt holds that a Save would lose: the set reader's questions, or, when it reads
+// none, the lines that are not empty, told apart so that the question calls them what they are.
+struct TextHolds
+{
+    qsizetype count = 0;
+    bool questions = true; // false: `count` lines that hold no question
+};
+TextHolds questionsIn(QByteArrayView text);
 
 // Keeps `bytes` in `folder` as a new file named after `name` and the time, never over another
 // file, synced. Returns its path, or empty with *error set for the operator.

@@ -4,6 +4,7 @@
 #include "AppData.h"
 #include "FilePair.h"
 #include "KnownText.h"
+#include "StripTexts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -80,6 +81,22 @@ SaveStart keepTextBoxAside(const FolderText &text, const SetDocument &document)
 
 } // namespace
 
+QString unknownTextQuestion(const TextHolds &holds)
+{
+    const qsizetype n = holds.count;
+    const bool one = n == 1;
+    const QString what = holds.questions ? counted(n, "otazku", "otazky", "otazok")
+                                         : counted(n, "riadok", "riadky", "riadkov");
+    const QString which = !one              ? QStringLiteral("ktore v okne nie su")
+                          : holds.questions ? QStringLiteral("ktora v okne nie je")
+                                            : QStringLiteral("ktory v okne nie je");
+    const QString after = !one              ? QStringLiteral("za ne")
+                          : holds.questions ? QStringLiteral("za nu")
+                                            : QStringLiteral("za neho");
+    return QStringLiteral("texty.txt v tomto priecinku ma ") + what + QStringLiteral(", ") + which +
+           QStringLiteral(". Pridat nove otazky ") + after + QLatin1Char('?');
+}
+
 SaveStart startSave(EntryState &state, SetDocument &document, const SaveQuestion &ask)
 {
     const FolderText text = readFolderText(kTextFileName);
@@ -90,13 +107,10 @@ SaveStart startSave(EntryState &state, SetDocument &document, const SaveQuestion
     // A file the run loaded or wrote holds only what the text box holds or dropped on purpose.
     if (!text.exists || isKnown(state.knownText(), text.stamp))
         return goes();
-    const qsizetype questions = questionsIn(text.bytes);
-    if (questions == 0)
+    const TextHolds holds = questionsIn(text.bytes);
+    if (holds.count == 0)
         return goes();
-    const QString question =
-        QStringLiteral(
-            "texty.txt v tomto priecinku ma %1 otazok, ktore v okne nie su. Pridat nove otazky za ne?")
-            .arg(questions);
+    const QString question = unknownTextQuestion(holds);
     switch (ask(question)) {
     case SaveAnswer::Yes: {
         SaveStart start = keepTextBoxAside(text, document);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "EntryState.h"
+#include "KnownText.h"
 #include "SetDocument.h"
 
 #include <QByteArray>
@@ -26,6 +27,10 @@ struct SaveStart
     QString message;   // when it may not: the box that says why (none after Cancel)
     QString keptAside; // when it may: what was kept aside where, said once the files are written
 };
+
+// The question about a texty.txt the run does not know, its count in Slovak grammar: "ma 1
+// otazku, ktora ...", "2 otazky", "5 otazok", and its lines called lines where it holds no question.
+QString unknownTextQuestion(const TextHolds &holds);
 
 // Before anything is written: a texty.txt in the folder that this run neither loaded nor wrote
 // (or that has changed on disk since), holding questions, is asked about. Yes keeps the text box

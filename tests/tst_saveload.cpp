@@ -68,11 +68,11 @@ private Q_SLOTS:
 
 namespace {
 
-QString replaceQuestion(int questions)
+// The question with the count as the rows give it: "20 otazok", "2 riadky".
+QString replaceQuestion(const char *count)
 {
-    return QStringLiteral(
-               "texty.txt v tomto priecinku ma %1 otazok, ktore v okne nie su. Pridat nove otazky za ne?")
-        .arg(questions);
+    return QStringLiteral("texty.txt v tomto priecinku ma %1, ktore v okne nie su. Pridat nove otazky za ne?")
+        .arg(QLatin1String(count));
 }
 
 // The files a Save in the current folder set aside in the data folder, by what they were.
@@ -513,29 +513,30 @@ QTEST_MAIN(TestSaveLoad)
 void TestSaveLoad::unknownTextAsked_data()
 {
     QTest::addColumn<QByteArray>("old");
-    QTest::addColumn<int>("questions");
-    QTest::addColumn<int>("answer"); // Dialogs::Answer
+    QTest::addColumn<QByteArray>("count"); // as the question says it
+    QTest::addColumn<int>("answer");       // Dialogs::Answer
     QTest::addColumn<QByteArray>("expected");
 
     const QByteArray twenty = records(1, 20) + "\r\n";
     const QByteArray typed = records(21, 2) + "\r\n";
     QTest::newRow("20 questions, Yes: the two typed come after them")
-        << twenty << 20 << int(Dialogs::Answer::Yes) << twenty + typed;
+        << twenty << QByteArray("20 otazok") << int(Dialogs::Answer::Yes) << twenty + typed;
     QTest::newRow("20 questions, No: the two alone, the 20 set aside")
-        << twenty << 20 << int(Dialogs::Answer::No) << typed;
+        << twenty << QByteArray("20 otazok") << int(Dialogs::Answer::No) << typed;
     QTest::newRow("20 questions, Cancel: both files untouched")
-        << twenty << 20 << int(Dialogs::Answer::Cancel) << twenty;
+        << twenty << QByteArray("20 otazok") << int(Dialogs::Answer::Cancel) << twenty;
     const QByteArray lines = "Stara sada\r\n\r\nDruhy riadok\r\n";
     QTest::newRow("no question in it: its lines are counted, Yes")
-        << lines << 2 << int(Dialogs::Answer::Yes) << lines + typed;
-    QTest::newRow("no question in it, No") << lines << 2 << int(Dialogs::Answer::No) << typed;
+        << lines << QByteArray("2 riadky") << int(Dialogs::Answer::Yes) << lines + typed;
+    QTest::newRow("no question in it, No")
+        << lines << QByteArray("2 riadky") << int(Dialogs::Answer::No) << typed;
 }
 
 // A new run in a folder whose texty.txt it never loaded nor wrote asks before its first Save.
 void TestSaveLoad::unknownTextAsked()
 {
     QFETCH(QByteArray, old);
-    QFETCH(int, questions);
+    QFETCH(QByteArray, count);
     QFETCH(int, answer);
     QFETCH(QByteArray, expected);
     const QByteArray oldHex = "stary obraz\r\n";
@@ -547,7 +548,7 @@ void TestSaveLoad::unknownTextAsked()
 
     form->Save1Click();
 
-    QCOMPARE(dialogs->threeWayQuestions, QStringList{replaceQuestion(questions)});
+    QCOMPARE(dialogs->threeWayQuestions, QStringList{replaceQuestion(count.constData())});
     QCOMPARE(readFile(path(kTextFileName)), expected);
     const QStringList textAside = keptAside(kTextFileName);
     const QStringList hexAside = keptAside(kHexFileName);
@@ -615,7 +616,7 @@ void TestSaveLoad::knownTextNotAsked()
     QVERIFY(writeFile(path(kTextFileName), twice + records(30, 1) + "\r\n"));
     acceptQuestion(*form, 23);
     form->Save1Click();
-    QCOMPARE(dialogs->threeWayQuestions, QStringList{replaceQuestion(23)});
+    QCOMPARE(dialogs->threeWayQuestions, QStringList{replaceQuestion("23 otazok")});
     QCOMPARE(readFile(path(kTextFileName)), twice + records(30, 1) + "\r\n");
 }
 
@@ -632,7 +633,7 @@ void TestSaveLoad::yesKeepsTheTextBoxAside()
 
     form->Save1Click();
 
-    QCOMPARE(dialogs->threeWayQuestions, QStringList{replaceQuestion(20)});
+    QCOMPARE(dialogs->threeWayQuestions, QStringList{replaceQuestion("20 otazok")});
     QCOMPARE(readFile(path(kTextFileName)), twenty + records(21, 1) + "\r\n");
     const QStringList boxAside = keptAside(QStringLiteral("okno.txt"));
     const auto removeAside = qScopeGuard([&] {

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void saveQuestion_data();
     void saveQuestion();
     void unsavableTextBox();
+    void questionCounts_data();
+    void questionCounts();
 
 private:
     QTemporaryDir scratch_;
@@ -230,8 +232,8 @@ void TestSaveRules::saveQuestion_data()
     QTest::addColumn<QByteArray>("box");    // the text box before Save
     QTest::addColumn<bool>("holds");        // the text box takes the file's text
     QTest::addColumn<QString>("answer");    // to the question, if it comes
-    QTest::addColumn<int>("asked");         // the questions the text names; 0: not asked
-    QTest::addColumn<bool>("go");           // the Save goes on to write
+    QTest::addColumn<int>("asked"); // the lines the text names (2 to 4, none a question); 0: not asked
+    QTest::addColumn<bool>("go");   // the Save goes on to write
     QTest::addColumn<QByteArray>("boxAfter");
     QTest::addColumn<QByteArray>("textAside"); // texty.txt kept aside; empty: none
     QTest::addColumn<QByteArray>("hexAside");  // the image kept aside; empty: none
@@ -331,7 +333,7 @@ void TestSaveRules::saveQuestion()
     const QStringList expectedQuestions =
         asked == 0
             ? QStringList()
-            : QStringList{QStringLiteral("texty.txt v tomto priecinku ma %1 otazok, ktore v okne nie su. "
+            : QStringList{QStringLiteral("texty.txt v tomto priecinku ma %1 riadky, ktore v okne nie su. "
                                          "Pridat nove otazky za ne?")
                               .arg(asked)};
     QCOMPARE(questions, expectedQuestions);
@@ -390,6 +392,52 @@ void TestSaveRules::unsavableTextBox()
     QCOMPARE(taken.error, QString());
     QCOMPARE(taken.before, QByteArray("Moja\r\n"));
     QCOMPARE(taken.lines, Lines{"Q1"});
+}
+
+// The count of the question in Slovak grammar: one, two to four, five and more; lines where the
+// file holds no question.
+void TestSaveRules::questionCounts_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("question");
+    const auto records = [](int n) {
+        QByteArray r;
+        for (int i = 0; i < n; ++i)
+            r += QByteArray("Kto?").leftJustified(64) + QByteArray("a)Ja").leftJustified(16) +
+                 QByteArray("b)Ty").leftJustified(16) + QByteArray("c)On").leftJustified(16) +
+                 QByteArray("d)Ona").leftJustified(16) + QByteArray("Neviem").leftJustified(16) +
+                 "10205020ABA";
+        return r + "\r\n";
+    };
+    const QString start = QStringLiteral("texty.txt v tomto priecinku ma ");
+    QTest::newRow("1 question") << records(1)
+                                << start + QStringLiteral(
+                                               "1 otazku, ktora v okne nie je. Pridat nove otazky za nu?");
+    QTest::newRow("2 questions") << records(2)
+                                 << start + QStringLiteral(
+                                                "2 otazky, ktore v okne nie su. Pridat nove otazky za ne?");
+    QTest::newRow("4 questions") << records(4)
+                                 << start + QStringLiteral(
+                                                "4 otazky, ktore v okne nie su. Pridat nove otazky za ne?");
+    QTest::newRow("5 questions") << records(5)
+                                 << start + QStringLiteral(
+                                                "5 otazok, ktore v okne nie su. Pridat nove otazky za ne?");
+    QTest::newRow("1 line, no question")
+        << QByteArray("Poznamka\r\n")
+        << start + QStringLiteral("1 riadok, ktory v okne nie je. Pridat nove otazky za neho?");
+    QTest::newRow("3 lines, no question")
+        << QByteArray("a\r\n\r\nb\r\nc\r\n")
+        << start + QStringLiteral("3 riadky, ktore v okne nie su. Pridat nove otazky za ne?");
+    QTest::newRow("5 lines, no question")
+        << QByteArray("a\nb\nc\nd\ne\n")
+        << start + QStringLiteral("5 riadkov, ktore v okne nie su. Pridat nove otazky za ne?");
+}
+
+void TestSaveRules::questionCounts()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, question);
+    QCOMPARE(unknownTextQuestion(questionsIn(text)), question);
 }
 
 QTEST_GUILESS_MAIN(TestSaveRules)
