@@ -8,6 +8,7 @@
 #include "ImageSums.h"
 #include "Lines.h"
 #include "OutputFile.h"
+#include "PrizeLadder.h"
 #include "QuestionSet.h"
 #include "SetDiff.h"
 #include "TextFile.h"
@@ -49,6 +50,7 @@ struct Block
 {
     int series = 0; // 0: no series of its own, it goes where it stands
     QList<Line> lines;
+    bool startsPage = false; // a part of its own: the questions after the set's page, the key
 };
 
 QFont fontFor(Style style)
@@ -128,7 +130,31 @@ QString faultText(const Broken &b)
     return {};
 }
 
-Block questionBlock(const SetReading &set, std::size_t index, const QString &mark)
+// Every warning of a question, in the window's words: what the game shows differently, the
+// lifelines, letters that read more than one way, then the set's checks.
+QStringList questionWarningTexts(const SetReading &set, std::size_t index, const SetCheckReport &checks)
+{
+    const Question q = set.question(index);
+    const std::string_view line = set.lineOf(index);
+    QStringList texts;
+    const QuestionWarnings warnings = set.warnings(index);
+    if (warnings.unshowable != 0) {
+        const std::array<std::string, kSlotCount> shown = gameView(line, q);
+        for (int s = 0; s < kSlotCount; ++s) {
+            if ((warnings.unshowable >> s) & 1)
+                texts << QLatin1String(kSlotNames[s]) + QStringLiteral(": hra ukaze \"") +
+                             text(shown[std::size_t(s)]) + QLatin1Char('"');
+        }
+    }
+    texts << ownWarningTexts(warnings);
+    if (warnings.ambiguous)
+        texts << QStringLiteral("Pismena na konci sa daju citat viacerymi sposobmi; uvedeny je prvy");
+    for (std::size_t k = checks.firstOf[index]; k < checks.firstOf[index + 1]; ++k)
+        texts << QString::fromStdString(checks.text(checks.warnings[k]));
+    return texts;
+}
+
+Block questionBlock(const SetReading &set, std::size_t index, const QString &mark, const SetCheckReport &checks)
 {
     const Question q = set.question(index);
     const std::string_view line = set.lineOf(index);
@@ -177,25 +203,113 @@ Block questionBlock(const SetReading &set, std::size_t index, const QString &mar
                         {}});
     block.lines.append({Style::Detail, QStringLiteral("Zolik pomoc publika: ") + audience, {}});
 
-    const QuestionWarnings warnings = set.warnings(index);
-    if (warnings.unshowable != 0) {
-        const std::array<std::string, kSlotCount> shown = gameView(line, q);
-        for (int s = 0; s < kSlotCount; ++s) {
-            if ((warnings.unshowable >> s) & 1)
-                block.lines.append({Style::Warning,
-                                    QLatin1String(kSlotNames[s]) + QStringLiteral(": hra ukaze \"") +
-                                        text(shown[std::size_t(s)]) + QLatin1Char('"'),
-                                    {}});
-        }
-    }
-    for (const QString &warning : ownWarningTexts(warnings))
+    for (const QString &warning : questionWarningTexts(set, index, checks))
         block.lines.append({Style::Warning, warning, {}});
-    if (warnings.ambiguous)
-        block.lines.append(
-            {Style::Warning,
-             QStringLiteral("Pismena na konci sa daju citat viacerymi sposobmi; uvedeny je prvy"),
-             {}});
     return block;
+}
+
+QString gameNumber(const SetReading &set, std::size_t index)
+{
+    return QString::fromStdString(gameNumberText(set.number(index)));
+}
+
+// The set's first page: every warning by question, then the correct letters of each series.
+std::vector<Block> setPage(const SetReading &set, const SetCheckReport &checks)
+{
+    const TextReading &reading = set.text();
+    std::vector<Block> blocks;
+    Block head;
+    qsizetype warned = 0;
+    // A block a series, a line a question: compact, and a series stays together where it can.
+    std::vector<Block> byQuestion;
+    int series = 0;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        const QStringList warnings = questionWarningTexts(set, i, checks);
+        if (warnings.isEmpty())
+            continue;
+        ++warned;
+        if (byQuestion.empty() || set.number(i).series != series)
+            byQuestion.push_back({});
+        series = set.number(i).series;
+        byQuestion.back().lines.append(
+            {Style::Warning,
+             gameNumber(set, i) + QStringLiteral(": ") + warnings.join(QStringLiteral("; ")),
+             {}});
+    }
+    head.lines.append({Style::Question, QStringLiteral("Upozornenia sady"), {}});
+    head.lines.append({Style::Detail,
+                       set.size() == 0
+                           ? QStringLiteral("Sada nema otazky.")
+                           : QStringLiteral("Otazky s upozorneniami: %1 z %2; poskodene miesta: %3")
+                                 .arg(warned)
+                                 .arg(set.size())
+                                 .arg(reading.broken.size()),
+                       {}});
+    if (warned == 0 && set.size() > 0)
+        head.lines.append({Style::Detail, QStringLiteral("Ziadna otazka nema upozornenie."), {}});
+    blocks.push_back(head);
+    blocks.insert(blocks.end(), byQuestion.begin(), byQuestion.end());
+    for (const Broken &b : reading.broken)
+        blocks.push_back({0,
+                          {{Style::Warning,
+                            QStringLiteral("Poskodene miesto: riadok %1, stlpec %2: %3")
+                                .arg(b.line)
+                                .arg(b.column)
+                                .arg(faultText(b)),
+                            {}}}});
+
+    Block letters;
+    letters.lines.append({Style::Question, QStringLiteral("Spravne odpovede podla serii"), {}});
+    for (std::size_t start = 0; start < set.size(); start += kQuestionsPerSeries) {
+        const std::size_t end = std::min(set.size(), start + kQuestionsPerSeries);
+        std::array<int, 4> count{};
+        QString row;
+        for (std::size_t i = start; i < end; ++i) {
+            const int correct = set.question(i).correct & 3;
+            ++count[std::size_t(correct)];
+            row += QChar(u'A' + correct);
+        }
+        letters.lines.append({Style::Answer,
+                              QStringLiteral("Seria %1:  A %2   B %3   C %4   D %5     %6")
+                                  .arg(set.number(start).series)
+                                  .arg(count[0])
+                                  .arg(count[1])
+                                  .arg(count[2])
+                                  .arg(count[3])
+                                  .arg(row),
+                              {}});
+    }
+    letters.lines.append({Style::Detail,
+                          QStringLiteral("Upozornenie, ked je jedno pismeno spravne viac ako %1-krat v serii "
+                                         "alebo %2-krat za sebou.")
+                              .arg(kMostSameCorrectInSeries)
+                              .arg(kCorrectRunWarned),
+                          {}});
+    if (set.size() > 0)
+        blocks.push_back(letters);
+    return blocks;
+}
+
+// The key a second person checks against the game: a line a question, a block a series.
+std::vector<Block> answerKey(const SetReading &set)
+{
+    std::vector<Block> blocks;
+    blocks.push_back({0, {{Style::Question, QStringLiteral("Kluc odpovedi"), {}}}, true});
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        const Question q = set.question(i);
+        const SetNumber n = set.number(i);
+        if (n.question == 1 || i == 0)
+            blocks.push_back({});
+        blocks.back().lines.append(
+            {Style::Answer,
+             QStringLiteral("%1   %2 SK   %3   %4")
+                 .arg(gameNumber(set, i))
+                 .arg(prizeOf(n.question))
+                 .arg(QChar(u'A' + (q.correct & 3)))
+                 .arg(text(recordField(set.lineOf(i), q, Slot(int(Slot::AnswerA) + (q.correct & 3))))),
+             {}});
+    }
+    return blocks;
 }
 
 Block brokenBlock(std::string_view whole, const Broken &b)
@@ -215,14 +329,16 @@ Block brokenBlock(std::string_view whole, const Broken &b)
     return block;
 }
 
-// The questions and broken places in the order of the text.
+// The set's page, the questions and broken places in the order of the text, and the key.
 std::vector<Block> blocksOf(const QByteArray &bytes, const QStringList &marks)
 {
     const std::string_view whole(bytes.constData(), std::size_t(bytes.size()));
     // What the next Save writes is all in the text: nothing of it is unsaved here.
     const SetReading set(whole, {});
+    const SetCheckReport checks = checkSet(set);
     const TextReading &reading = set.text();
-    std::vector<Block> blocks;
+    std::vector<Block> blocks = setPage(set, checks);
+    const std::size_t first = blocks.size();
     std::size_t b = 0;
     for (std::size_t i = 0; i <= reading.questions.size(); ++i) {
         const std::uint64_t until =
@@ -230,10 +346,15 @@ std::vector<Block> blocksOf(const QByteArray &bytes, const QStringList &marks)
         for (; b < reading.broken.size() && reading.broken[b].offset < until; ++b)
             blocks.push_back(brokenBlock(whole, reading.broken[b]));
         if (i < reading.questions.size())
-            blocks.push_back(questionBlock(set, i, marks.value(qsizetype(i))));
+            blocks.push_back(questionBlock(set, i, marks.value(qsizetype(i)), checks));
     }
-    if (blocks.empty())
+    if (blocks.size() == first)
         blocks.push_back({0, {{Style::Detail, QStringLiteral("V texte nie je ziadna otazka."), {}}}});
+    blocks[first].startsPage = true;
+    if (set.size() > 0) {
+        const std::vector<Block> key = answerKey(set);
+        blocks.insert(blocks.end(), key.begin(), key.end());
+    }
     return blocks;
 }
 
@@ -327,7 +448,7 @@ int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QStrin
     for (const Block &block : blocks) {
         const qreal height = pages.blockHeight(block);
         const bool newSeries = block.series != 0 && series != 0 && block.series != series;
-        if (!pageEmpty && (newSeries || y + height > pages.height())) {
+        if (!pageEmpty && (newSeries || block.startsPage || y + height > pages.height())) {
             ++page;
             y = pages.headerHeight();
             pageEmpty = true;

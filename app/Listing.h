@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The listing of a question set on paper, for proofreading before the set is burnt into the game:
-// every question with its series, number and prize, the answers with the correct one marked, the
-// lifelines, and in the warning colour what the game will show differently.
+// a first page with the set's warnings by question and the correct letters of each series; every
+// question with its series, number and prize, the answers with the correct one marked, the
+// lifelines, and in the warning colour what the game will show differently and the set's checks;
+// at the end a compact answer key, a line a question.
 #pragma once
 
 #include <QByteArray>

@@ -37,14 +37,18 @@ struct Made
     QString failure; // what went wrong in making it
 };
 
-// Makes `node` as `kind` ("fifo", "device" or "link"); a FIFO gets `reader` reading it.
-inline Made make(const QString &kind, const QString &node, QProcess &reader)
+// Makes `node` as `kind` ("fifo", "device" or "link"); a FIFO gets `reader` reading it, into
+// `readInto` when given: an output larger than two pipes' buffers would wait on a reader whose
+// own output nobody reads until the writer is done.
+inline Made make(const QString &kind, const QString &node, QProcess &reader, const QString &readInto = {})
 {
     const QByteArray nodeName = QFile::encodeName(node);
     Made made{node, {}, {}};
     if (kind == QLatin1String("fifo")) {
         if (::mkfifo(nodeName.constData(), 0644) != 0)
             return {node, {}, QStringLiteral("mkfifo failed")};
+        if (!readInto.isEmpty())
+            reader.setStandardOutputFile(readInto);
         reader.start(QStringLiteral("cat"), {node});
         if (!reader.waitForStarted())
             return {node, {}, QStringLiteral("the FIFO's reader did not start")};

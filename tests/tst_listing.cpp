@@ -32,15 +32,15 @@ QString program()
     return QStringLiteral(ZBORNIK_PATH);
 }
 
-// One page's text, as pdftotext lays it out.
+// One page's text, as pdftotext lays it out; page 0: all of them.
 QString pageText(const QString &pdf, int page)
 {
     const QString number = QString::number(page);
-    const Run run =
-        runProgram(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                    QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf, QStringLiteral("-")},
-                   QString());
+    QStringList arguments{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << number << QStringLiteral("-l") << number;
+    arguments << pdf << QStringLiteral("-");
+    const Run run = runProgram(QStringLiteral("pdftotext"), arguments, QString());
     return run.exitCode == 0 ? QString::fromUtf8(run.out) : QString();
 }
 
@@ -85,7 +85,8 @@ bool isListing(const QByteArray &bytes, const QString &scratch)
     const QString pdf = QDir(scratch).filePath(QStringLiteral("read-back.pdf"));
     return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF") &&
            testfiles::writeFile(pdf, bytes) &&
-           pageText(pdf, 1).contains(QStringLiteral("Seria 1, otazka 1, 500 SK")) && QFile::remove(pdf);
+           pageText(pdf, 1).contains(QStringLiteral("Upozornenia sady")) &&
+           pageText(pdf, 0).contains(QStringLiteral("Seria 1, otazka 1, 500 SK")) && QFile::remove(pdf);
 }
 
 } // namespace
@@ -128,6 +129,8 @@ void TestListing::wholeSet()
     const QRegularExpression title(QStringLiteral("Seria (\\d+), otazka (\\d+), (\\d+) SK"));
     int next = 0; // the question the listing must show next, from 0
     QList<int> seriesStarts;
+    QString setPages; // before the questions
+    QString keyPages; // after them
     for (int page = 1; page <= pages; ++page) {
         const QString text = pageText(pdf, page);
         QVERIFY2(text.contains(QStringLiteral("Strana %1 z %2").arg(page).arg(pages)),
@@ -142,6 +145,15 @@ void TestListing::wholeSet()
         QList<QRegularExpressionMatch> titles;
         for (auto it = title.globalMatch(text); it.hasNext();)
             titles << it.next();
+        // The set's pages come first, the key last; no page between holds no question.
+        if (titles.isEmpty() && next == 0) {
+            setPages += text.simplified() + u' ';
+            continue;
+        }
+        if (titles.isEmpty() && next == 210) {
+            keyPages += text.simplified() + u' ';
+            continue;
+        }
         QVERIFY2(!titles.isEmpty(), qPrintable(QStringLiteral("page %1").arg(page)));
         const int pageSeries = titles.first().captured(1).toInt();
         for (qsizetype t = 0; t < titles.size(); ++t) {
@@ -187,9 +199,66 @@ void TestListing::wholeSet()
     }
     QCOMPARE(next, 210);
     QCOMPARE(seriesStarts.size(), 14);
-    // Each series starts a page: it is the first title there.
+    // Each series starts a page, though the series before it ends part of the way down one: it
+    // is the first title there.
     for (const int page : seriesStarts)
         QVERIFY(title.match(pageText(pdf, page)).captured(2) == QStringLiteral("1"));
+
+    // The set's first page: the warnings by question, here those of the percentages the game
+    // cannot split (two digits each), and the correct letters of each series.
+    QVERIFY(setPages.startsWith(QStringLiteral("texty.txt")));
+    QVERIFY(setPages.contains(QStringLiteral("Upozornenia sady")));
+    for (int i = 0; i < 210; ++i) {
+        const QString number = QStringLiteral("%1/%2: ").arg(i / 15 + 1).arg(i % 15 + 1);
+        const qsizetype at = setPages.indexOf(u' ' + number);
+        const QByteArray &digits = rows[i].digits;
+        if (digits.size() == 8)
+            continue;
+        QVERIFY2(at >= 0, qPrintable(number));
+        const QString line = setPages.mid(at + 1, 300);
+        const QString expected =
+            digits.size() == 1
+                ? QStringLiteral("Publikum A ma jednu cislicu: zadaj 0%1").arg(QLatin1String(digits))
+                : QStringLiteral("Percenta maju %1 %2, nie 8")
+                      .arg(digits.size())
+                      .arg(digits.size() <= 4 ? QStringLiteral("cislice") : QStringLiteral("cislic"));
+        QVERIFY2(line.contains(expected), qPrintable(line));
+    }
+    for (int series = 0; series < 14; ++series) {
+        int count[4] = {};
+        QString letters;
+        for (int k = 0; k < 15; ++k) {
+            const char correct = rows[series * 15 + k].correct;
+            ++count[correct - 'A'];
+            letters += QLatin1Char(correct);
+        }
+        const QString row = QStringLiteral("Seria %1: A %2 B %3 C %4 D %5 %6")
+                                .arg(series + 1)
+                                .arg(count[0])
+                                .arg(count[1])
+                                .arg(count[2])
+                                .arg(count[3])
+                                .arg(letters);
+        QVERIFY2(setPages.contains(row), qPrintable(row));
+    }
+    // The key at the end: a line a question, its number, prize, correct letter and answer.
+    QVERIFY(keyPages.contains(QStringLiteral("Kluc odpovedi")));
+    static const int kPrizes[15] = {500,   1000,   2000,   3000,   5000,    10000,   20000,  35000,
+                                    60000, 100000, 200000, 400000, 1000000, 2000000, 5000000};
+    qsizetype from = 0;
+    for (int i = 0; i < 210; ++i) {
+        const setfixture::Row &s = rows[i];
+        const QByteArray answers[4] = {s.a, s.b, s.c, s.d};
+        const QString line = QStringLiteral("%1/%2 %3 SK %4 %5")
+                                 .arg(i / 15 + 1)
+                                 .arg(i % 15 + 1)
+                                 .arg(kPrizes[i % 15])
+                                 .arg(QLatin1Char(s.correct))
+                                 .arg(utf8(answers[s.correct - 'A']).simplified());
+        const qsizetype at = keyPages.indexOf(line, from);
+        QVERIFY2(at >= 0, qPrintable(line));
+        from = at + line.size();
+    }
 }
 
 void TestListing::warningsInRed_data()
@@ -212,22 +281,25 @@ void TestListing::warningsInRed()
     QVERIFY(
         testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), setfixture::recordOf(s) + "\r\n"));
     QCOMPARE(runProgram(program(), args({"--listing", "texty.txt", "-o", "z.pdf"}), dir.path()).exitCode, 0);
-    const Run ppm = runProgram(
-        QStringLiteral("pdftoppm"),
-        args({"-r", "100", "-aa", "no", "-aaVector", "no", "-f", "1", "-l", "1", "z.pdf"}), dir.path());
-    QCOMPARE(ppm.exitCode, 0);
-    // P6, width, height, 255, then three bytes a pixel.
-    const QList<QByteArray> header = ppm.out.left(32).split('\n');
-    QVERIFY(header.size() > 3 && header[0] == "P6");
-    const qsizetype start = header[0].size() + header[1].size() + header[2].size() + 3;
-    int redPixels = 0;
-    for (qsizetype p = start; p + 2 < ppm.out.size(); p += 3) {
-        const auto r = static_cast<unsigned char>(ppm.out[p]);
-        const auto g = static_cast<unsigned char>(ppm.out[p + 1]);
-        const auto b = static_cast<unsigned char>(ppm.out[p + 2]);
-        redPixels += r > 140 && g < 60 && b < 60 ? 1 : 0;
+    // The question's page, after the set's page, which lists the same warnings.
+    for (const char *page : {"1", "2"}) {
+        const Run ppm = runProgram(
+            QStringLiteral("pdftoppm"),
+            args({"-r", "100", "-aa", "no", "-aaVector", "no", "-f", page, "-l", page, "z.pdf"}), dir.path());
+        QCOMPARE(ppm.exitCode, 0);
+        // P6, width, height, 255, then three bytes a pixel.
+        const QList<QByteArray> header = ppm.out.left(32).split('\n');
+        QVERIFY(header.size() > 3 && header[0] == "P6");
+        const qsizetype start = header[0].size() + header[1].size() + header[2].size() + 3;
+        int redPixels = 0;
+        for (qsizetype p = start; p + 2 < ppm.out.size(); p += 3) {
+            const auto r = static_cast<unsigned char>(ppm.out[p]);
+            const auto g = static_cast<unsigned char>(ppm.out[p + 1]);
+            const auto b = static_cast<unsigned char>(ppm.out[p + 2]);
+            redPixels += r > 140 && g < 60 && b < 60 ? 1 : 0;
+        }
+        QCOMPARE(redPixels > 0, red);
     }
-    QCOMPARE(redPixels > 0, red);
 }
 
 // --since OLD: each question of the text that differs from OLD, as the game shows them, gets a
@@ -386,7 +458,9 @@ void TestListing::outputOntoNode()
     QVERIFY(testfiles::writeFile(dir.filePath(QStringLiteral("texty.txt")), setfixture::text()));
     const QString node = dir.filePath(QStringLiteral("node"));
     QProcess reader;
-    const outputnode::Made made = outputnode::make(kind, node, reader);
+    QTemporaryDir readInto;
+    const QString read = readInto.filePath(QStringLiteral("read.pdf"));
+    const outputnode::Made made = outputnode::make(kind, node, reader, read);
     if (!made.skip.isEmpty())
         QSKIP(qPrintable(made.skip));
     QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure));
@@ -412,7 +486,7 @@ void TestListing::outputOntoNode()
     QCOMPARE(fileType(node), nodeType);
     if (kind == QLatin1String("fifo")) {
         QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
-        QVERIFY(isListing(reader.readAllStandardOutput(), dir.path()));
+        QVERIFY(isListing(testfiles::readFile(read), readInto.path()));
     }
     QCOMPARE(entries(dir.path()), before);
 }
@@ -469,7 +543,7 @@ void TestListing::bound()
     const Run run = runProgram(program(), args({"--listing", "texty.txt", "-o", "z.pdf"}), dir.path());
     if (taken) {
         QVERIFY2(run.exitCode == 0, run.err.constData());
-        QVERIFY(pageText(dir.filePath(QStringLiteral("z.pdf")), 1)
+        QVERIFY(pageText(dir.filePath(QStringLiteral("z.pdf")), 0)
                     .contains(QStringLiteral("V texte nie je ziadna otazka.")));
         return;
     }
