@@ -141,4 +141,18 @@ QString savedSumText(std::uint16_t sum)
     return QStringLiteral("sucet ") + QString::fromStdString(sumText(sum));
 }
 
+QString warnedQuestionsLine(const QStringList &numbers)
+{
+    const qsizetype n = numbers.size();
+    if (n == 0)
+        return {};
+    const char *verb = n == 1 ? " ma" : (n >= 2 && n <= 4) ? " maju" : " ma";
+    QString line = QStringLiteral("Pozor: ") + counted(n, "otazka", "otazky", "otazok") +
+                   QLatin1String(verb) + QStringLiteral(" upozornenia: ") +
+                   numbers.mid(0, kWarnedNamed).join(QStringLiteral(", "));
+    if (n > kWarnedNamed)
+        line += QStringLiteral(" a ") + counted(n - kWarnedNamed, "dalsia", "dalsie", "dalsich");
+    return line + QStringLiteral(" (Ctrl+L)");
+}
+
 } // namespace zbornik

@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -56,5 +57,10 @@ QString overflowMessage(qsizetype contentSize);
 QString savedWhereText(const QString &folder, std::uint16_t sum, std::uint32_t crc);
 // The strip's note of the last Save's sum, "sucet 3F2A".
 QString savedSumText(std::uint16_t sum);
+// The Save message's line before "Uz to je hotove." naming the questions with warnings as the
+// game numbers them ("3/10"), at most kWarnedNamed of them and then how many more: "Pozor: 3
+// otazky maju upozornenia: 1/4, 2/9, 3/10 (Ctrl+L)". Empty for none.
+inline constexpr qsizetype kWarnedNamed = 5;
+QString warnedQuestionsLine(const QStringList &numbers);
 
 } // namespace zbornik

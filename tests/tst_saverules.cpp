@@ -11,6 +11,7 @@
 #include "RecoveryCodec.h"
 #include "SaveCommand.h"
 #include "SaveRules.h"
+#include "StripTexts.h"
 #include "TestFiles.h"
 
 #include <QDirIterator>
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void unsavableTextBox();
     void questionCounts_data();
     void questionCounts();
+    void warnedLine_data();
+    void warnedLine();
 
 private:
     QTemporaryDir scratch_;
@@ -438,6 +441,44 @@ void TestSaveRules::questionCounts()
     QFETCH(QByteArray, text);
     QFETCH(QString, question);
     QCOMPARE(unknownTextQuestion(questionsIn(text)), question);
+}
+
+// The Save message's line about the questions with warnings: each named as the game numbers it,
+// five at most and then how many more, the count in Slovak grammar.
+void TestSaveRules::warnedLine_data()
+{
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("none: no line") << QStringList() << QString();
+    QTest::newRow("one") << QStringList{QStringLiteral("3/10")}
+                         << QStringLiteral("Pozor: 1 otazka ma upozornenia: 3/10 (Ctrl+L)");
+    QTest::newRow("three") << QStringList{QStringLiteral("1/4"), QStringLiteral("2/9"),
+                                          QStringLiteral("3/10")}
+                           << QStringLiteral("Pozor: 3 otazky maju upozornenia: 1/4, 2/9, 3/10 (Ctrl+L)");
+    QStringList five, six, twelve;
+    for (int i = 1; i <= 12; ++i) {
+        const QString n = QStringLiteral("1/%1").arg(i);
+        if (i <= 5)
+            five << n;
+        if (i <= 6)
+            six << n;
+        twelve << n;
+    }
+    QTest::newRow("five: all named")
+        << five << QStringLiteral("Pozor: 5 otazok ma upozornenia: 1/1, 1/2, 1/3, 1/4, 1/5 (Ctrl+L)");
+    QTest::newRow("six: five named and one more")
+        << six
+        << QStringLiteral("Pozor: 6 otazok ma upozornenia: 1/1, 1/2, 1/3, 1/4, 1/5 a 1 dalsia (Ctrl+L)");
+    QTest::newRow("twelve: five named and seven more")
+        << twelve
+        << QStringLiteral("Pozor: 12 otazok ma upozornenia: 1/1, 1/2, 1/3, 1/4, 1/5 a 7 dalsich (Ctrl+L)");
+}
+
+void TestSaveRules::warnedLine()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, line);
+    QCOMPARE(warnedQuestionsLine(numbers), line);
 }
 
 QTEST_GUILESS_MAIN(TestSaveRules)
