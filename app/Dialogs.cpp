@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
@@ -110,6 +111,21 @@ Dialogs::Answer Dialogs::askYesNoCancel(QWidget *parent, const QString &text)
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;
     }
+}
+
+bool Dialogs::chooseEarlierSets(QWidget *parent, const QStringList &chosen, QStringList &paths)
+{
+    QFileDialog dialog(parent, QStringLiteral("Stare sady"),
+                       chosen.isEmpty() ? QDir::currentPath()
+                                        : QFileInfo(chosen.constFirst()).absolutePath());
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QStringLiteral("TXT subory (*.txt)"));
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    paths = dialog.selectedFiles();
+    return true;
 }
 
 QString Dialogs::chooseTextFile(QWidget *parent)

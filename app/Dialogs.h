@@ -50,6 +50,10 @@ public:
     // .xlsx), or empty when cancelled. The dialog asks before an existing file is replaced.
     virtual QString chooseExportFile(QWidget *parent);
 
+    // The open-file dialog for earlier sets (texty.txt files of past evenings), any number of
+    // them, opened where the first of `chosen` is: the files' paths, or false when cancelled.
+    virtual bool chooseEarlierSets(QWidget *parent, const QStringList &chosen, QStringList &paths);
+
     // A modal window listing `lines` under `title`, to read, select and copy; returns when closed.
     virtual void showLines(QWidget *parent, const QString &title, const QStringList &lines);
 

@@ -6,6 +6,7 @@
 
 #include "AcceptQuestion.h"
 #include "Dialogs.h"
+#include "EarlierSets.h"
 #include "FitScreen.h"
 #include "Export.h"
 #include "Import.h"
@@ -66,6 +67,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setFocusOrder();
     createShortcuts();
     FormCreate();
+    // The earlier sets this folder was checked against before.
+    earlier_ =
+        std::make_unique<zbornik::UsedQuestions>(zbornik::readEarlierSets(zbornik::earlierSets(), nullptr));
     createStatusStrip(client);
     clientComplete(client, kWindowOuterSize);
     // The recovery copy follows what the files lack: one record more after an accept, fewer after
@@ -208,6 +212,13 @@ void TForm1::createShortcuts()
     next->setAutoRepeat(false);
     addAction(next);
     connect(next, &QAction::triggered, Button1, &QAbstractButton::click);
+
+    auto *earlier = new QAction(this);
+    earlier->setObjectName(QStringLiteral("EarlierSetsKey"));
+    earlier->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    earlier->setShortcutContext(Qt::WindowShortcut);
+    addAction(earlier);
+    connect(earlier, &QAction::triggered, this, &TForm1::chooseEarlierSets);
 
     auto *overview = new QAction(this);
     overview->setObjectName(QStringLiteral("SetOverviewKey"));

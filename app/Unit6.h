@@ -8,6 +8,7 @@
 #include "EntryState.h"
 #include "FolderLock.h"
 #include "RecoveryKeeper.h"
+#include "SetChecks.h"
 
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ public:
     void offerFolderSet();
     // "Prehlad sady", made the first time it is asked for; nullptr until then.
     zbornik::SetOverview *setOverview() const { return overview_; }
+    // The questions of the earlier sets chosen for this folder (Ctrl+U), for the set's checks.
+    const zbornik::UsedQuestions &earlierQuestions() const { return *earlier_; }
 
     zbornik::TextBox *Richedit1 = nullptr;
     zbornik::RecordList *RichEdit2 = nullptr; // the HEX lines of the last Save, never shown
@@ -67,6 +70,8 @@ public Q_SLOTS:
     void N1Click();
     void Exit1Click();
     void showSetOverview();
+    // Ctrl+U: the earlier sets this folder's questions are checked against, kept for the folder.
+    void chooseEarlierSets();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -96,6 +101,7 @@ private:
     std::unique_ptr<zbornik::FolderLock> leftLock_;     // the folder moved from, while its copy is the run's
     std::unique_ptr<zbornik::RecoveryKeeper> recovery_; // none: this window keeps no copy
     zbornik::SetOverview *overview_ = nullptr;
+    std::unique_ptr<zbornik::UsedQuestions> earlier_;
     // Writes the text box and the entry fields into the copy at most every 1.5 s.
     QTimer *textBoxCopy_ = nullptr;
     bool accepting_ = false; // "Dalsia otazka" is accepting what the fields hold

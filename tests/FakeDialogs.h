@@ -67,6 +67,12 @@ public:
         ++exportDialogs;
         return chosenExport;
     }
+    bool chooseEarlierSets(QWidget *, const QStringList &, QStringList &paths) override
+    {
+        ++earlierDialogs;
+        paths = chosenEarlier;
+        return !earlierCancelled;
+    }
     void showLines(QWidget *, const QString &title, const QStringList &lines) override
     {
         events.append(QStringLiteral("lines ") + title);
@@ -114,6 +120,9 @@ public:
     int csvDialogs = 0;
     QString chosenExport; // the export's file; empty: the operator cancels
     int exportDialogs = 0;
+    QStringList chosenEarlier;     // the earlier sets the operator picks
+    bool earlierCancelled = false; // or the dialog is cancelled
+    int earlierDialogs = 0;
     QList<QStringList> shownLines; // every list window, its lines
     int previews = 0;
     std::function<void(const zbornik::PagePainter &)> printPreview; // draws the pages, when set

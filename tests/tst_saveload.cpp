@@ -12,6 +12,7 @@
 #include "WindowFixture.h"
 
 #include <cerrno>
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void loadFailures();
     void realFileDialog();
     void realMessageBoxShowsPlainText();
+    void earlierSetsKey();
     void unknownTextAsked_data();
     void unknownTextAsked();
     void knownTextNotAsked();
@@ -505,6 +507,42 @@ void TestSaveLoad::realMessageBoxShowsPlainText()
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(shown, QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(path(name)));
+}
+
+// Ctrl+U chooses the earlier sets; the choice is the folder's, and the next window in the folder
+// checks against the same files. A cancelled dialog changes nothing.
+void TestSaveLoad::earlierSetsKey()
+{
+    QVERIFY(QDir().mkpath(path(QStringLiteral("minule"))));
+    const QString old = path(QStringLiteral("minule/texty.txt"));
+    QVERIFY(writeFile(old, records(1, 3) + "\r\n"));
+    QAction *key = form->findChild<QAction *>(QStringLiteral("EarlierSetsKey"));
+    QVERIFY(key);
+    QCOMPARE(key->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+    // The questions records() writes, folded.
+    const QByteArray question = records(2, 1).left(64).trimmed();
+    std::string folded;
+    foldText(std::string_view(question.constData(), std::size_t(question.size())), folded);
+    QVERIFY(!folded.empty());
+    QVERIFY(!form->earlierQuestions().find(folded));
+
+    dialogs->chosenEarlier = {old};
+    key->trigger();
+    QCOMPARE(dialogs->earlierDialogs, 1);
+    QCOMPARE(dialogs->messages,
+             QStringList{QStringLiteral("Otazky sa porovnaju so starymi sadami: minule/texty.txt")});
+    const UsedQuestions::Use *use = form->earlierQuestions().find(folded);
+    QVERIFY(use);
+    QCOMPARE(use->number.question, 2);
+
+    dialogs->earlierCancelled = true;
+    dialogs->chosenEarlier = {};
+    key->trigger();
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY(form->earlierQuestions().find(folded));
+
+    form = std::make_unique<TForm1>();
+    QVERIFY(form->earlierQuestions().find(folded));
 }
 
 QTEST_MAIN(TestSaveLoad)

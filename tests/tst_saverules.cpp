@@ -5,6 +5,7 @@
 // about a texty.txt the run does not know, on real files in a scratch folder.
 
 #include "ByteDocument.h"
+#include "EarlierSets.h"
 #include "EntryState.h"
 #include "FilePair.h"
 #include "KnownText.h"
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void questionCounts();
     void warnedLine_data();
     void warnedLine();
+    void earlierSetsKeptPerFolder();
 
 private:
     QTemporaryDir scratch_;
@@ -479,6 +481,45 @@ void TestSaveRules::warnedLine()
     QFETCH(QStringList, numbers);
     QFETCH(QString, line);
     QCOMPARE(warnedQuestionsLine(numbers), line);
+}
+
+// The earlier sets chosen in one working folder are that folder's: another folder has its own,
+// and the files' questions are read with their folder and name to say where they were.
+void TestSaveRules::earlierSetsKeptPerFolder()
+{
+    const QString first = scratch_.filePath(QStringLiteral("vecer1"));
+    const QString second = scratch_.filePath(QStringLiteral("vecer2"));
+    QVERIFY(QDir().mkpath(first));
+    QVERIFY(QDir().mkpath(second));
+    const QString old = QDir(first).filePath(QStringLiteral("texty.txt"));
+    const QByteArray record = QByteArray("Kto napisal Hamleta?").leftJustified(64) +
+                              QByteArray("a)Ja").leftJustified(16) + QByteArray("b)Ty").leftJustified(16) +
+                              QByteArray("c)On").leftJustified(16) + QByteArray("d)Ona").leftJustified(16) +
+                              QByteArray("Neviem").leftJustified(16) + "10205020ABA";
+    QVERIFY(testfiles::writeFile(old, QByteArray("Poznamka\r\n") + record + record + "\r\n"));
+
+    QVERIFY(QDir::setCurrent(second));
+    QCOMPARE(earlierSets(), QStringList());
+    QCOMPARE(setEarlierSets({old, QStringLiteral("../vecer1/nie.txt")}), QString());
+    QCOMPARE(earlierSets(), (QStringList{old, QDir(first).filePath(QStringLiteral("nie.txt"))}));
+    QVERIFY(QDir::setCurrent(first));
+    QCOMPARE(earlierSets(), QStringList());
+    QVERIFY(QDir::setCurrent(second));
+    QCOMPARE(earlierSets().size(), 2);
+
+    QStringList problems;
+    const UsedQuestions used = readEarlierSets(earlierSets(), &problems);
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.constFirst().contains(QLatin1String("nie.txt")), qPrintable(problems.constFirst()));
+    std::string folded;
+    foldText("kto napisal hamleta", folded);
+    const UsedQuestions::Use *use = used.find(folded);
+    QVERIFY(use != nullptr);
+    QCOMPARE(QString::fromStdString(used.fileName(use->file)), QStringLiteral("vecer1/texty.txt"));
+    QCOMPARE(use->number.question, 1);
+
+    QCOMPARE(setEarlierSets({}), QString());
+    QCOMPARE(earlierSets(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSaveRules)
