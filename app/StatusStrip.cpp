@@ -374,11 +374,37 @@ void StatusStrip::readUnsavedWarnings(QStringList &own, QStringList &unshowable)
         own << moreUnsavedText(qsizetype(more));
 }
 
+namespace {
+
+// The entry's fields and marks, to tell whether it has changed since a refusal.
+QByteArray entryOf(const EntryForm &form)
+{
+    QByteArray entry;
+    for (int f = 0; f < kFieldCount; ++f)
+        entry += form.fieldText(Field(f)) + '\0';
+    for (int m = 0; m < kMarkCount; ++m)
+        entry += form.isMarked(Mark(m)) ? '1' : '0';
+    return entry;
+}
+
+} // namespace
+
+void StatusStrip::setRefusal(const QString &what)
+{
+    refusal_ = what;
+    refusedEntry_ = entryOf(form_);
+    showWarnings();
+}
+
 void StatusStrip::showWarnings()
 {
-    // Worst first: what a kill would lose, what Save would lose or break, then the lifelines, then
-    // what the game shows.
+    // Worst first: what a refused accept missed, what a kill would lose, what Save would lose or
+    // break, then the lifelines, then what the game shows.
     QStringList warnings;
+    if (!refusal_.isEmpty() && entryOf(form_) != refusedEntry_)
+        refusal_.clear();
+    if (!refusal_.isEmpty())
+        warnings << refusal_;
     if (!backupProblem_.isEmpty())
         warnings << backupProblem_;
     const SetWarnings set = tally_->model().setWarnings(std::uint64_t(tally_->contentSize() + saveAdds_));

@@ -43,6 +43,8 @@ public:
     // The last Save's image as the programmer will show it: its sum, and the Save's line saying
     // where it went and both checksums, for the tip.
     void showSaved(const QString &where, std::uint16_t sum);
+    // An accept was refused: what is missing, first in the band until the entry changes.
+    void setRefusal(const QString &what);
     // The text box's running counts, and with them the set's one model.
     const TextTally &tally() const { return *tally_; }
     // Tells the model what the next Save adds, as the entry state now says: the strip does at
@@ -84,6 +86,8 @@ private:
     TextBox *textBox_;
     TextTally *tally_;
     QString backupProblem_;      // why the recovery copy cannot be written
+    QString refusal_;            // what a refused accept missed, while the entry is as it was
+    QByteArray refusedEntry_;    // the entry it was refused for
     QString saved_;              // the last Save's line; empty before the first
     std::uint16_t savedSum_ = 0; // and its image's sum
     QString savedIn_;            // and the folder it went to

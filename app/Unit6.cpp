@@ -373,6 +373,11 @@ void TForm1::Exit1Click()
     close();
 }
 
+void TForm1::refused(const QString &what)
+{
+    strip_->setRefusal(what);
+}
+
 void TForm1::showMessage(const QString &text)
 {
     // Once the box is closed the keyboard is back where the operator left it; a command that

@@ -37,6 +37,8 @@ public:
 
     // The entry panel's messages, in a box over the window.
     void showMessage(const QString &text) override;
+    // A refused accept's missing field or mark, in the strip until the entry changes.
+    void refused(const QString &what) override;
 
     // From now on the window keeps a recovery copy of the questions it has not saved, and shows
     // at once when the copy cannot be written.

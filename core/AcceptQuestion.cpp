@@ -97,6 +97,36 @@ void resetEntry(EntryForm &form)
         form.clearMark(static_cast<Mark>(m));
 }
 
+QString missingText(const QString &control)
+{
+    static const struct
+    {
+        const char *control;
+        const char *what;
+    } kEmpty[] = {
+        {"Edit1", "Otazka je prazdna"},
+        {"Edit2", "Odpoved A je prazdna"},
+        {"Edit3", "Odpoved B je prazdna"},
+        {"Edit4", "Odpoved C je prazdna"},
+        {"Edit5", "Odpoved D je prazdna"},
+        {"Edit6", "Zolik zavolam znamemu je prazdny"},
+        {"Edit7", "Zolik pomoc publika A je prazdny"},
+        {"CheckBox1", "Zolik 50:50 je prazdny"},
+        {"RadioButton1", "Spravna odpoved je prazdna"},
+    };
+    for (const auto &entry : kEmpty) {
+        if (control == QLatin1String(entry.control))
+            return QLatin1String(entry.what);
+    }
+    return control;
+}
+
+QString refusalText(const Refusal &refusal)
+{
+    return missingText(
+        QLatin1String(refusal.field ? info(*refusal.field).field : kMarkNames[std::size_t(refusal.mark)]));
+}
+
 std::optional<Refusal> checkEntry(const EntryForm &form)
 {
     if (const std::optional<Field> missing = firstIncomplete(form))
@@ -111,6 +141,7 @@ std::optional<Refusal> checkEntry(const EntryForm &form)
 void refuse(EntryForm &form, const Refusal &refusal)
 {
     form.showMessage(refusal.message);
+    form.refused(refusalText(refusal));
     if (refusal.field)
         form.focusField(*refusal.field);
     else

@@ -28,6 +28,11 @@ struct Refusal
     Mark mark = Mark::CheckBox1;
 };
 
+// What a refusal is about in the import's words, "Odpoved B je prazdna", for the control the
+// keyboard goes to ("Edit3", "CheckBox1"): one table for the import's reasons and the strip.
+QString missingText(const QString &control);
+QString refusalText(const Refusal &refusal);
+
 // The accept's checks, in their order; nothing when the entry can be taken. A correction of a
 // question already in the set runs the same ones.
 std::optional<Refusal> checkEntry(const EntryForm &form);

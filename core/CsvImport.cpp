@@ -247,31 +247,6 @@ int letterSet(const QByteArray &text)
     return set;
 }
 
-// What a refusal of the accept-question command is about: the control it sends the keyboard to.
-QString emptyField(const QString &control)
-{
-    static const struct
-    {
-        const char *control;
-        const char *what;
-    } kEmpty[] = {
-        {"Edit1", "Otazka je prazdna"},
-        {"Edit2", "Odpoved A je prazdna"},
-        {"Edit3", "Odpoved B je prazdna"},
-        {"Edit4", "Odpoved C je prazdna"},
-        {"Edit5", "Odpoved D je prazdna"},
-        {"Edit6", "Zolik zavolam znamemu je prazdny"},
-        {"Edit7", "Zolik pomoc publika A je prazdny"},
-        {"CheckBox1", "Zolik 50:50 je prazdny"},
-        {"RadioButton1", "Spravna odpoved je prazdna"},
-    };
-    for (const auto &entry : kEmpty) {
-        if (control == QLatin1String(entry.control))
-            return QLatin1String(entry.what);
-    }
-    return control;
-}
-
 // What a stopped import gives: nothing, the batch having taken its rows back.
 CsvImport stoppedImport()
 {
@@ -509,7 +484,7 @@ CsvImport importFiles(const QList<ImportSource> &files, const std::function<bool
                 import.messages += form.messages;
             } else {
                 import.refused.append(prefix + form.messages.value(0) + QStringLiteral(" (") +
-                                      emptyField(form.focused) + QLatin1Char(')'));
+                                      missingText(form.focused) + QLatin1Char(')'));
             }
         }
     }

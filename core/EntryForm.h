@@ -88,6 +88,9 @@ public:
     virtual void setPrizeCaption(const QString &caption) = 0;
     // Shows a modal message and returns when the operator has closed it.
     virtual void showMessage(const QString &text) = 0;
+    // After the box of a refused accept: what is missing, in the import's words, for a window
+    // to show until the entry changes.
+    virtual void refused(const QString &what) { (void)what; }
     // Puts the keyboard where the operator goes on, with the cursor after what a field holds.
     virtual void focusField(Field field) = 0;
     virtual void focusMark(Mark mark) = 0;
@@ -106,6 +109,7 @@ public:
     void clearMark(Mark mark) override;
     void setPrizeCaption(const QString &caption) override;
     void showMessage(const QString &text) override;
+    void refused(const QString &what) override { refusals.append(what); }
     void focusField(Field field) override;
     void focusMark(Mark mark) override;
     void setMark(Mark mark, bool on) override;
@@ -115,7 +119,8 @@ public:
     std::array<bool, kMarkCount> marks{};
     QString prizeCaption;
     QStringList messages;
-    QString focused; // the name of the control that last got the keyboard, "Edit1" or "CheckBox1"
+    QStringList refusals; // what each refused accept missed
+    QString focused;      // the name of the control that last got the keyboard, "Edit1" or "CheckBox1"
 };
 
 } // namespace zbornik

@@ -183,37 +183,45 @@ void TestAccept::refused_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QList<int>>("clearedMarks");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("focus"); // where the operator goes on
+    QTest::addColumn<QString>("focus");   // where the operator goes on
+    QTest::addColumn<QString>("missing"); // in the import's words, for the strip
 
     const QList<int> none;
     const QString incomplete = QStringLiteral("Oznac vsetko");
     const QString markAnswer = QStringLiteral("oznac odpoved");
     QTest::newRow("empty question") << int(Field::Edit1) << QByteArray() << none << incomplete
-                                    << QStringLiteral("Edit1");
+                                    << QStringLiteral("Edit1") << QStringLiteral("Otazka je prazdna");
     QTest::newRow("answer A only its prefix")
-        << int(Field::Edit2) << QByteArray("a)") << none << incomplete << QStringLiteral("Edit2");
+        << int(Field::Edit2) << QByteArray("a)") << none << incomplete << QStringLiteral("Edit2")
+        << QStringLiteral("Odpoved A je prazdna");
     QTest::newRow("answer B two letters")
-        << int(Field::Edit3) << QByteArray("ab") << none << incomplete << QStringLiteral("Edit3");
+        << int(Field::Edit3) << QByteArray("ab") << none << incomplete << QStringLiteral("Edit3")
+        << QStringLiteral("Odpoved B je prazdna");
     QTest::newRow("answer C two characters")
-        << int(Field::Edit4) << QByteArray("1.") << none << incomplete << QStringLiteral("Edit4");
+        << int(Field::Edit4) << QByteArray("1.") << none << incomplete << QStringLiteral("Edit4")
+        << QStringLiteral("Odpoved C je prazdna");
     QTest::newRow("answer D only its prefix")
-        << int(Field::Edit5) << QByteArray("d)") << none << incomplete << QStringLiteral("Edit5");
+        << int(Field::Edit5) << QByteArray("d)") << none << incomplete << QStringLiteral("Edit5")
+        << QStringLiteral("Odpoved D je prazdna");
     QTest::newRow("empty phone-a-friend")
-        << int(Field::Edit6) << QByteArray() << none << incomplete << QStringLiteral("Edit6");
+        << int(Field::Edit6) << QByteArray() << none << incomplete << QStringLiteral("Edit6")
+        << QStringLiteral("Zolik zavolam znamemu je prazdny");
     QTest::newRow("empty percentage A")
-        << int(Field::Edit7) << QByteArray() << none << incomplete << QStringLiteral("Edit7");
+        << int(Field::Edit7) << QByteArray() << none << incomplete << QStringLiteral("Edit7")
+        << QStringLiteral("Zolik pomoc publika A je prazdny");
     QTest::newRow("no 50:50 mark") << -1 << QByteArray()
                                    << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3)} << markAnswer
-                                   << QStringLiteral("CheckBox1");
-    QTest::newRow("no correct answer") << -1 << QByteArray() << QList<int>{int(Mark::RadioButton3)}
-                                       << markAnswer << QStringLiteral("RadioButton1");
+                                   << QStringLiteral("CheckBox1") << QStringLiteral("Zolik 50:50 je prazdny");
+    QTest::newRow("no correct answer")
+        << -1 << QByteArray() << QList<int>{int(Mark::RadioButton3)} << markAnswer
+        << QStringLiteral("RadioButton1") << QStringLiteral("Spravna odpoved je prazdna");
     QTest::newRow("both marks missing, one message")
         << -1 << QByteArray()
         << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3), int(Mark::RadioButton3)} << markAnswer
-        << QStringLiteral("CheckBox1");
+        << QStringLiteral("CheckBox1") << QStringLiteral("Zolik 50:50 je prazdny");
     QTest::newRow("field missing and marks missing: the field first")
         << int(Field::Edit6) << QByteArray() << QList<int>{int(Mark::CheckBox1), int(Mark::CheckBox3)}
-        << incomplete << QStringLiteral("Edit6");
+        << incomplete << QStringLiteral("Edit6") << QStringLiteral("Zolik zavolam znamemu je prazdny");
 }
 
 void TestAccept::refused()
@@ -223,6 +231,7 @@ void TestAccept::refused()
     QFETCH(QList<int>, clearedMarks);
     QFETCH(QString, message);
     QFETCH(QString, focus);
+    QFETCH(QString, missing);
 
     EntryRecord form;
     acceptExamples(form, 3); // mid-series, with records already pending
@@ -238,6 +247,7 @@ void TestAccept::refused()
     acceptQuestion(form);
 
     QCOMPARE(form.messages, QStringList{message});
+    QCOMPARE(form.refusals, QStringList{missing});
     QCOMPARE(form.focused, focus);
     compareUnchanged(before, form);
 }

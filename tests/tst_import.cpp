@@ -376,7 +376,10 @@ void TestImport::ctrlPPreviewsWhatSaveWrites()
     QVERIFY2(text.contains(QStringLiteral("Seria 1, otazka 1, 500 SK")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Otazka cislo 1?")));
     QVERIFY(text.contains(QStringLiteral("\u2713 b)Druha")));
-    QVERIFY(text.contains(QStringLiteral("Strana 1 z 1")));
+    // The set's page, the question's and the answer key's.
+    QVERIFY(text.contains(QStringLiteral("Upozornenia sady")));
+    QVERIFY(text.contains(QStringLiteral("Kluc odpovedi")));
+    QVERIFY(text.contains(QStringLiteral("Strana 1 z 3")));
 }
 
 // With the program's own dialogs, Ctrl+P opens Qt's print preview.

@@ -120,6 +120,7 @@ private Q_SLOTS:
     void overflowAtSave();
     void stripCoversNoControl();
     void withoutDataFolder();
+    void refusedAcceptNamesWhatIsMissing();
 };
 
 void TestStrip::init()
@@ -809,6 +810,22 @@ void TestStrip::withoutDataFolder()
         QDir::toNativeSeparators(QDir::currentPath()) +
             QStringLiteral("\nZaloha neulozenych otazok a zaznam o ukladani su vypnute: \"$HOME\" nie je "
                            "nastaveny."));
+}
+
+// The box of a refused accept says "Oznac vsetko" as ever; the strip says what is missing, in the
+// import's words, until the entry changes.
+void TestStrip::refusedAcceptNamesWhatIsMissing()
+{
+    form->setFieldText(Field::Edit1, "Kto je to?");
+    form->setFieldText(Field::Edit2, "a)Ja");
+    form->setFieldText(Field::Edit3, "b)");
+    form->Button1->click();
+    QCOMPARE(dialogs->messages, QStringList{QStringLiteral("Oznac vsetko")});
+    QCOMPARE(stripText(*form, "StripWarning"), QStringLiteral("Odpoved B je prazdna"));
+    form->setFieldText(Field::Edit3, "b)Ty");
+    QVERIFY(!stripText(*form, "StripWarning").contains(QStringLiteral("je prazdn")));
+    form->Button1->click();
+    QCOMPARE(stripText(*form, "StripWarning"), QStringLiteral("Odpoved C je prazdna"));
 }
 
 QTEST_MAIN(TestStrip)
