@@ -114,7 +114,7 @@ LoadOutcome offerFolderSet(EntryState &state, SetDocument &document, LoadOperato
     // Counted before the text box holds it: from the bytes, read once as questions; what a Save
     // would lose is those, or the lines that are not empty when there are none.
     const LoadedCounts counts = readCounts(text.bytes);
-    const qsizetype questions = counts.questions > 0 ? counts.questions : questionsIn(text.bytes);
+    const qsizetype questions = counts.questions > 0 ? counts.questions : questionsIn(text.bytes).count;
     if (questions == 0)
         return {};
     const int setQuestions = loadedSetQuestions(counts.questions, counts.broken);
