@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "FitScreen.h"
 
+#include <algorithm>
+
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
@@ -16,6 +18,20 @@ QRect fittedFrame(const QRect &designed, const QRect &available)
         qBound(available.left(), designed.left(), available.left() + available.width() - size.width());
     const int top =
         qBound(available.top(), designed.top(), available.top() + available.height() - size.height());
+    return QRect(QPoint(left, top), size);
+}
+
+QRect besideFrame(const QRect &main, const QSize &wanted, const QRect &available, int gap)
+{
+    const int rightRoom = available.left() + available.width() - (main.left() + main.width() + gap);
+    const int leftRoom = main.left() - gap - available.left();
+    const bool right = rightRoom >= wanted.width() || rightRoom >= leftRoom;
+    const int room = right ? rightRoom : leftRoom;
+    if (room < kMinBeside)
+        return fittedFrame(QRect(QPoint(main.left() + main.width() + gap, main.top()), wanted), available);
+    const QSize size(std::min(wanted.width(), room), std::min(wanted.height(), available.height()));
+    const int left = right ? main.left() + main.width() + gap : main.left() - gap - size.width();
+    const int top = qBound(available.top(), main.top(), available.top() + available.height() - size.height());
     return QRect(QPoint(left, top), size);
 }
 

@@ -15,6 +15,13 @@ namespace zbornik {
 // otherwise as much of it as fits, moved only as far as needed to stand wholly on the screen.
 QRect fittedFrame(const QRect &designed, const QRect &available);
 
+// A second window's frame beside `main` on a screen whose free area is `available`: on the side
+// with the room for `wanted` (the right first), as narrow as that room leaves it and as low as the
+// screen, its top with the main window's. Only where neither side has room for a usable window
+// (kMinBeside wide) does it go over the main window, fitted to the screen.
+inline constexpr int kMinBeside = 400;
+QRect besideFrame(const QRect &main, const QSize &wanted, const QRect &available, int gap = 8);
+
 // A scroll area holding `client` that shows scroll bars only when it is smaller than the client
 // area the window was laid out for; larger, the client fills it as a central widget would.
 QScrollArea *scrollingClient(QWidget *client);

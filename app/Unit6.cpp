@@ -289,11 +289,12 @@ void TForm1::showSetOverview()
 {
     if (!overview_) {
         overview_ = new SetOverview(this, *this, Richedit1, strip_);
-        // Beside the main window, as far as the screen has room.
-        const QRect room = screen()->availableGeometry();
-        const int left =
-            std::min(frameGeometry().right() + 8, room.right() - overview_->frameGeometry().width());
-        overview_->move(std::max(room.left(), left), frameGeometry().top());
+        // Beside the main window and within the screen, narrower where the screen is (1366x768).
+        const QSize frame = overview_->frameGeometry().size() - overview_->size();
+        const QRect beside =
+            besideFrame(frameGeometry(), overview_->frameGeometry().size(), screen()->availableGeometry());
+        overview_->resize(beside.size() - frame);
+        overview_->move(beside.topLeft());
     }
     overview_->showOverview();
 }

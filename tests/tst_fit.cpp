@@ -32,6 +32,8 @@ private Q_SLOTS:
     void fittedFrame_data();
     void fittedFrame();
     void windowFitsTheScreen();
+    void besideFrame_data();
+    void besideFrame();
 };
 
 void TestFit::fittedFrame_data()
@@ -56,6 +58,41 @@ void TestFit::fittedFrame()
     QFETCH(QRect, available);
     QFETCH(QRect, frame);
     QCOMPARE(zbornik::fittedFrame(QRect(150, 11, 639, 556), available), frame);
+}
+
+// The overview (1180 x 480) beside the main window (150, 11, 639 x 556), never over it where a
+// side has room for it.
+void TestFit::besideFrame_data()
+{
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<bool>("overMain");
+    const QRect main(150, 11, 639, 556);
+    QTest::newRow("2560x1440: beside it, whole")
+        << main << QRect(0, 0, 2560, 1440) << QRect(797, 11, 1180, 480) << false;
+    QTest::newRow("1920x1080: beside it, to the screen's edge")
+        << main << QRect(0, 0, 1920, 1080) << QRect(797, 11, 1123, 480) << false;
+    QTest::newRow("1366x768 with a panel: beside it, 569 wide")
+        << QRect(150, 28, 639, 556) << QRect(0, 28, 1366, 740) << QRect(797, 28, 569, 480) << false;
+    QTest::newRow("the main window at the right: to its left")
+        << QRect(1200, 11, 639, 556) << QRect(0, 0, 1920, 1080) << QRect(12, 11, 1180, 480) << false;
+    QTest::newRow("a low screen: as high as it, the top moved up")
+        << QRect(150, 300, 639, 400) << QRect(0, 0, 1366, 600) << QRect(797, 120, 569, 480) << false;
+    QTest::newRow("960x540: no side has room, over it and on the screen")
+        << QRect(150, 0, 639, 540) << QRect(0, 0, 960, 540) << QRect(0, 0, 960, 480) << true;
+}
+
+void TestFit::besideFrame()
+{
+    QFETCH(QRect, main);
+    QFETCH(QRect, available);
+    QFETCH(QRect, frame);
+    QFETCH(bool, overMain);
+    const QRect beside = zbornik::besideFrame(main, QSize(1180, 480), available);
+    QCOMPARE(beside, frame);
+    QVERIFY(available.contains(beside));
+    QCOMPARE(beside.intersects(main), overMain);
 }
 
 void TestFit::windowFitsTheScreen()
