@@ -464,9 +464,16 @@ bool SetOverview::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == search_ && plain) {
         switch (key->key()) {
-        case Qt::Key_Down:
         case Qt::Key_Return:
-        case Qt::Key_Enter: table_->setFocus(Qt::OtherFocusReason); return true;
+        case Qt::Key_Enter:
+            // Enter goes to the first question found, as a search field's Enter does elsewhere.
+            if (model_->rowCount() > 0) {
+                table_->setCurrentIndex(model_->index(0, 0));
+                table_->scrollTo(model_->index(0, 0));
+            }
+            table_->setFocus(Qt::OtherFocusReason);
+            return true;
+        case Qt::Key_Down: table_->setFocus(Qt::OtherFocusReason); return true;
         default: break;
         }
     }

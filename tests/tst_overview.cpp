@@ -912,6 +912,16 @@ void TestOverview::realKeys()
     QTest::keyClicks(overview->search(), QStringLiteral("Otazka cislo 3"));
     QCOMPARE(overview->model()->rowCount(), 1);
     QCOMPARE(cell(overview, 0, SetModel::QuestionText), QStringLiteral("Otazka cislo 3?"));
+
+    // Enter in the search goes to the first question found, wherever the table stood.
+    overview->search()->clear();
+    QTest::keyClicks(overview->search(), QStringLiteral("cislo"));
+    overview->table()->setCurrentIndex(overview->model()->index(3, 0));
+    overview->search()->setFocus();
+    QTest::keyClick(overview->search(), Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("SetTable"));
+    QCOMPARE(overview->table()->currentIndex().row(), 0);
+    QCOMPARE(cell(overview, 0, SetModel::QuestionText), QStringLiteral("Otazka cislo 1?"));
 }
 
 // After a Load, the next Save brings back the line an earlier Save added, before the run's own
