@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "EarlierSets.h"
 #include "KeyboardBack.h"
+#include "SetOverview.h"
 #include "StatusStrip.h"
 
 using namespace zbornik;
@@ -29,5 +30,7 @@ void TForm1::chooseEarlierSets()
                                     names.join(QStringLiteral(", ")));
     lines << problems;
     showMessage(lines.join(QLatin1Char('\n')));
-    strip_->refresh();
+    strip_->setEarlierQuestions(earlier_.get());
+    if (overview_)
+        overview_->setEarlierQuestions(earlier_.get());
 }

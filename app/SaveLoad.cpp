@@ -12,6 +12,7 @@
 #include "KeyboardBack.h"
 #include "KnownText.h"
 #include "LoadCommand.h"
+#include "QuestionSet.h"
 #include "RecordList.h"
 #include "SaveCommand.h"
 #include "StatusStrip.h"
@@ -122,14 +123,16 @@ void TForm1::Save1Click()
     TextStamp writtenText; // texty.txt as this Save leaves it
     QString unrecorded;    // why the pair went without its record
     Image image{};         // what the programmer will be given
-    const auto save = [this, &document, &written, &taken, &writtenText, &unrecorded, &image]() -> QString {
+    QByteArray content;    // texty.txt as this Save writes it
+    const auto save = [this, &document, &written, &taken, &writtenText, &unrecorded, &image,
+                       &content]() -> QString {
         const SaveLines next = takeSaveLines(entryState(), document);
         if (!next.error.isEmpty())
             return next.error;
         taken = true;
         for (const QByteArray &line : next.lines)
             Richedit1->appendLine(line);
-        const QByteArray content = SaveRules::withLines(next.before, next.lines);
+        content = SaveRules::withLines(next.before, next.lines);
         written = content.size();
         image = mapImage(std::string_view(content.constData(), std::size_t(content.size())));
         const std::string hex =
@@ -170,7 +173,14 @@ void TForm1::Save1Click()
     const QString where =
         savedWhereText(QDir::toNativeSeparators(QDir::currentPath()), imageSum(image), imageCrc32(image));
     strip_->showSaved(where, imageSum(image));
-    showMessage(where + QLatin1Char('\n') + kMsgSaved);
+    // The questions with warnings, before the message that closes the Save: never a reason to
+    // refuse it, only to look again (Ctrl+L).
+    const SetReading set(std::string_view(content.constData(), std::size_t(content.size())), {});
+    QStringList warned;
+    for (const std::size_t i : warnedQuestions(set, checkSet(set, &earlierQuestions())))
+        warned << QString::fromStdString(gameNumberText(set.number(i)));
+    const QString line = warnedQuestionsLine(warned);
+    showMessage(where + QLatin1Char('\n') + (line.isEmpty() ? QString() : line + QLatin1Char('\n')) + kMsgSaved);
     Dialogs::instance().beep();
 }
 

@@ -114,6 +114,7 @@ void SetModel::setSet(QByteArray text, const QuestionSet &model)
     beginResetModel();
     text_ = std::move(text);
     *set_ = model.read(this->text());
+    checks_ = std::make_unique<SetCheckReport>(checkSet(*set_, earlier_));
     const TextReading &reading = set_->text();
     rows_.clear();
     rows_.reserve(set_->size() + reading.broken.size());
@@ -145,14 +146,33 @@ void SetModel::setFilter(const QString &needle)
     endResetModel();
 }
 
+void SetModel::setWarnedOnly(bool only)
+{
+    if (only == warnedOnly_)
+        return;
+    beginResetModel();
+    warnedOnly_ = only;
+    refilter();
+    endResetModel();
+}
+
+bool SetModel::warned(const Row &row) const
+{
+    if (row.kind == Kind::Broken)
+        return true;
+    const std::size_t index = std::size_t(setIndexOf(row));
+    return set_->warnings(index).any() || (checks_ && checks_->firstOf[index] != checks_->firstOf[index + 1]);
+}
+
 void SetModel::refilter()
 {
     visible_.clear();
     const std::string needle = neededBytes(filter_.trimmed());
     if (filter_.trimmed().isEmpty()) {
-        visible_.resize(rows_.size());
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            visible_[i] = std::uint32_t(i);
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (!warnedOnly_ || warned(rows_[i]))
+                visible_.push_back(std::uint32_t(i));
+        }
         return;
     }
     if (needle.empty())
@@ -162,7 +182,7 @@ void SetModel::refilter()
     if (foldedPending_.size() != set_->unsavedBytes().size())
         foldedPending_ = folded(set_->unsavedBytes());
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (matches(rows_[i], needle))
+        if (matches(rows_[i], needle) && (!warnedOnly_ || warned(rows_[i])))
             visible_.push_back(std::uint32_t(i));
     }
 }
@@ -221,9 +241,9 @@ QVariant SetModel::headerData(int section, Qt::Orientation orientation, int role
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *const names[ColumnCount] = {"Cislo", "Vyhra", "Otazka",   "A",
-                                                   "B",     "C",     "D",        "Spravna",
-                                                   "50:50", "Znamy", "Publikum", "Upozornenia"};
+    static const char *const names[ColumnCount] = {"Cislo",   "Upozornenia", "Vyhra", "Otazka",
+                                                   "A",       "B",           "C",     "D",
+                                                   "Spravna", "50:50",       "Znamy", "Publikum"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QVariant();
 }
 
@@ -306,6 +326,11 @@ QString SetModel::questionCell(std::size_t index, int column) const
                             .arg(QString::fromStdString(letters(r.fiftyFifty)))
                             .arg(QChar(u'A' + r.correct));
             warnings << QStringLiteral("nejednoznacna: ") + ways.join(QStringLiteral(" alebo "));
+        }
+        // Then the set's checks: the same question, near copies, the correct letters.
+        if (checks_) {
+            for (std::size_t k = checks_->firstOf[index]; k < checks_->firstOf[index + 1]; ++k)
+                warnings << QString::fromStdString(checks_->text(checks_->warnings[k]));
         }
         return warnings.join(QStringLiteral("; "));
     }

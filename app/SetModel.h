@@ -20,14 +20,18 @@ namespace zbornik {
 struct Broken;
 class QuestionSet;
 class SetReading;
+struct SetCheckReport;
+class UsedQuestions;
 
 class SetModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
+    // The warnings second, seen without hovering or scrolling.
     enum Column {
         Number,
+        Warnings,
         Prize,
         QuestionText,
         AnswerA,
@@ -38,7 +42,6 @@ public:
         FiftyFifty,
         Friend,
         Audience,
-        Warnings,
         ColumnCount
     };
 
@@ -77,6 +80,10 @@ public:
     // Keeps only the rows whose texts hold `needle`, accents and case ignored; empty: every row.
     void setFilter(const QString &needle);
     QString filter() const { return filter_; }
+    // Keeps only the questions with warnings, theirs or the set's, and the broken places.
+    void setWarnedOnly(bool only);
+    // The earlier sets the set's checks look for; null: none. Read at the next setSet.
+    void setEarlierQuestions(const UsedQuestions *used) { earlier_ = used; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -104,8 +111,13 @@ private:
     int setIndexOf(const Row &row) const;
     void refilter();
 
+    bool warned(const Row &row) const;
+
     QByteArray text_;
-    std::unique_ptr<SetReading> set_; // over text_
+    std::unique_ptr<SetReading> set_;        // over text_
+    std::unique_ptr<SetCheckReport> checks_; // of set_
+    const UsedQuestions *earlier_ = nullptr;
+    bool warnedOnly_ = false;
 
     std::vector<Row> rows_;
     std::vector<std::uint32_t> visible_;

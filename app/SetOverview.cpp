@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -28,7 +29,7 @@ namespace {
 // at every key.
 constexpr int kSettleMs = 250;
 
-constexpr int kColumnWidths[SetModel::ColumnCount] = {44, 80, 260, 90, 90, 90, 90, 60, 44, 90, 84, 150};
+constexpr int kColumnWidths[SetModel::ColumnCount] = {44, 220, 80, 260, 90, 90, 90, 90, 60, 44, 90, 84};
 
 } // namespace
 
@@ -74,8 +75,15 @@ SetOverview::SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox,
     keys->addStretch();
     keys->addWidget(moveLabel);
     keys->addWidget(moveTo_);
+    // Only the questions with warnings, the set's checks among them.
+    auto *warnedOnly = new QCheckBox(QStringLiteral("len s upozorneniami"), this);
+    warnedOnly->setObjectName(QStringLiteral("SetWarnedOnly"));
+    connect(warnedOnly, &QCheckBox::toggled, this, [this](bool only) { model_->setWarnedOnly(only); });
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(search_, 1);
+    searchRow->addWidget(warnedOnly);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(search_);
+    layout->addLayout(searchRow);
     layout->addWidget(table_);
     layout->addLayout(keys);
     connect(moveTo_, &QLineEdit::returnPressed, this, &SetOverview::moveToTyped);
@@ -141,6 +149,13 @@ SetOverview::SetOverview(QWidget *mainWindow, EntryForm &form, TextBox *textBox,
         if (isVisible())
             refresh();
     });
+}
+
+void SetOverview::setEarlierQuestions(const UsedQuestions *used)
+{
+    model_->setEarlierQuestions(used);
+    if (isVisible())
+        refresh();
 }
 
 void SetOverview::showOverview()

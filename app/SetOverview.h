@@ -32,6 +32,8 @@ public:
 
     // Reads the set afresh and shows the window, with the keyboard in its table.
     void showOverview();
+    // The earlier sets the set's checks look for (Ctrl+U); null: none.
+    void setEarlierQuestions(const UsedQuestions *used);
 
     bool correcting() const { return correction_.has_value(); }
     // What the operator was typing before the correction, which the fields get back after it;

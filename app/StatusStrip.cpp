@@ -31,6 +31,8 @@ constexpr int kBandLines = 4;
 constexpr std::size_t kPlacedLines = 20;
 // Nor more lines than hold this many warnings: a crafted line holds hundreds.
 constexpr qsizetype kPlacedWarnings = 100;
+// Up to this much text the set's checks run at every change; past it once the typing pauses.
+constexpr qsizetype kChecksAtOnceBytes = qsizetype(1) << 20;
 // How long the text box must rest before the strip reads all of it again (only while what Save
 // adds hangs on the content).
 constexpr int kSettleMs = 300;
@@ -90,7 +92,9 @@ StatusStrip::StatusStrip(QWidget *client, const EntryForm &form, TextBox *textBo
         updateSaveAdds();
         showSet();
         showFill();
+        settling_ = true;
         showWarnings();
+        settling_ = false;
     });
     connect(tally_, &TextTally::changed, this, &StatusStrip::textChanged);
     entryHeard_ = entryState().listen([this](EntryChange) { entryChanged(); });
@@ -225,7 +229,7 @@ void StatusStrip::showWithoutDiacriticsLink()
 
 void StatusStrip::textChanged()
 {
-    if (entryState().saveDependsOnText())
+    if (entryState().saveDependsOnText() || tally_->contentSize() > kChecksAtOnceBytes)
         textSettled_.start();
     showSet();
     showFill();
@@ -320,10 +324,14 @@ void StatusStrip::readTextBoxWarnings(QStringList &breaks, QStringList &lifeline
             ambiguous << ambiguousText(line.line, inLine(q.offset), int(q.column));
         }
         ambiguousPlaced += qsizetype(reading.ambiguities.size());
-        for (const Question &q : reading.questions) {
+        // Named as the game numbers them: the text box's questions before the line, then its own.
+        const std::uint64_t before = tally_->model().questionsBefore(std::size_t(line.line - 1));
+        for (std::size_t k = 0; k < reading.questions.size(); ++k) {
+            const Question &q = reading.questions[k];
             const QStringList texts = ownWarningTexts(questionWarnings(line.bytes, q));
+            const SetNumber n = setNumber(std::size_t(before) + k);
             for (const QString &text : texts)
-                lifelines << savedQuestionText(line.line, inLine(q.offset), text);
+                lifelines << savedQuestionText(n.series, n.question, text);
             lifelinesPlaced += texts.isEmpty() ? 0 : 1;
         }
     }
@@ -374,6 +382,54 @@ void StatusStrip::readUnsavedWarnings(QStringList &own, QStringList &unshowable)
         own << moreUnsavedText(qsizetype(more));
 }
 
+void StatusStrip::setEarlierQuestions(const UsedQuestions *used)
+{
+    earlier_ = used;
+    ++earlierTold_;
+    showWarnings();
+}
+
+void StatusStrip::setCheckWarnings(QStringList &out) const
+{
+    const std::array<std::uint64_t, 3> now{tally_->changes(), unsavedTold_, earlierTold_};
+    // The whole set read again costs with its size: a large text box has its checks once the
+    // typing pauses, every key then costing what it did.
+    const bool atOnce = tally_->contentSize() <= kChecksAtOnceBytes || settling_;
+    if (setChecks_.at != now && atOnce) {
+        setChecks_.lines.clear();
+        readSetChecks(setChecks_.lines);
+        setChecks_.at = now;
+    }
+    out << setChecks_.lines;
+}
+
+void StatusStrip::readSetChecks(QStringList &lines) const
+{
+    bool ok = false;
+    const QByteArray text = textBox_->content(&ok);
+    const SetReading set = tally_->model().read(
+        ok ? std::string_view(text.constData(), std::size_t(text.size())) : std::string_view());
+    const SetCheckReport checks = checkSet(set, earlier_);
+    std::size_t placed = 0, more = 0;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (checks.firstOf[i] == checks.firstOf[i + 1])
+            continue;
+        if (placed == kPlacedLines) {
+            ++more;
+            continue;
+        }
+        ++placed;
+        const SetNumber n = set.number(i);
+        for (std::size_t k = checks.firstOf[i]; k < checks.firstOf[i + 1]; ++k) {
+            const QString text = QString::fromStdString(checks.text(checks.warnings[k]));
+            lines << (set.unsaved(i) ? unsavedQuestionText(n.series, n.question, text)
+                                     : savedQuestionText(n.series, n.question, text));
+        }
+    }
+    if (more > 0)
+        lines << moreCheckedText(qsizetype(more));
+}
+
 namespace {
 
 // The entry's fields and marks, to tell whether it has changed since a refusal.
@@ -414,6 +470,7 @@ void StatusStrip::showWarnings()
     textBoxSetWarnings(warnings, savedLifelines);
     unsavedWarnings(unsavedOwn, unsavedUnshowable);
     warnings << lifelineWarnings(form_) << savedLifelines << unsavedOwn;
+    setCheckWarnings(warnings);
 
     const unsigned char carried = PendingBlock.isEmpty()
                                       ? kFillByte

@@ -6,11 +6,13 @@
 
 #include "EntryState.h"
 #include "GameView.h"
+#include "QuestionSet.h"
 #include "StripTexts.h"
 
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -45,6 +47,9 @@ public:
     void showSaved(const QString &where, std::uint16_t sum);
     // An accept was refused: what is missing, first in the band until the entry changes.
     void setRefusal(const QString &what);
+    // The questions of the earlier sets the set's checks look for (Ctrl+U); null: none. Read
+    // until the next call.
+    void setEarlierQuestions(const UsedQuestions *used);
     // The text box's running counts, and with them the set's one model.
     const TextTally &tally() const { return *tally_; }
     // Tells the model what the next Save adds, as the entry state now says: the strip does at
@@ -77,6 +82,9 @@ private:
     void readTextBoxWarnings(QStringList &breaks, QStringList &lifelines) const;
     // The warnings of the questions the next Save adds: their own, then their characters without
     // a code, which the text box's count does not hold yet.
+    // The set's checks (SetChecks) over the whole set, a line a warning, by question.
+    void setCheckWarnings(QStringList &out) const;
+    void readSetChecks(QStringList &lines) const;
     void unsavedWarnings(QStringList &own, QStringList &unshowable) const;
     void readUnsavedWarnings(QStringList &own, QStringList &unshowable) const;
     void showWhereKeysGo(QWidget *client);
@@ -86,6 +94,15 @@ private:
     TextBox *textBox_;
     TextTally *tally_;
     QString backupProblem_;      // why the recovery copy cannot be written
+    const UsedQuestions *earlier_ = nullptr;
+    std::uint64_t earlierTold_ = 0;
+    bool settling_ = false; // the text has settled: the checks of a large set run now
+    struct SetChecksShown
+    {
+        std::optional<std::array<std::uint64_t, 3>> at; // the tally's changes, unsavedTold_, earlierTold_
+        QStringList lines;
+    };
+    mutable SetChecksShown setChecks_;
     QString refusal_;            // what a refused accept missed, while the entry is as it was
     QByteArray refusedEntry_;    // the entry it was refused for
     QString saved_;              // the last Save's line; empty before the first

@@ -71,6 +71,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     earlier_ =
         std::make_unique<zbornik::UsedQuestions>(zbornik::readEarlierSets(zbornik::earlierSets(), nullptr));
     createStatusStrip(client);
+    strip_->setEarlierQuestions(earlier_.get());
     clientComplete(client, kWindowOuterSize);
     // The recovery copy follows what the files lack: one record more after an accept, fewer after
     // a take-back, the records in their new order after a move, none of those a Save has put in
@@ -289,6 +290,7 @@ void TForm1::showSetOverview()
 {
     if (!overview_) {
         overview_ = new SetOverview(this, *this, Richedit1, strip_);
+        overview_->setEarlierQuestions(earlier_.get());
         // Beside the main window and within the screen, narrower where the screen is (1366x768).
         const QSize frame = overview_->frameGeometry().size() - overview_->size();
         const QRect beside =

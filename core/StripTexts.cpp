@@ -72,9 +72,14 @@ QString ambiguousText(int line, int inLine, int column)
         .arg(column);
 }
 
-QString savedQuestionText(int line, int inLine, const QString &warning)
+QString savedQuestionText(int series, int question, const QString &warning)
 {
-    return QStringLiteral("Riadok %1, otazka %2: %3").arg(line).arg(inLine).arg(warning);
+    return QStringLiteral("Otazka %1/%2: %3").arg(series).arg(question).arg(warning);
+}
+
+QString moreCheckedText(qsizetype count)
+{
+    return QStringLiteral("Dalsie otazky s upozornenim sady: %1").arg(count);
 }
 
 QString unsavedQuestionText(int series, int question, const QString &warning)

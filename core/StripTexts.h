@@ -33,7 +33,10 @@ QString setText(qsizetype questions, int unsaved);
 // The band's lines about the text box's questions; `inLine` counts the records of its line from 1.
 QString brokenText(int line, int inLine, int column);
 QString ambiguousText(int line, int inLine, int column);
-QString savedQuestionText(int line, int inLine, const QString &warning);
+// A question of the text box named as the game numbers it: "Otazka 3/10: ...".
+QString savedQuestionText(int series, int question, const QString &warning);
+// Past the questions the band lists with the set's checks: "Dalsie otazky s upozornenim sady: 7".
+QString moreCheckedText(qsizetype count);
 // The band's line about a question the next Save adds, named by its series and number in the game.
 QString unsavedQuestionText(int series, int question, const QString &warning);
 // Past the unsaved questions the band lists: "Dalsie neulozene otazky s varovanim: 7".

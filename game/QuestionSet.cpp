@@ -47,6 +47,16 @@ SetCheckReport checkSet(const SetReading &reading, const UsedQuestions *used)
     return report;
 }
 
+std::vector<std::size_t> warnedQuestions(const SetReading &reading, const SetCheckReport &checks)
+{
+    std::vector<std::size_t> warned;
+    for (std::size_t i = 0; i < reading.size(); ++i) {
+        if (reading.warnings(i).any() || checks.firstOf[i] != checks.firstOf[i + 1])
+            warned.push_back(i);
+    }
+    return warned;
+}
+
 std::uint64_t SetWarnings::overflow() const
 {
     return contentSize > kImageSize ? contentSize - kImageSize : 0;

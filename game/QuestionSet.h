@@ -108,6 +108,9 @@ struct SetCheckReport
 };
 SetCheckReport checkSet(const SetReading &reading, const UsedQuestions *used = nullptr);
 
+// The questions (their indices, in the game's order) with any warning: their own or the set's.
+std::vector<std::size_t> warnedQuestions(const SetReading &reading, const SetCheckReport &checks);
+
 // The same set kept line by line for a window: each key reads only the lines it changed again,
 // so that it costs the same in a 50 MB text box as in an empty one.
 class QuestionSet

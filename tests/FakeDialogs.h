@@ -18,14 +18,19 @@ public:
     FakeDialogs &operator=(const FakeDialogs &) = delete;
 
     // A Save's closing box starts with a line naming the folder and the image's checksums, which
-    // differ with every scratch folder and image: that line is kept in `savedWhere`, for the tests
-    // of it, and the rest of the box recorded as it reads after it.
+    // differ with every scratch folder and image, and may go on with one naming the questions with
+    // warnings: those lines are kept in `savedWhere` and `savedWarned`, for the tests of them, and
+    // the rest of the box recorded as it reads after them.
     void showMessage(QWidget *, const QString &text) override
     {
         QString rest = text;
-        if (text.startsWith(QLatin1String("Ulozene do ")) && text.contains(QLatin1Char('\n'))) {
-            savedWhere.append(text.section(QLatin1Char('\n'), 0, 0));
-            rest = text.section(QLatin1Char('\n'), 1);
+        if (rest.startsWith(QLatin1String("Ulozene do ")) && rest.contains(QLatin1Char('\n'))) {
+            savedWhere.append(rest.section(QLatin1Char('\n'), 0, 0));
+            rest = rest.section(QLatin1Char('\n'), 1);
+        }
+        if (rest.startsWith(QLatin1String("Pozor: ")) && rest.contains(QLatin1Char('\n'))) {
+            savedWarned.append(rest.section(QLatin1Char('\n'), 0, 0));
+            rest = rest.section(QLatin1Char('\n'), 1);
         }
         messages.append(rest);
         events.append(QStringLiteral("message ") + rest);
@@ -104,6 +109,7 @@ public:
 
     QStringList messages;
     QStringList savedWhere;        // the first line of each Save's closing box
+    QStringList savedWarned;       // the line of a Save's closing box naming the questions with warnings
     QStringList events;            // beeps and messages, in the order they came
     QStringList questions;         // every yes/no question asked
     bool answer = true;            // what the operator answers to each

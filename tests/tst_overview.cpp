@@ -13,6 +13,7 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -335,21 +336,18 @@ void TestOverview::bandOverviewAndCheckNameTheSameQuestions()
     accept("Neulozena bez chyby?", false);
     accept("Neulozena s tromi?", true);
     QCOMPARE(PendingBlock.size(), 155 + 156); // the second with three 50:50 letters
-    const QSet<QString> expected{QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/7")};
+    // And the set's checks: 1/1, 1/3 and 1/5 are the same question, and all seven answers are B,
+    // four in a row at 1/4 and seven of the series at 1/7.
+    const QSet<QString> expected{QStringLiteral("1/1"), QStringLiteral("1/2"), QStringLiteral("1/3"),
+                                 QStringLiteral("1/4"), QStringLiteral("1/5"), QStringLiteral("1/7")};
 
-    // The band names a saved question by its line and its place there, an unsaved one by its number.
+    // The band names every question by its number in the game, saved or not.
     const QString all = form->findChild<QLabel *>(QStringLiteral("StripDetails"))->toolTip();
     QSet<QString> band;
-    const QRegularExpression saved(QStringLiteral("^Riadok (\\d+), otazka (\\d+): "));
-    const QRegularExpression unsaved(QStringLiteral("^Neulozena otazka (\\d+/\\d+): "));
+    const QRegularExpression inBand(QStringLiteral("^(Neulozena otazka|Otazka) (\\d+/\\d+): "));
     for (const QString &line : all.split(QLatin1Char('\n'))) {
-        if (const QRegularExpressionMatch m = saved.match(line); m.hasMatch()) {
-            // Line 1 holds questions 1/1 to 1/3, line 2 questions 1/4 and 1/5.
-            const int before = m.captured(1).toInt() == 1 ? 0 : 3;
-            band << QStringLiteral("1/%1").arg(before + m.captured(2).toInt());
-        } else if (const QRegularExpressionMatch u = unsaved.match(line); u.hasMatch()) {
-            band << u.captured(1);
-        }
+        if (const QRegularExpressionMatch m = inBand.match(line); m.hasMatch())
+            band << m.captured(2);
     }
     QCOMPARE(band, expected);
 
@@ -363,6 +361,21 @@ void TestOverview::bandOverviewAndCheckNameTheSameQuestions()
             rows << cell(overview, r, SetModel::Number);
     }
     QCOMPARE(rows, expected);
+    // The warnings are the second column, seen without scrolling; "len s upozorneniami" keeps
+    // only the rows that have any.
+    QCOMPARE(overview->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Upozornenia"));
+    QCOMPARE(int(SetModel::Warnings), 1);
+    auto *warnedOnly = overview->findChild<QCheckBox *>(QStringLiteral("SetWarnedOnly"));
+    QVERIFY(warnedOnly);
+    QCOMPARE(warnedOnly->text(), QStringLiteral("len s upozorneniami"));
+    warnedOnly->setChecked(true);
+    QSet<QString> shown;
+    for (int r = 0; r < overview->model()->rowCount(); ++r)
+        shown << cell(overview, r, SetModel::Number);
+    QCOMPARE(shown, expected);
+    QCOMPARE(overview->model()->rowCount(), expected.size());
+    warnedOnly->setChecked(false);
+    QCOMPARE(overview->model()->rowCount(), 7);
 
     // What the next Save writes, as zbornik-hex check reads it.
     bool ok = false;
@@ -376,10 +389,11 @@ void TestOverview::bandOverviewAndCheckNameTheSameQuestions()
     const toolrun::Run run = toolrun::runTool({QStringLiteral("check"), file.fileName()}, dir.path());
     QCOMPARE(run.exitCode, 1);
     QSet<QString> check;
-    const QRegularExpression named(QStringLiteral("question \\d+ \\(series (\\d+), question (\\d+)\\)"));
+    // FILE:LINE:COLUMN: 3/10: reason
+    const QRegularExpression named(QStringLiteral("^[^:]+:\\d+:\\d+: (\\d+/\\d+): "));
     for (const QString &line : QString::fromUtf8(run.out).split(QLatin1Char('\n'))) {
         if (const QRegularExpressionMatch m = named.match(line); m.hasMatch())
-            check << m.captured(1) + QLatin1Char('/') + m.captured(2);
+            check << m.captured(1);
     }
     QCOMPARE(check, expected);
 }

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void realFileDialog();
     void realMessageBoxShowsPlainText();
     void earlierSetsKey();
+    void saveNamesWarnedQuestions_data();
+    void saveNamesWarnedQuestions();
     void unknownTextAsked_data();
     void unknownTextAsked();
     void knownTextNotAsked();
@@ -543,6 +545,40 @@ void TestSaveLoad::earlierSetsKey()
 
     form = std::make_unique<TForm1>();
     QVERIFY(form->earlierQuestions().find(folded));
+}
+
+// Save's closing box: before "Uz to je hotove.", one line with the questions that have any
+// warning, by their numbers in the game; the Save goes on all the same.
+void TestSaveLoad::saveNamesWarnedQuestions_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("warned");
+    const auto record = [](const QByteArray &question, const QByteArray &digits, char correct) {
+        const auto pad = [](const QByteArray &t, int w) { return t + QByteArray(w - t.size(), ' '); };
+        return pad(question, 64) + pad("a)Prva", 16) + pad("b)Druha", 16) + pad("c)Tretia", 16) +
+               pad("d)Stvrta", 16) + pad("Volaj mi", 16) + digits + "AB" + correct;
+    };
+    QByteArray clean;
+    for (int i = 0; i < 4; ++i)
+        clean += record("Otazka " + QByteArray::number(i + 1) + "?", "10205020", "AB"[i % 2]);
+    QTest::newRow("nothing to warn of: no line") << clean << QStringList();
+    QByteArray warned = clean;
+    // 1/2 asked again at 1/4; 1/3's percentages of one digit in C.
+    warned.replace(3 * 155, 9, "OTAZKA 2?");
+    warned.replace(2 * 155 + 144, 8, "1075510");
+    QTest::newRow("the same question twice, and a percentage of one digit")
+        << warned << QStringList{QStringLiteral("Pozor: 3 otazky maju upozornenia: 1/2, 1/3, 1/4 (Ctrl+L)")};
+}
+
+void TestSaveLoad::saveNamesWarnedQuestions()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, warned);
+    QVERIFY(form->Richedit1->setContent(text + "\r\n"));
+    form->Button9->click();
+    QCOMPARE(dialogs->savedWarned, warned);
+    QCOMPARE(dialogs->messages.last(), QStringLiteral("Uz to je hotove."));
+    QCOMPARE(readFile(path(kTextFileName)), text + "\r\n\r\n");
 }
 
 QTEST_MAIN(TestSaveLoad)

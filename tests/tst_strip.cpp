@@ -121,6 +121,7 @@ private Q_SLOTS:
     void stripCoversNoControl();
     void withoutDataFolder();
     void refusedAcceptNamesWhatIsMissing();
+    void setChecksAcrossSavedAndUnsaved();
 };
 
 void TestStrip::init()
@@ -483,10 +484,16 @@ void TestStrip::loadOfTwentyQuestions()
     QCOMPARE(stripText(*form, "StripFill"), QStringLiteral("Obraz: 3104 / 32768"));
     QCOMPARE(stripText(*form, "StripSet"), QStringLiteral("Sada: 20 otazok"));
     // Each saved question's percentages, 10, 20, 80 and 50, add up to 160: the band says so for
-    // each, by its place in the line.
+    // each, by its number in the game.
     QStringList expected;
     for (int n = 1; n <= 20; ++n)
-        expected << QStringLiteral("Riadok 1, otazka %1: Percenta daju spolu 160, nie 100").arg(n);
+        expected << QStringLiteral("Otazka %1/%2: Percenta daju spolu 160, nie 100")
+                        .arg(n / 16 + 1)
+                        .arg((n - 1) % 15 + 1);
+    // Every correct answer is B: after the lifelines, the set's checks of the correct letters.
+    expected << QStringLiteral("Otazka 1/4: Spravna B 15-krat za sebou: 1/1 az 1/15")
+             << QStringLiteral("Otazka 1/7: Spravna B v 15 otazkach serie 1 (najviac 6 z 15)")
+             << QStringLiteral("Otazka 2/4: Spravna B 5-krat za sebou: 2/1 az 2/5");
     QCOMPARE(form->findChild<QLabel *>(QStringLiteral("StripDetails"))->toolTip(),
              expected.join(QLatin1Char('\n')));
     QCOMPARE(stripText(*form, "StripDetails").section(QLatin1Char('\n'), 0, 0), expected.first());
@@ -826,6 +833,27 @@ void TestStrip::refusedAcceptNamesWhatIsMissing()
     QVERIFY(!stripText(*form, "StripWarning").contains(QStringLiteral("je prazdn")));
     form->Button1->click();
     QCOMPARE(stripText(*form, "StripWarning"), QStringLiteral("Odpoved C je prazdna"));
+}
+
+// The same question saved in the text box and accepted again: the band names both by their numbers
+// in the game, before and after the Save; the accept makes no warning disappear.
+void TestStrip::setChecksAcrossSavedAndUnsaved()
+{
+    QVERIFY(form->Richedit1->setContent(records(1, 2) + "\r\n"));
+    const QString band = QStringLiteral("StripDetails");
+    QVERIFY(!form->findChild<QLabel *>(band)->toolTip().contains(QStringLiteral("rovnaka")));
+    acceptQuestion(*form, 1); // "Otazka cislo 1?" again, as 1/3
+    const QStringList before = form->findChild<QLabel *>(band)->toolTip().split(QLatin1Char('\n'));
+    QVERIFY2(before.contains(QStringLiteral("Otazka 1/1: rovnaka ako 1/3")), qPrintable(before.join(u'|')));
+    QVERIFY2(before.contains(QStringLiteral("Neulozena otazka 1/3: rovnaka ako 1/1")),
+             qPrintable(before.join(u'|')));
+    form->Button9->click();
+    const QStringList after = form->findChild<QLabel *>(band)->toolTip().split(QLatin1Char('\n'));
+    QVERIFY2(after.contains(QStringLiteral("Otazka 1/1: rovnaka ako 1/3")), qPrintable(after.join(u'|')));
+    QVERIFY2(after.contains(QStringLiteral("Otazka 1/3: rovnaka ako 1/1")), qPrintable(after.join(u'|')));
+    QCOMPARE(dialogs->savedWarned.size(), 1);
+    QVERIFY2(dialogs->savedWarned.constFirst().contains(QStringLiteral("1/1, ")),
+             qPrintable(dialogs->savedWarned.constFirst()));
 }
 
 QTEST_MAIN(TestStrip)
