@@ -31,8 +31,9 @@ constexpr int kBandLines = 4;
 constexpr std::size_t kPlacedLines = 20;
 // Nor more lines than hold this many warnings: a crafted line holds hundreds.
 constexpr qsizetype kPlacedWarnings = 100;
-// Up to this much text the set's checks run at every change; past it once the typing pauses.
-constexpr qsizetype kChecksAtOnceBytes = qsizetype(1) << 20;
+// Up to this much text (some 400 questions, a fraction of a millisecond) the set's checks run at
+// every change; past it once the typing pauses.
+constexpr qsizetype kChecksAtOnceBytes = qsizetype(64) * 1024;
 // How long the text box must rest before the strip reads all of it again (only while what Save
 // adds hangs on the content).
 constexpr int kSettleMs = 300;
@@ -389,7 +390,7 @@ void StatusStrip::setEarlierQuestions(const UsedQuestions *used)
     showWarnings();
 }
 
-void StatusStrip::setCheckWarnings(QStringList &out) const
+void StatusStrip::setCheckWarnings(QStringList &out)
 {
     const std::array<std::uint64_t, 3> now{tally_->changes(), unsavedTold_, earlierTold_};
     // The whole set read again costs with its size: a large text box has its checks once the
@@ -399,6 +400,8 @@ void StatusStrip::setCheckWarnings(QStringList &out) const
         setChecks_.lines.clear();
         readSetChecks(setChecks_.lines);
         setChecks_.at = now;
+    } else if (setChecks_.at != now && !textSettled_.isActive()) {
+        textSettled_.start();
     }
     out << setChecks_.lines;
 }

@@ -83,7 +83,7 @@ private:
     // The warnings of the questions the next Save adds: their own, then their characters without
     // a code, which the text box's count does not hold yet.
     // The set's checks (SetChecks) over the whole set, a line a warning, by question.
-    void setCheckWarnings(QStringList &out) const;
+    void setCheckWarnings(QStringList &out);
     void readSetChecks(QStringList &lines) const;
     void unsavedWarnings(QStringList &own, QStringList &unshowable) const;
     void readUnsavedWarnings(QStringList &own, QStringList &unshowable) const;
@@ -102,7 +102,7 @@ private:
         std::optional<std::array<std::uint64_t, 3>> at; // the tally's changes, unsavedTold_, earlierTold_
         QStringList lines;
     };
-    mutable SetChecksShown setChecks_;
+    SetChecksShown setChecks_;
     QString refusal_;            // what a refused accept missed, while the entry is as it was
     QByteArray refusedEntry_;    // the entry it was refused for
     QString saved_;              // the last Save's line; empty before the first
