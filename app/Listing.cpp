@@ -330,12 +330,12 @@ Block brokenBlock(std::string_view whole, const Broken &b)
 }
 
 // The set's page, the questions and broken places in the order of the text, and the key.
-std::vector<Block> blocksOf(const QByteArray &bytes, const QStringList &marks)
+std::vector<Block> blocksOf(const QByteArray &bytes, const QStringList &marks, const UsedQuestions *earlier)
 {
     const std::string_view whole(bytes.constData(), std::size_t(bytes.size()));
     // What the next Save writes is all in the text: nothing of it is unsaved here.
     const SetReading set(whole, {});
-    const SetCheckReport checks = checkSet(set);
+    const SetCheckReport checks = checkSet(set, earlier);
     const TextReading &reading = set.text();
     std::vector<Block> blocks = setPage(set, checks);
     const std::size_t first = blocks.size();
@@ -426,12 +426,12 @@ void drawHeader(QPainter &painter, const Pages &pages, const QString &name, cons
 } // namespace
 
 int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QString &name,
-                 const QDateTime &when, const QStringList &marks)
+                 const QDateTime &when, const QStringList &marks, const UsedQuestions *earlier)
 {
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageOrientation(QPageLayout::Portrait);
     device.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
-    const std::vector<Block> blocks = blocksOf(text, marks);
+    const std::vector<Block> blocks = blocksOf(text, marks, earlier);
 
     // First where each block goes, so that every page can say how many there are.
     const Pages pages(device);

@@ -17,13 +17,16 @@ class TForm1;
 
 namespace zbornik {
 
+class UsedQuestions;
+
 // Draws the listing of `text` (as "texty.txt" holds it) onto `device`, A4, a page after the
 // other: a header with `name`, the date of `when` and "Strana N z M" on each page, each series
 // from a new page; the header also shows the checksum of the image Save makes of the text. A
-// question's mark (by its index; empty: none) stands in red under its title. Returns the number
-// of pages, 0 when the device cannot be painted on.
+// question's mark (by its index; empty: none) stands in red under its title. `earlier`: the
+// earlier sets the set's checks look for, or null. Returns the number of pages, 0 when the
+// device cannot be painted on.
 int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QString &name,
-                 const QDateTime &when, const QStringList &marks = {});
+                 const QDateTime &when, const QStringList &marks = {}, const UsedQuestions *earlier = nullptr);
 
 // The marks of the questions of `text` that differ from the set in `old` (a text or a HEX image,
 // named `oldName`) as the game shows them: new, changed (which fields) and moved from another number.

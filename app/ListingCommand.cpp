@@ -41,8 +41,9 @@ void ListingCommand::run()
     if (entryState().unsavedCount() > 0)
         name += QStringLiteral(" po dalsom Save");
     const QDateTime now = QDateTime::currentDateTime();
-    Dialogs::instance().previewPrint(
-        &form_, [text, name, now](QPagedPaintDevice *device) { paintListing(*device, text, name, now); });
+    Dialogs::instance().previewPrint(&form_, [this, text, name, now](QPagedPaintDevice *device) {
+        paintListing(*device, text, name, now, {}, &form_.earlierQuestions());
+    });
 }
 
 } // namespace zbornik
