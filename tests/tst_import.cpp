@@ -567,6 +567,8 @@ void TestImport::ctrlECancelledWritesNothing()
     QCOMPARE(dialogs->exportDialogs, 1);
     QVERIFY(dialogs->messages.isEmpty());
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // The import: "10;75;5;10" becomes the digits 1075510, which the game cannot split. The
 // band says so at once, by the question's number in the game, and again after the Save, whose box
 // names it too.
