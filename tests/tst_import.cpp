@@ -569,26 +569,26 @@ void TestImport::ctrlECancelledWritesNothing()
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-// The import: "10;75;5;10" becomes the digits 1075510, which the game cannot split. The
-// band says so at once, by the question's number in the game, and again after the Save, whose box
-// names it too.
+// An import that brings the same question twice: the band names both at once, by their numbers in
+// the game, and again after the Save, whose box names them too.
 void TestImport::bandNamesImportedWarnings()
 {
-    QVERIFY(writeFile(path(QStringLiteral("q.csv")),
-                      rows(1) + "Kolko je to?;Ja;Ty;On;My;Neviem;10;75;5;10;AC;C\r\n"));
+    QVERIFY(writeFile(path(QStringLiteral("q.csv")), rows(1) + row("OTAZKA  1")));
     dialogs->chosenCsv = path(QStringLiteral("q.csv"));
     QTest::keyClick(form.get(), Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(entryState().recordEnds().size(), qsizetype(2));
     const auto band = [this] {
         return form->findChild<QLabel *>(QStringLiteral("StripDetails"))->toolTip().split(QLatin1Char('\n'));
     };
-    QVERIFY2(band().contains(QStringLiteral("Neulozena otazka 1/2: Publikum C ma jednu cislicu: zadaj 05")),
+    QVERIFY2(band().contains(QStringLiteral("Neulozena otazka 1/1: rovnaka ako 1/2")),
+             qPrintable(band().join(u'|')));
+    QVERIFY2(band().contains(QStringLiteral("Neulozena otazka 1/2: rovnaka ako 1/1")),
              qPrintable(band().join(u'|')));
     form->Button9->click();
-    QVERIFY2(band().contains(QStringLiteral("Otazka 1/2: Publikum C ma jednu cislicu: zadaj 05")),
-             qPrintable(band().join(u'|')));
+    QVERIFY2(band().contains(QStringLiteral("Otazka 1/1: rovnaka ako 1/2")), qPrintable(band().join(u'|')));
+    QVERIFY2(band().contains(QStringLiteral("Otazka 1/2: rovnaka ako 1/1")), qPrintable(band().join(u'|')));
     QCOMPARE(dialogs->savedWarned,
-             QStringList{QStringLiteral("Pozor: 1 otazka ma upozornenia: 1/2 (Ctrl+L)")});
+             QStringList{QStringLiteral("Pozor: 2 otazky maju upozornenia: 1/1, 1/2 (Ctrl+L)")});
 }
 
 void TestImport::ctrlEKeepsOffTheSetsFiles_data()
