@@ -320,13 +320,14 @@ void StatusStrip::readTextBoxWarnings(QStringList &breaks, QStringList &lifeline
         for (const Broken &broken : reading.broken)
             breaks << brokenText(line.line, inLine(broken.offset), int(broken.at));
         brokenPlaced += qsizetype(reading.broken.size());
-        for (const Ambiguity &ambiguity : reading.ambiguities) {
-            const Question &q = reading.questions[ambiguity.question];
-            ambiguous << ambiguousText(line.line, inLine(q.offset), int(q.column));
-        }
-        ambiguousPlaced += qsizetype(reading.ambiguities.size());
         // Named as the game numbers them: the text box's questions before the line, then its own.
         const std::uint64_t before = tally_->model().questionsBefore(std::size_t(line.line - 1));
+        for (const Ambiguity &ambiguity : reading.ambiguities) {
+            const Question &q = reading.questions[ambiguity.question];
+            const SetNumber n = setNumber(std::size_t(before) + ambiguity.question);
+            ambiguous << ambiguousText(n.series, n.question, line.line, int(q.column));
+        }
+        ambiguousPlaced += qsizetype(reading.ambiguities.size());
         for (std::size_t k = 0; k < reading.questions.size(); ++k) {
             const Question &q = reading.questions[k];
             const QStringList texts = ownWarningTexts(questionWarnings(line.bytes, q));

@@ -64,11 +64,12 @@ QString brokenText(int line, int inLine, int column)
     return QStringLiteral("Riadok %1: otazka %2 je poskodena, stlpec %3").arg(line).arg(inLine).arg(column);
 }
 
-QString ambiguousText(int line, int inLine, int column)
+QString ambiguousText(int series, int question, int line, int column)
 {
-    return QStringLiteral("Riadok %1: otazka %2 je nejednoznacna, stlpec %3")
+    return QStringLiteral("Otazka %1/%2 je nejednoznacna: riadok %3, stlpec %4")
+        .arg(series)
+        .arg(question)
         .arg(line)
-        .arg(inLine)
         .arg(column);
 }
 

@@ -32,7 +32,8 @@ QString setText(qsizetype questions, int unsaved);
 
 // The band's lines about the text box's questions; `inLine` counts the records of its line from 1.
 QString brokenText(int line, int inLine, int column);
-QString ambiguousText(int line, int inLine, int column);
+// An ambiguous question by its number in the game, and where its letters stand.
+QString ambiguousText(int series, int question, int line, int column);
 // A question of the text box named as the game numbers it: "Otazka 3/10: ...".
 QString savedQuestionText(int series, int question, const QString &warning);
 // Past the questions the band lists with the set's checks: "Dalsie otazky s upozornenim sady: 7".

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void withoutDataFolder();
     void refusedAcceptNamesWhatIsMissing();
     void setChecksAcrossSavedAndUnsaved();
+    void ambiguousByGameNumber();
 };
 
 void TestStrip::init()
@@ -854,6 +855,28 @@ void TestStrip::setChecksAcrossSavedAndUnsaved()
     QCOMPARE(dialogs->savedWarned.size(), 1);
     QVERIFY2(dialogs->savedWarned.constFirst().contains(QStringLiteral("1/1, ")),
              qPrintable(dialogs->savedWarned.constFirst()));
+}
+
+// A question whose letters read two ways is named by its number in the game too, with the place of
+// its letters: the second line's first question is the text's third.
+void TestStrip::ambiguousByGameNumber()
+{
+    const auto pad = [](const QByteArray &t, int w) { return t + QByteArray(w - t.size(), ' '); };
+    const auto record = [&](const QByteArray &question, const QList<QByteArray> &answers,
+                            const QByteArray &letters) {
+        return pad(question, 64) + pad(answers[0], 16) + pad(answers[1], 16) + pad(answers[2], 16) +
+               pad(answers[3], 16) + pad("Myslim ze C", 16) + "10058005" + letters;
+    };
+    const QList<QByteArray> cities{"a)Bratislava", "b)Kosice", "c)Nitra", "d)Zilina"};
+    const QList<QByteArray> bare{"Ano", "Nie", "Neviem", "Mozno"};
+    // "Kto?" ends AB C, and "Dnes ..." after it has no prefixes to tell ABC D from AB C.
+    QVERIFY(form->Richedit1->setContent(record("Prva?", cities, "ABA") + record("Druha?", cities, "ABB") +
+                                        "\r\n" + record("Kto?", cities, "ABC") +
+                                        record("Dnes je piatok?", bare, "ABA") + "\r\n"));
+    const QStringList band =
+        form->findChild<QLabel *>(QStringLiteral("StripDetails"))->toolTip().split(u'\n');
+    QVERIFY2(band.contains(QStringLiteral("Otazka 1/3 je nejednoznacna: riadok 2, stlpec 1")),
+             qPrintable(band.join(u'|')));
 }
 
 QTEST_MAIN(TestStrip)
