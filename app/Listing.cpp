@@ -154,7 +154,8 @@ QStringList questionWarningTexts(const SetReading &set, std::size_t index, const
     return texts;
 }
 
-Block questionBlock(const SetReading &set, std::size_t index, const QString &mark, const SetCheckReport &checks)
+Block questionBlock(const SetReading &set, std::size_t index, const QString &mark,
+                    const SetCheckReport &checks)
 {
     const Question q = set.question(index);
     const std::string_view line = set.lineOf(index);

@@ -26,7 +26,8 @@ class UsedQuestions;
 // earlier sets the set's checks look for, or null. Returns the number of pages, 0 when the
 // device cannot be painted on.
 int paintListing(QPagedPaintDevice &device, const QByteArray &text, const QString &name,
-                 const QDateTime &when, const QStringList &marks = {}, const UsedQuestions *earlier = nullptr);
+                 const QDateTime &when, const QStringList &marks = {},
+                 const UsedQuestions *earlier = nullptr);
 
 // The marks of the questions of `text` that differ from the set in `old` (a text or a HEX image,
 // named `oldName`) as the game shows them: new, changed (which fields) and moved from another number.

@@ -334,7 +334,8 @@ void TestListing::sinceMarks()
                                dir.path());
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
-    const QString text = pageText(dir.filePath(QStringLiteral("z.pdf")), 1);
+    // The questions' first page, after the set's.
+    const QString text = pageText(dir.filePath(QStringLiteral("z.pdf")), 2);
     const QRegularExpression title(QStringLiteral("Seria 1, otazka (\\d+), \\d+ SK[^\n]*\n"));
     QStringList marks; // the line under each title, when it is a mark
     QList<QRegularExpressionMatch> titles;
