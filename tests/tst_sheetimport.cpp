@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// ODS and XLSX files from three writers (tests/sheets/README.md) read to the records written out
+// ODS and XLSX files from four writers (tests/sheets/README.md) read to the records written out
 // here by hand from the sheet's layout; the export read back by the import; the import and its
 // take-back as one command on the entry state, with no window.
 
@@ -207,6 +207,8 @@ void TestSheetImport::fixtures_data()
         << QStringLiteral("questions-openpyxl.xlsx") << int(SheetFormat::Xlsx);
     QTest::newRow("XLSX by libxlsxwriter, the first sheet")
         << QStringLiteral("questions-xlsxwriter.xlsx") << int(SheetFormat::Xlsx);
+    QTest::newRow("ODS by Calc, the first sheet") << QStringLiteral("calc.ods") << int(SheetFormat::Ods);
+    QTest::newRow("XLSX by Calc, the first sheet") << QStringLiteral("calc.xlsx") << int(SheetFormat::Xlsx);
     QTest::newRow("ODS, Otazky the second sheet")
         << QStringLiteral("otazky-second.ods") << int(SheetFormat::Ods);
     QTest::newRow("XLSX, Otazky the second sheet")
