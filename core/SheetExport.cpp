@@ -39,22 +39,10 @@ const char kSheetName[] = "Otazky";
 // starts or ends with a space a spreadsheet would drop; an apostrophe before a formula's sign.
 void appendCsv(QByteArray &out, const QString &cell)
 {
+    std::string bytes;
     const QByteArray text = cell.toUtf8();
-    const bool mark = !text.isEmpty() && takesFormulaMark(text.front());
-    const bool quote = text.contains(',') || text.contains('"') || text.contains('\r') ||
-                       text.contains('\n') ||
-                       (!text.isEmpty() && ((!mark && text.front() == ' ') || text.back() == ' '));
-    if (quote)
-        out += '"';
-    if (mark)
-        out += kFormulaMark;
-    for (const char c : text) {
-        out += c;
-        if (quote && c == '"')
-            out += '"';
-    }
-    if (quote)
-        out += '"';
+    appendCsvCell(bytes, std::string_view(text.constData(), std::size_t(text.size())));
+    out.append(bytes.data(), qsizetype(bytes.size()));
 }
 
 QByteArray csvBytes(const QList<QStringList> &rows)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zbornik {
 
@@ -40,6 +41,27 @@ inline std::string withFormulaMark(std::string cell)
 inline bool hasFormulaMark(char first, char second)
 {
     return first == kFormulaMark && takesFormulaMark(second);
+}
+
+// One CSV cell appended as `list --csv` and Ctrl+E write it: quoted when it holds the separator,
+// a quote or a line break, or begins or ends with a space (which a spreadsheet would strip),
+// its quotes doubled, and the mark in front where it takes one.
+inline void appendCsvCell(std::string &out, std::string_view text)
+{
+    const bool mark = !text.empty() && takesFormulaMark(text.front());
+    const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                       (!text.empty() && ((!mark && text.front() == ' ') || text.back() == ' '));
+    if (quote)
+        out += '"';
+    if (mark)
+        out += kFormulaMark;
+    for (const char c : text) {
+        out += c;
+        if (quote && c == '"')
+            out += '"';
+    }
+    if (quote)
+        out += '"';
 }
 
 } // namespace zbornik

@@ -155,7 +155,14 @@ void appendWarnings(std::string &out, const SetReading &set, std::size_t index, 
 // is written: a crafted line has hundreds of thousands.
 struct Place
 {
-    enum Kind : std::uint8_t { Broken, Ambiguous, CorrectRemoved, LeftAfterFiftyFifty, PercentageSum, SetCheck };
+    enum Kind : std::uint8_t {
+        Broken,
+        Ambiguous,
+        CorrectRemoved,
+        LeftAfterFiftyFifty,
+        PercentageSum,
+        SetCheck
+    };
     std::uint64_t offset;
     std::size_t index; // in reading.broken, reading.ambiguities, reading.questions or the checks' warnings
     Kind kind;
@@ -315,24 +322,6 @@ void appendTsv(std::string &out, std::string_view utf8)
         else
             out += c;
     }
-}
-
-void appendCsv(std::string &out, std::string_view text)
-{
-    const bool mark = !text.empty() && takesFormulaMark(text.front());
-    const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                       (!text.empty() && ((!mark && text.front() == ' ') || text.back() == ' '));
-    if (quote)
-        out += '"';
-    if (mark)
-        out += kFormulaMark;
-    for (const char c : text) {
-        out += c;
-        if (quote && c == '"')
-            out += '"';
-    }
-    if (quote)
-        out += '"';
 }
 
 // Columns counted as the terminal does: one a character, not one a byte. Eight bytes at a
@@ -575,7 +564,7 @@ void writeList(const SetReading &set, ListForm form, const Writer &write)
             const std::string_view cell(cells.data() + start, ends[c] - start);
             start = ends[c];
             if (form == ListForm::Csv)
-                appendCsv(out, cell);
+                appendCsvCell(out, cell);
             else
                 appendTsv(out, cell);
         }
