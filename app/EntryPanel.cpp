@@ -26,7 +26,7 @@ namespace {
 
 const QColor kGreen(0x00, 0x80, 0x00);
 
-struct LabelSpec
+struct LabelLayout
 {
     const char *name;
     int left, top, width, height; // width 0: as wide as its caption
@@ -37,7 +37,7 @@ struct LabelSpec
 
 constexpr const char kRemaining[] = "Pocet zostavajucich znakov:";
 
-const LabelSpec kLabels[] = {
+const LabelLayout kLabels[] = {
     {"Label1", 8, 8, 188, 20, Role::Prompt, "Prva otazka za 500 SK", &EntryPanel::Label1},
     {"Label3", 272, 8, 0, 0, Role::Small, kRemaining, nullptr},
     {"Label4", 448, 8, 0, 0, Role::Count, "64", &EntryPanel::Label4},
@@ -82,14 +82,14 @@ const LabelSpec kLabels[] = {
     {"Label32", 480, 112, 0, 0, Role::Window, "D)", nullptr},
 };
 
-struct EditSpec
+struct EditLayout
 {
     int left, top, width, height;
     QLineEdit *EntryPanel::*member;
 };
 
 // In the order of the fields, Edit1 to Edit10.
-const EditSpec kEdits[kFieldCount] = {
+const EditLayout kEdits[kFieldCount] = {
     {7, 40, 561, 24, &EntryPanel::Edit1},   {7, 96, 210, 24, &EntryPanel::Edit2},
     {7, 160, 210, 24, &EntryPanel::Edit3},  {7, 216, 210, 24, &EntryPanel::Edit4},
     {7, 272, 210, 24, &EntryPanel::Edit5},  {7, 408, 210, 24, &EntryPanel::Edit6},
@@ -205,7 +205,7 @@ void EntryPanel::createPanel(QWidget *client)
     for (std::size_t role = 0; role < kRoleCount; ++role)
         fonts[role] = fontFor(Role(role));
     std::map<std::pair<Role, std::string_view>, QSize> captionSizes;
-    for (const LabelSpec &entry : kLabels) {
+    for (const LabelLayout &entry : kLabels) {
         auto *label = new QLabel(client);
         label->setObjectName(QLatin1String(entry.name));
         label->setFont(fonts[std::size_t(entry.role)]);
@@ -222,7 +222,7 @@ void EntryPanel::createPanel(QWidget *client)
     }
 
     for (int i = 0; i < kFieldCount; ++i) {
-        const EditSpec &entry = kEdits[i];
+        const EditLayout &entry = kEdits[i];
         const FieldInfo &field = kFieldInfo[std::size_t(i)];
         auto *edit = new EntryEdit(client);
         edit->setObjectName(QLatin1String(field.field));

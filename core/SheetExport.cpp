@@ -2,6 +2,7 @@
 #include "SheetExport.h"
 
 #include "Cp1250.h"
+#include "CsvHeader.h"
 #include "EntryState.h"
 #include "FormulaMark.h"
 #include "SetDocument.h"
@@ -20,18 +21,7 @@ namespace zbornik {
 
 namespace {
 
-const char *const kHeader[kCsvColumns] = {"question",
-                                          "A",
-                                          "B",
-                                          "C",
-                                          "D",
-                                          "phone-a-friend",
-                                          "percentage A",
-                                          "percentage B",
-                                          "percentage C",
-                                          "percentage D",
-                                          "50:50",
-                                          "correct"};
+static_assert(kCsvHeader.size() == std::size_t(kCsvColumns));
 
 const char kSheetName[] = "Otazky";
 
@@ -321,8 +311,8 @@ QByteArray xlsxBytes(const QList<QStringList> &rows, QString *error)
 QStringList exportHeader()
 {
     QStringList names;
-    for (const char *name : kHeader)
-        names << QLatin1String(name);
+    for (const std::string_view name : kCsvHeader)
+        names << QLatin1String(name.data(), qsizetype(name.size()));
     return names;
 }
 

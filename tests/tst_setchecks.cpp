@@ -24,7 +24,7 @@ QByteArray padded(const QByteArray &text, int width)
     return text + QByteArray(width - int(text.size()), ' ');
 }
 
-struct Spec
+struct RecordParts
 {
     QByteArray question;
     QList<QByteArray> answers{"a)Prva", "b)Druha", "c)Tretia", "d)Stvrta"};
@@ -33,7 +33,7 @@ struct Spec
     char correct = 'A';
 };
 
-QByteArray record(const Spec &s)
+QByteArray record(const RecordParts &s)
 {
     return padded(s.question, 64) + padded(s.answers[0], 16) + padded(s.answers[1], 16) +
            padded(s.answers[2], 16) + padded(s.answers[3], 16) + padded("Neviem", 16) + s.digits +
@@ -42,11 +42,11 @@ QByteArray record(const Spec &s)
 
 // `count` questions that warn of nothing: two words each, so never near copies, each its own,
 // the correct letters A B C D over and over.
-QList<Spec> fillers(int count)
+QList<RecordParts> fillers(int count)
 {
-    QList<Spec> set;
+    QList<RecordParts> set;
     for (int i = 0; i < count; ++i) {
-        Spec s;
+        RecordParts s;
         s.question = "Otazka " + QByteArray::number(i + 1) + "?";
         s.correct = char('A' + i % 4);
         set.append(s);
@@ -55,7 +55,7 @@ QList<Spec> fillers(int count)
 }
 
 // The set as Saves write it: lines of `perLine` records.
-QByteArray textOf(const QList<Spec> &set, int perLine = 20)
+QByteArray textOf(const QList<RecordParts> &set, int perLine = 20)
 {
     QByteArray text;
     for (int i = 0; i < set.size(); ++i) {
@@ -100,14 +100,14 @@ QByteArrayList warningsOf(const QByteArray &text, const UsedQuestions *used = nu
 }
 
 // One series of 15 with the correct letters as written, e.g. "ABCDABCDABCDABC".
-QList<Spec> withLetters(QList<Spec> set, int from, const char *letters)
+QList<RecordParts> withLetters(QList<RecordParts> set, int from, const char *letters)
 {
     for (int i = 0; letters[i] != '\0'; ++i)
         set[from + i].correct = letters[i];
     return set;
 }
 
-QList<Spec> withQuestion(QList<Spec> set, int at, const QByteArray &question)
+QList<RecordParts> withQuestion(QList<RecordParts> set, int at, const QByteArray &question)
 {
     set[at].question = question;
     return set;
@@ -148,7 +148,7 @@ void TestSetChecks::checks_data()
 
     // Percentages.
     const auto digits = [](const QByteArray &d) {
-        QList<Spec> set = fillers(15);
+        QList<RecordParts> set = fillers(15);
         set[9].digits = d; // 1/10
         return textOf(set);
     };
@@ -188,7 +188,7 @@ void TestSetChecks::checks_data()
 
     // Two answers alike.
     const auto answers = [](const QList<QByteArray> &a) {
-        QList<Spec> set = fillers(15);
+        QList<RecordParts> set = fillers(15);
         set[2].answers = a;
         return textOf(set);
     };
@@ -328,14 +328,14 @@ void TestSetChecks::typedPercentages()
 // A saved line and the unsaved records after it are one set: a question in both is named in both.
 void TestSetChecks::savedAndUnsaved()
 {
-    QList<Spec> saved = fillers(20);
+    QList<RecordParts> saved = fillers(20);
     saved[6].question = "Ktora rieka tecie cez Bratislavu?"; // 1/7
     const QByteArray savedText = textOf(saved);
-    QList<Spec> pending = fillers(25);
+    QList<RecordParts> pending = fillers(25);
     pending.erase(pending.begin(), pending.begin() + 20);     // Otazka 21 to 25, numbered on
     pending[3].question = "ktora rieka tecie cez Bratislavu"; // 2/9
     QByteArray pendingBlock;
-    for (const Spec &s : pending)
+    for (const RecordParts &s : pending)
         pendingBlock += record(s);
     QCOMPARE(linesOf(questionsOf({&savedText, &pendingBlock})),
              (QByteArrayList{"1/7: rovnaka ako 2/9", "2/9: rovnaka ako 1/7"}));
@@ -344,12 +344,12 @@ void TestSetChecks::savedAndUnsaved()
 void TestSetChecks::usedBefore()
 {
     // An earlier evening's set: 4/12 is the question asked again.
-    QList<Spec> earlier = fillers(60);
-    for (Spec &s : earlier)
+    QList<RecordParts> earlier = fillers(60);
+    for (RecordParts &s : earlier)
         s.question = "Stara " + s.question;
     earlier[indexOf(4, 12)].question = "Kto napisal Hamleta?";
     const QByteArray earlierText = textOf(earlier);
-    QList<Spec> older = fillers(3);
+    QList<RecordParts> older = fillers(3);
     older[0].question = "Kto napisal Hamleta?";
     older[1].question = "Kde lezi Nitra?";
     const QByteArray olderText = textOf(older);
@@ -357,7 +357,7 @@ void TestSetChecks::usedBefore()
     UsedQuestions used;
     used.add("stare.txt", view(earlierText));
     used.add("starsie.txt", view(olderText));
-    QList<Spec> now = fillers(15);
+    QList<RecordParts> now = fillers(15);
     now[2].question = "KTO napisal Hamleta";
     now[5].question = "Kde le\x9E\xED Nitra?"; // z with caron, i with acute
     now[7].question = "Kto napisal Otella?";
@@ -387,7 +387,7 @@ void TestSetChecks::twoDigitRecordsReadAsTheyStand()
     QFETCH(QByteArray, digits);
     QFETCH(QByteArrayList, each);
     QFETCH(QByteArrayList, warnings);
-    Spec s;
+    RecordParts s;
     s.question = "Kolko percent?";
     s.digits = digits;
     const QByteArray text = record(s) + "\r\n";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SetReport.h"
 
+#include "CsvHeader.h"
 #include "FormulaMark.h"
 #include "Utf8.h"
 
@@ -377,6 +378,18 @@ void writeFindingLines(std::string_view name, const SetReading &set, bool lifeli
     write(out);
 }
 
+namespace {
+
+// The import's columns, then where each question stands and what is said of it.
+std::vector<std::string_view> csvHeader()
+{
+    std::vector<std::string_view> header(kCsvHeader.begin(), kCsvHeader.end());
+    header.insert(header.end(), {"line", "series", "number", "prize", "warnings"});
+    return header;
+}
+
+} // namespace
+
 void writeList(const SetReading &set, ListForm form, const Writer &write)
 {
     const std::string_view text = set.textBytes();
@@ -386,23 +399,7 @@ void writeList(const SetReading &set, ListForm form, const Writer &write)
             ? std::vector<std::string_view>{"line",        "series", "number",  "prize",   "question",
                                             "A",           "B",      "C",       "D",       "phone-a-friend",
                                             "percentages", "50:50",  "correct", "warnings"}
-            : std::vector<std::string_view>{"question",
-                                            "A",
-                                            "B",
-                                            "C",
-                                            "D",
-                                            "phone-a-friend",
-                                            "percentage A",
-                                            "percentage B",
-                                            "percentage C",
-                                            "percentage D",
-                                            "50:50",
-                                            "correct",
-                                            "line",
-                                            "series",
-                                            "number",
-                                            "prize",
-                                            "warnings"};
+            : csvHeader();
     const std::size_t columns = header.size();
     // A question's cells, appended to `cells` with `end` called after each: no string a cell,
     // as a 64 MiB text has 440,000 rows.
