@@ -110,10 +110,10 @@ int main(int argc, char *argv[])
     const double key = median(keys);
     const auto unsaved = static_cast<long long>(zbornik::entryState().unsavedRecords().size());
     std::printf("a key in Edit1, %lld questions unsaved and the copy kept: %.1f us\n", unsaved, key);
-    // The copy the keys bring, at most once every 2 s: its time on the window's thread.
-    if (auto *copy = form.findChild<QTimer *>(QStringLiteral("RecoveryCopyTimer"))) {
+    // A key in Edit1, then the copy it brings, timed on the window's thread, `rounds` times.
+    const auto copyTimes = [&form](QTimer *copy, int rounds) {
         std::vector<double> copies;
-        for (int i = 0; i < 21; ++i) {
+        for (int i = 0; i < rounds; ++i) {
             form.recovery()->waitForDisk();
             typeKey(form.Edit1);
             const auto start = std::chrono::steady_clock::now();
@@ -123,6 +123,11 @@ int main(int argc, char *argv[])
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
             form.Edit1->clear();
         }
+        return copies;
+    };
+    // The copy the keys bring, at most once every 2 s: its time on the window's thread.
+    if (auto *copy = form.findChild<QTimer *>(QStringLiteral("RecoveryCopyTimer"))) {
+        const std::vector<double> copies = copyTimes(copy, 21);
         if (!copies.empty())
             std::printf("the copy 2 s after the last key (the fields and %lld questions): %.0f us on the "
                         "window's thread\n",
@@ -132,17 +137,7 @@ int main(int argc, char *argv[])
     if (auto *copy = form.findChild<QTimer *>(QStringLiteral("RecoveryCopyTimer"))) {
         form.Richedit1->setContent(QByteArray(98, 'v').append("\r\n").repeated(100 * 1024));
         QApplication::processEvents();
-        std::vector<double> copies;
-        for (int i = 0; i < 11; ++i) {
-            form.recovery()->waitForDisk();
-            typeKey(form.Edit1);
-            const auto start = std::chrono::steady_clock::now();
-            if (!QMetaObject::invokeMethod(copy, "timeout"))
-                break;
-            copies.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-            form.Edit1->clear();
-        }
+        const std::vector<double> copies = copyTimes(copy, 11);
         if (!copies.empty())
             std::printf("the same with a text box of 10 MB of its own: %.0f us on the window's thread\n",
                         median(copies));
