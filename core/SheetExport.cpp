@@ -7,15 +7,16 @@
 #include "FormulaMark.h"
 #include "SetDocument.h"
 #include "SetReader.h"
+#include "ZipBuffer.h"
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-
-#include <QBuffer>
+#include <QDateTime>
 #include <QHash>
 #include <QXmlStreamWriter>
 
+#include <minizip/zip.h>
+
 #include <algorithm>
+#include <climits>
 
 namespace zbornik {
 
@@ -135,33 +136,44 @@ const char kManifest[] =
     "</manifest:manifest>\n";
 
 // The parts in the order given, each deflated, or the first stored (ODF's mimetype, which a tool
-// reads at a fixed place to tell the file).
+// reads at a fixed place to tell the file). Each is dated by the computer's clock and marked made
+// on Unix (to the zip format's version 3.0) with no attributes, as the files written so far were.
 QByteArray zipBytes(const QList<std::pair<const char *, QByteArray>> &parts, bool firstStored, QString *error)
 {
-    QBuffer buffer;
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdCreate)) {
+    ZipBuffer buffer;
+    zlib_filefunc64_def functions = zipBufferFunctions(&buffer);
+    zipFile zip = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &functions);
+    if (zip == nullptr) {
         *error = QStringLiteral("zip sa neda vytvorit");
         return {};
     }
-    for (qsizetype i = 0; i < parts.size(); ++i) {
+    const QDateTime now = QDateTime::currentDateTime();
+    zip_fileinfo info{};
+    info.tmz_date.tm_year = uInt(now.date().year());
+    info.tmz_date.tm_mon = uInt(now.date().month() - 1);
+    info.tmz_date.tm_mday = uInt(now.date().day());
+    info.tmz_date.tm_hour = uInt(now.time().hour());
+    info.tmz_date.tm_min = uInt(now.time().minute());
+    info.tmz_date.tm_sec = uInt(now.time().second());
+    constexpr uLong kMadeOnUnixBy30 = (3 << 8) | 30;
+    bool written = true;
+    for (qsizetype i = 0; written && i < parts.size(); ++i) {
         const bool stored = firstStored && i == 0;
-        QuaZipFile file(&zip);
-        bool written = file.open(QIODevice::WriteOnly, QuaZipNewInfo(QLatin1String(parts.at(i).first)),
-                                 nullptr, 0, stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION);
-        written = written && file.write(parts.at(i).second) == parts.at(i).second.size();
-        file.close();
-        if (!written || file.getZipError() != UNZ_OK) {
-            *error = QStringLiteral("zip sa neda zapisat");
-            return {};
-        }
+        const QByteArray &bytes = parts.at(i).second;
+        written = zipOpenNewFileInZip4_64(zip, parts.at(i).first, &info, nullptr, 0, nullptr, 0, nullptr,
+                                          stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION, 0,
+                                          -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                          kMadeOnUnixBy30, 0, 0) == ZIP_OK;
+        written = written && bytes.size() <= qsizetype(UINT_MAX) &&
+                  zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())) == ZIP_OK;
+        written = zipCloseFileInZip(zip) == ZIP_OK && written;
     }
-    zip.close();
-    if (zip.getZipError() != UNZ_OK) {
+    written = zipClose(zip, nullptr) == ZIP_OK && written;
+    if (!written) {
         *error = QStringLiteral("zip sa neda zapisat");
         return {};
     }
-    return buffer.data();
+    return buffer.bytes;
 }
 
 QByteArray odsBytes(const QList<QStringList> &rows, QString *error)
@@ -291,8 +303,9 @@ XlsxParts xlsxParts(const QList<QStringList> &rows)
     return parts;
 }
 
-// Written with the same zip library and XML writer as the ODS: libxlsxwriter carries a minizip
-// of its own whose names QuaZip's take over in one program, so the two cannot be linked together.
+// Written with the same zip library and XML writer as the ODS: Debian's libxlsxwriter would bring
+// its own shared libraries (libminizip's shared copy and OpenSSL's libcrypto) for the loader to
+// find and bind at every start.
 QByteArray xlsxBytes(const QList<QStringList> &rows, QString *error)
 {
     const XlsxParts parts = xlsxParts(rows);

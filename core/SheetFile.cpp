@@ -2,11 +2,8 @@
 #include "SheetFile.h"
 
 #include "SetReader.h"
+#include "ZipBuffer.h"
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-
-#include <QBuffer>
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -75,39 +72,20 @@ struct Rows
     }
 };
 
-// Opens `name` in the zip, or says why not.
-bool openEntry(QuaZip &zip, QuaZipFile &file, const QString &name)
-{
-    return zip.setCurrentFile(name) && file.open(QIODevice::ReadOnly);
-}
-
 // The XML a part holds at most once inflated: a sheet of 100,000 questions is some 110 MB of it.
 constexpr qint64 kMaxPartBytes = qint64(256) * 1024 * 1024;
 
 // A part inflated and decoded whole: Qt's XML reader takes a third less time over a decoded
 // text than over bytes it decodes piece by piece. `error` says why it cannot be had.
-QString partText(QuaZip &zip, const QString &name, QString *error)
+QString partText(ZipReader &zip, const QString &name, QString *error)
 {
-    QuaZipFile file(&zip);
-    if (!openEntry(zip, file, name)) {
-        *error = QStringLiteral("subor nema %1").arg(name);
-        return {};
-    }
-    // The size the zip gives is the writer's word only: what is inflated is counted too.
-    QByteArray bytes;
-    bytes.reserve(qsizetype(std::clamp<qint64>(file.usize(), 0, kMaxPartBytes)));
-    char piece[65536];
-    qint64 got = 0;
-    while ((got = file.read(piece, sizeof piece)) > 0) {
-        if (bytes.size() + got > kMaxPartBytes) {
-            *error = QLatin1String(kTooLarge);
-            return {};
-        }
-        bytes.append(piece, qsizetype(got));
-    }
-    if (got < 0 || file.getZipError() != UNZ_OK) {
-        *error = QStringLiteral("%1 sa neda rozbalit").arg(name);
-        return {};
+    ZipReader::Part status = ZipReader::Part::Read;
+    const QByteArray bytes = zip.part(name, kMaxPartBytes, &status);
+    switch (status) {
+    case ZipReader::Part::Read: break;
+    case ZipReader::Part::Missing: *error = QStringLiteral("subor nema %1").arg(name); return {};
+    case ZipReader::Part::TooLarge: *error = QLatin1String(kTooLarge); return {};
+    case ZipReader::Part::Broken: *error = QStringLiteral("%1 sa neda rozbalit").arg(name); return {};
     }
     return QString::fromUtf8(bytes);
 }
@@ -241,7 +219,7 @@ bool odsTable(QXmlStreamReader &xml, Rows &rows)
     return true;
 }
 
-CsvTable readOds(QuaZip &zip)
+CsvTable readOds(ZipReader &zip)
 {
     Rows rows;
     QString error;
@@ -318,9 +296,9 @@ QString runText(QXmlStreamReader &xml)
 }
 
 // A part the workbook needs, inflated as far as any part may be.
-QString readAll(QuaZip &zip, const QString &name, QString *error)
+QString readAll(ZipReader &zip, const QString &name, QString *error)
 {
-    if (!zip.setCurrentFile(name)) {
+    if (!zip.has(name)) {
         *error = QStringLiteral("subor XLSX nema %1").arg(name);
         return {};
     }
@@ -328,7 +306,7 @@ QString readAll(QuaZip &zip, const QString &name, QString *error)
 }
 
 // The workbook's sheets: the path of the one to read, or an error.
-QString xlsxSheetPath(QuaZip &zip, QString *error)
+QString xlsxSheetPath(ZipReader &zip, QString *error)
 {
     QXmlStreamReader workbook(readAll(zip, QStringLiteral("xl/workbook.xml"), error));
     if (!error->isEmpty())
@@ -373,10 +351,10 @@ QString xlsxSheetPath(QuaZip &zip, QString *error)
 }
 
 // The shared strings, in order; none when the file has no table of them.
-QStringList xlsxSharedStrings(QuaZip &zip, QString *error)
+QStringList xlsxSharedStrings(ZipReader &zip, QString *error)
 {
     QStringList strings;
-    if (!zip.setCurrentFile(QStringLiteral("xl/sharedStrings.xml")))
+    if (!zip.has(QStringLiteral("xl/sharedStrings.xml")))
         return strings;
     const QString text = partText(zip, QStringLiteral("xl/sharedStrings.xml"), error);
     if (!error->isEmpty())
@@ -402,10 +380,10 @@ QStringList xlsxSharedStrings(QuaZip &zip, QString *error)
 
 // The number formats that show a value as a percentage, by the style index cells name; none
 // when the file has no styles.
-QList<bool> xlsxPercentStyles(QuaZip &zip, QString *error)
+QList<bool> xlsxPercentStyles(ZipReader &zip, QString *error)
 {
     QList<bool> percent;
-    if (!zip.setCurrentFile(QStringLiteral("xl/styles.xml")))
+    if (!zip.has(QStringLiteral("xl/styles.xml")))
         return percent;
     const QString text = partText(zip, QStringLiteral("xl/styles.xml"), error);
     if (!error->isEmpty())
@@ -442,7 +420,7 @@ QList<bool> xlsxPercentStyles(QuaZip &zip, QString *error)
     return percent;
 }
 
-CsvTable readXlsx(QuaZip &zip)
+CsvTable readXlsx(ZipReader &zip)
 {
     Rows rows;
     QString error;
@@ -540,10 +518,8 @@ SheetFormat sheetFormatOf(QByteArrayView bytes)
 
 CsvTable readSheet(QByteArrayView bytes, SheetFormat format)
 {
-    QBuffer buffer;
-    buffer.setData(bytes.toByteArray());
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdUnzip)) {
+    ZipReader zip(bytes);
+    if (!zip.isOpen()) {
         CsvTable table;
         table.error = format == SheetFormat::Ods ? QStringLiteral("subor nie je ODS (zip sa neda otvorit)")
                                                  : QStringLiteral("subor nie je XLSX (zip sa neda otvorit)");

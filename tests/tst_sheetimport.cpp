@@ -82,10 +82,10 @@ QByteArray plain(QByteArray bytes)
 
 // A zip of the parts given, each deflated, as a hostile file would be made: `parts` are names and
 // makers that hand their bytes piece by piece, so a part that inflates to hundreds of megabytes
-// never has to be held here.
+// never has to be held here. Each part's CRC is written XORed with `crcFlip`, as damage would.
 using Piece = std::function<QByteArray(qsizetype)>; // the piece at that index, empty at the end
 
-QByteArray hostileZip(const QList<std::pair<QByteArray, Piece>> &parts)
+QByteArray hostileZip(const QList<std::pair<QByteArray, Piece>> &parts, quint32 crcFlip = 0)
 {
     QByteArray zip;
     QByteArray directory;
@@ -124,7 +124,7 @@ QByteArray hostileZip(const QList<std::pair<QByteArray, Piece>> &parts)
         le(header, 8, 2);    // deflated
         le(header, 0, 2);    // time
         le(header, 0x21, 2); // 1 January 1980
-        le(header, quint32(crc), 4);
+        le(header, quint32(crc) ^ crcFlip, 4);
         le(header, quint32(packed.size()), 4);
         le(header, quint32(size), 4);
         le(header, quint32(name.size()), 2);
@@ -158,7 +158,7 @@ Piece whole(const QByteArray &text)
 }
 
 // An ODS whose one sheet's rows are `rows`, content.xml as the ODF names it.
-QByteArray hostileOds(const QByteArray &rows)
+QByteArray hostileOds(const QByteArray &rows, quint32 crcFlip = 0)
 {
     return hostileZip(
         {{"mimetype", whole("application/vnd.oasis.opendocument.spreadsheet")},
@@ -168,7 +168,8 @@ QByteArray hostileOds(const QByteArray &rows)
                 "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
                 "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
                 "<office:spreadsheet><table:table table:name=\"A\">" +
-                rows + "</table:table></office:spreadsheet></office:body></office:document-content>")}});
+                rows + "</table:table></office:spreadsheet></office:body></office:document-content>")}},
+        crcFlip);
 }
 
 } // namespace
@@ -270,6 +271,27 @@ void TestSheetImport::unreadable_data()
     xlsx.truncate(xlsx.size() - 30);
     QTest::newRow("an XLSX without its end")
         << xlsx << QStringLiteral("subor nie je XLSX (zip sa neda otvorit)");
+    // Whole and well formed, but its content is not what its CRC was taken of: damaged on the way.
+    const QByteArray row =
+        "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Kto?</text:p>"
+        "</table:table-cell></table:table-row>";
+    QTest::newRow("an ODS whose content.xml has another CRC")
+        << hostileOds(row, 1) << QStringLiteral("content.xml sa neda rozbalit");
+    // A zip that lacks a part the file needs: the part is named.
+    QTest::newRow("an ODS without content.xml")
+        << hostileZip({{"mimetype", whole("application/vnd.oasis.opendocument.spreadsheet")}})
+        << QStringLiteral("subor nema content.xml");
+    const Piece workbook = whole("<workbook xmlns:r=\"r\"><sheets><sheet name=\"A\" r:id=\"rId1\"/></sheets>"
+                                 "</workbook>");
+    QTest::newRow("an XLSX without the workbook's relationships")
+        << hostileZip({{"xl/workbook.xml", workbook}})
+        << QStringLiteral("subor XLSX nema xl/_rels/workbook.xml.rels");
+    QTest::newRow("an XLSX without the sheet its workbook names")
+        << hostileZip({{"xl/workbook.xml", workbook},
+                       {"xl/_rels/workbook.xml.rels",
+                        whole("<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+                              "</Relationships>")}})
+        << QStringLiteral("subor nema xl/worksheets/sheet1.xml");
 }
 
 // A file that cannot be read brings nothing in, not even from the other files chosen with it.
