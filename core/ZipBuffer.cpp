@@ -124,8 +124,7 @@ QByteArray ZipReader::part(const QString &name, qint64 limit, Part *status)
     unz_file_info64 info{};
     QByteArray bytes;
     if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
-        bytes.reserve(
-            qsizetype(std::min<ZPOS64_T>(info.uncompressed_size, ZPOS64_T(std::max<qint64>(limit, 0)))));
+        bytes.reserve(qsizetype(std::min<ZPOS64_T>(info.uncompressed_size, ZPOS64_T(limit))));
     char piece[65536];
     int got = 0;
     while ((got = unzReadCurrentFile(m_zip, piece, sizeof piece)) > 0) {
