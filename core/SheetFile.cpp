@@ -5,10 +5,13 @@
 #include "ZipBuffer.h"
 
 #include <QHash>
-#include <QXmlStreamReader>
+
+#include <libxml/parser.h>
+#include <libxml/SAX2.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zbornik {
 
@@ -75,9 +78,8 @@ struct Rows
 // The XML a part holds at most once inflated: a sheet of 100,000 questions is some 110 MB of it.
 constexpr qint64 kMaxPartBytes = qint64(256) * 1024 * 1024;
 
-// A part inflated and decoded whole: Qt's XML reader takes a third less time over a decoded
-// text than over bytes it decodes piece by piece. `error` says why it cannot be had.
-QString partText(ZipReader &zip, const QString &name, QString *error)
+// A part inflated whole, as the bytes libxml2 reads. `error` says why it cannot be had.
+QByteArray partText(ZipReader &zip, const QString &name, QString *error)
 {
     ZipReader::Part status = ZipReader::Part::Read;
     const QByteArray bytes = zip.part(name, kMaxPartBytes, &status);
@@ -87,216 +89,422 @@ QString partText(ZipReader &zip, const QString &name, QString *error)
     case ZipReader::Part::TooLarge: *error = QLatin1String(kTooLarge); return {};
     case ZipReader::Part::Broken: *error = QStringLiteral("%1 sa neda rozbalit").arg(name); return {};
     }
-    return QString::fromUtf8(bytes);
+    return bytes;
 }
 
-QString xmlError(const QXmlStreamReader &xml, const QString &part)
+// The five pointers libxml2 gives for each attribute of an element.
+constexpr int kAttributeFields = 5;
+
+const char *chars(const xmlChar *text)
 {
-    return QStringLiteral("%1 nie je citatelne XML (riadok %2: %3)")
-        .arg(part)
-        .arg(xml.lineNumber())
-        .arg(xml.errorString());
+    return reinterpret_cast<const char *>(text);
 }
 
-int repeatOf(const QXmlStreamAttributes &attributes, QLatin1String name)
+bool sameNamespace(const xmlChar *uri, const char *wanted)
 {
-    const int repeat = attributes.value(name).toInt();
-    return repeat > 0 ? repeat : 1;
+    if (wanted == nullptr)
+        return uri == nullptr;
+    return uri != nullptr && std::strcmp(chars(uri), wanted) == 0;
 }
 
-// The text of an ODS paragraph's content up to its end: spans and links give their text,
-// text:s its spaces, a tab and a line break their characters; notes are not part of the cell.
-// Spaces past `room` characters of the cell are not made: a text:s may ask for two billion, and
-// the cell is refused as too large anyway.
-void odsParagraph(QXmlStreamReader &xml, QString &out, qsizetype room)
+// An attribute's value as text. Without entity substitution libxml2 hands an `&` in an
+// attribute over as "&#38;" (and only that), to be decoded by whoever builds a tree.
+QString attributeText(QByteArrayView value)
 {
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            const QStringView name = xml.name();
-            if (name == QLatin1String("s")) {
-                const qsizetype spaces = repeatOf(xml.attributes(), QLatin1String("text:c"));
-                out += QString(std::clamp<qsizetype>(room + 1 - out.size(), 0, spaces), QLatin1Char(' '));
-                xml.skipCurrentElement();
-            } else if (name == QLatin1String("tab")) {
-                out += QLatin1Char('\t');
-                xml.skipCurrentElement();
-            } else if (name == QLatin1String("line-break")) {
-                out += QLatin1Char('\n');
-                xml.skipCurrentElement();
-            } else if (name == QLatin1String("note") || name == QLatin1String("annotation")) {
-                xml.skipCurrentElement();
-            } else {
-                ++depth;
-            }
-            break;
-        }
-        case QXmlStreamReader::EndElement: --depth; break;
-        case QXmlStreamReader::Characters: out += xml.text(); break;
-        default: break;
-        }
+    if (std::memchr(value.data(), '&', size_t(value.size())) == nullptr)
+        return QString::fromUtf8(value);
+    return QString::fromUtf8(value.toByteArray().replace("&#38;", "&"));
+}
+
+// An element as the parser hands it over: local name, namespace and attributes, each attribute
+// found by its local name and namespace (an attribute without a prefix has none), never by the
+// prefix a file happens to give it.
+struct Element
+{
+    const char *name;
+    const char *uri; // null when the element has no namespace
+    int attributeCount;
+    const xmlChar **attributes;
+
+    bool is(const char *local) const { return std::strcmp(name, local) == 0; }
+    bool is(const char *local, const char *ns) const
+    {
+        return is(local) && uri != nullptr && std::strcmp(uri, ns) == 0;
     }
-}
-
-// One ODS cell, from its start element to its end: the value the sheet shows, its spaces made up
-// to one past `room` characters.
-QString odsCell(QXmlStreamReader &xml, const QXmlStreamAttributes &attributes, qsizetype room)
-{
-    const QStringView type = attributes.value(QLatin1String("office:value-type"));
-    QString text;
-    bool paragraphs = false;
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("p")) {
-            if (paragraphs)
-                text += QLatin1Char('\n');
-            paragraphs = true;
-            odsParagraph(xml, text, room);
-        } else {
-            xml.skipCurrentElement();
-        }
+    const char *attributeName(int i) const { return chars(attributes[i * kAttributeFields]); }
+    QByteArrayView attributeValue(int i) const
+    {
+        const xmlChar *const *a = attributes + i * kAttributeFields;
+        return QByteArrayView(chars(a[3]), a[4] - a[3]);
     }
-    // A number is its value, not the text a locale made of it ("1 000", "0,5", "5 %").
-    if (type == QLatin1String("float") || type == QLatin1String("currency"))
-        return numberText(attributes.value(QLatin1String("office:value")).toDouble());
-    if (type == QLatin1String("percentage"))
-        return numberText(attributes.value(QLatin1String("office:value")).toDouble() * 100);
-    if (type.isEmpty())
+    // The attribute as the file spells it, empty when the element has none.
+    QByteArrayView value(const char *local, const char *ns = nullptr) const
+    {
+        for (int i = 0; i < attributeCount; ++i) {
+            if (std::strcmp(attributeName(i), local) == 0 &&
+                sameNamespace(attributes[i * kAttributeFields + 2], ns))
+                return attributeValue(i);
+        }
         return {};
-    return text;
+    }
+    QString text(const char *local, const char *ns = nullptr) const
+    {
+        return attributeText(value(local, ns));
+    }
+    // A count such as a number of repeats: 1 unless the attribute gives more.
+    int repeat(const char *local, const char *ns) const
+    {
+        const int repeat = value(local, ns).toInt();
+        return repeat > 0 ? repeat : 1;
+    }
+};
+
+// What every part's reader shares: how deep it is in an element it passes over with all the
+// element holds, whether it has what it needs (the rest of the part is then not read), and the
+// first error the parser met.
+struct PartReader
+{
+    xmlParserCtxtPtr parser = nullptr;
+    int skipped = 0;
+    bool done = false;
+    int errorLine = 0;
+    QString errorText;
+
+    // Passes over the element just started, whatever it holds.
+    void skip() { skipped = 1; }
+    bool failed() const { return !errorText.isEmpty(); }
+    void fail(int line, const QString &text)
+    {
+        errorLine = line;
+        errorText = text;
+        done = true;
+    }
+    QString xmlError(const QString &part) const
+    {
+        return QStringLiteral("%1 nie je citatelne XML (riadok %2: %3)")
+            .arg(part)
+            .arg(errorLine)
+            .arg(errorText);
+    }
+};
+
+// libxml2's SAX2 calls, handed on to `Reader`'s start, end and text; nothing once it is done, and
+// nothing inside an element it passes over.
+template <typename Reader> struct Sax
+{
+    static void start(void *user, const xmlChar *name, const xmlChar *, const xmlChar *uri, int,
+                      const xmlChar **, int attributeCount, int, const xmlChar **attributes)
+    {
+        Reader &reader = *static_cast<Reader *>(user);
+        if (reader.done)
+            return;
+        if (reader.skipped > 0) {
+            ++reader.skipped;
+            return;
+        }
+        reader.start(Element{chars(name), uri != nullptr ? chars(uri) : nullptr, attributeCount, attributes});
+    }
+    static void end(void *user, const xmlChar *name, const xmlChar *, const xmlChar *)
+    {
+        Reader &reader = *static_cast<Reader *>(user);
+        if (reader.done)
+            return;
+        if (reader.skipped > 0) {
+            --reader.skipped;
+            return;
+        }
+        reader.end(chars(name));
+    }
+    static void text(void *user, const xmlChar *bytes, int size)
+    {
+        Reader &reader = *static_cast<Reader *>(user);
+        if (!reader.done && reader.skipped == 0)
+            reader.text(chars(bytes), size);
+    }
+    // Warnings pass; an error refuses the part, as a namespace prefix nobody declared does.
+    // A template only so that it fits libxml2's error type before and after 2.12 made it const.
+    template <typename Error> static void error(void *user, Error fault)
+    {
+        Reader &reader = *static_cast<Reader *>(user);
+        if (fault->level < XML_ERR_ERROR || reader.failed())
+            return;
+        reader.fail(fault->line, QString::fromUtf8(fault->message).trimmed());
+    }
+};
+
+// The bytes a parse takes at a time: libxml2 refuses to look more than 10 MB ahead in what it was
+// given, and a part may be 256 MiB.
+constexpr qsizetype kXmlPiece = 256 * 1024;
+
+// Reads a part's `bytes` into `reader`. Nothing is fetched from the network or any file, and no
+// entity is expanded: the reader keeps none that a part's own DTD declares, so a reference to one
+// is refused ("Entity 'x' not defined"), and a "billion laughs" with it at its first reference.
+// The five entities of XML itself and character references are read as ever. libxml2's limits
+// (depth, name and text lengths) stay on.
+template <typename Reader> void parseXml(const QByteArray &bytes, Reader &reader)
+{
+    xmlSAXHandler sax{};
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = &Sax<Reader>::start;
+    sax.endElementNs = &Sax<Reader>::end;
+    sax.characters = &Sax<Reader>::text;
+    sax.cdataBlock = &Sax<Reader>::text;
+    sax.ignorableWhitespace = &Sax<Reader>::text;
+    sax.serror = &Sax<Reader>::error;
+    xmlInitParser();
+    reader.parser = xmlCreatePushParserCtxt(&sax, &reader, nullptr, 0, nullptr);
+    if (reader.parser == nullptr) {
+        reader.fail(0, QStringLiteral("out of memory"));
+        return;
+    }
+    xmlCtxtUseOptions(reader.parser, XML_PARSE_NONET);
+    for (qsizetype at = 0; at < bytes.size() && !reader.done; at += kXmlPiece) {
+        const qsizetype piece = std::min(kXmlPiece, bytes.size() - at);
+        xmlParseChunk(reader.parser, bytes.constData() + at, int(piece), 0);
+    }
+    if (!reader.done)
+        xmlParseChunk(reader.parser, nullptr, 0, 1);
+    xmlFreeParserCtxt(reader.parser);
+    reader.parser = nullptr;
 }
 
-// The table's rows at any depth (header rows and row groups hold rows too).
-bool odsTable(QXmlStreamReader &xml, Rows &rows)
+const char kTableNs[] = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+const char kOfficeNs[] = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+const char kTextNs[] = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+
+// content.xml: the first table, unless one named "Otazky" comes, then that one. A table's rows at
+// any depth (header rows and row groups hold rows too), a row's cells, a cell's paragraphs, and a
+// paragraph's text at any depth (spans and links give theirs); columns, shapes, notes and
+// whatever else a row or a cell holds are passed over.
+struct OdsContent : PartReader
 {
+    enum class State { Document, Table, Row, Cell, Paragraph };
+    // What a cell shows: a number is its value, not the text a locale made of it ("1 000",
+    // "0,5", "5 %"); a cell of no type is empty whatever text it has.
+    enum class Shows { Nothing, Number, Percentage, Text };
+
+    State state = State::Document;
+    Rows chosen; // the table read, when `found`
+    bool found = false;
+    bool refused = false; // too large: `chosen` holds the refusal
+    Rows sheet;           // the table being read
+    bool named = false;
+    int tableDepth = 0;     // the table's open elements
+    int paragraphDepth = 0; // the paragraph's
     int number = 1;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            --depth;
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() != QLatin1String("table-row")) {
-            if (xml.name() == QLatin1String("table-column") || xml.name() == QLatin1String("shapes"))
-                xml.skipCurrentElement();
-            else
-                ++depth;
-            continue;
-        }
-        const int rowRepeat = repeatOf(xml.attributes(), QLatin1String("table:number-rows-repeated"));
-        QStringList cells;
-        qsizetype rowText = 0;
-        while (xml.readNextStartElement()) {
-            const bool cell = xml.name() == QLatin1String("table-cell") ||
-                              xml.name() == QLatin1String("covered-table-cell");
-            if (!cell) {
-                xml.skipCurrentElement();
-                continue;
+    int rowRepeat = 1;
+    QStringList cells;
+    qsizetype rowText = 0;
+    Shows shows = Shows::Nothing;
+    double value = 0;
+    int cellRepeat = 1;
+    QString cellText;
+    bool paragraphs = false;
+    qsizetype room = 0; // spaces past this many characters of the cell are not made
+
+    void start(const Element &e)
+    {
+        switch (state) {
+        case State::Document:
+            if (!e.is("table", kTableNs))
+                return;
+            named = isQuestionSheet(e.text("name", kTableNs));
+            if (found && !named) {
+                skip();
+                return;
             }
-            const QXmlStreamAttributes attributes = xml.attributes();
-            const int repeat = repeatOf(attributes, QLatin1String("table:number-columns-repeated"));
-            const QString value = odsCell(xml, attributes, kMaxCellText - rows.text - rowText);
-            for (int r = 0; r < repeat && cells.size() < kColumnsKept; ++r) {
-                cells.append(value);
-                rowText += value.size() + 1;
+            sheet = Rows();
+            number = 1;
+            tableDepth = 1;
+            state = State::Table;
+            return;
+        case State::Table:
+            if (e.is("table-row")) {
+                rowRepeat = e.repeat("number-rows-repeated", kTableNs);
+                cells.clear();
+                rowText = 0;
+                state = State::Row;
+            } else if (e.is("table-column") || e.is("shapes")) {
+                skip();
+            } else {
+                ++tableDepth;
             }
-            // Counted as the row grows: sixty cells each below the bound are far past it together.
-            if (rows.text + rowText > kMaxCellText)
-                return rows.tooLarge();
+            return;
+        case State::Row:
+            if (!e.is("table-cell") && !e.is("covered-table-cell")) {
+                skip();
+                return;
+            }
+            startCell(e);
+            return;
+        case State::Cell:
+            if (!e.is("p")) {
+                skip();
+                return;
+            }
+            if (paragraphs)
+                cellText += QLatin1Char('\n');
+            paragraphs = true;
+            paragraphDepth = 1;
+            state = State::Paragraph;
+            return;
+        case State::Paragraph:
+            if (e.is("s")) {
+                // A text:s may ask for two billion spaces, and the cell is refused as too large anyway.
+                const qsizetype spaces = e.repeat("c", kTextNs);
+                cellText +=
+                    QString(std::clamp<qsizetype>(room + 1 - cellText.size(), 0, spaces), QLatin1Char(' '));
+                skip();
+            } else if (e.is("tab")) {
+                cellText += QLatin1Char('\t');
+                skip();
+            } else if (e.is("line-break")) {
+                cellText += QLatin1Char('\n');
+                skip();
+            } else if (e.is("note") || e.is("annotation")) {
+                skip();
+            } else {
+                ++paragraphDepth;
+            }
+            return;
         }
+    }
+
+    void startCell(const Element &e)
+    {
+        const QByteArrayView type = e.value("value-type", kOfficeNs);
+        if (type == "float" || type == "currency")
+            shows = Shows::Number;
+        else if (type == "percentage")
+            shows = Shows::Percentage;
+        else if (type.isEmpty())
+            shows = Shows::Nothing;
+        else
+            shows = Shows::Text;
+        value =
+            shows == Shows::Number || shows == Shows::Percentage ? e.value("value", kOfficeNs).toDouble() : 0;
+        cellRepeat = e.repeat("number-columns-repeated", kTableNs);
+        cellText.clear();
+        paragraphs = false;
+        room = kMaxCellText - sheet.text - rowText;
+        state = State::Cell;
+    }
+
+    void end(const char *)
+    {
+        switch (state) {
+        case State::Document: return;
+        case State::Table:
+            if (--tableDepth == 0)
+                endTable();
+            return;
+        case State::Row: endRow(); return;
+        case State::Cell: endCell(); return;
+        case State::Paragraph:
+            if (--paragraphDepth == 0)
+                state = State::Cell;
+            return;
+        }
+    }
+
+    void text(const char *bytes, int size)
+    {
+        if (state == State::Paragraph)
+            cellText += QString::fromUtf8(bytes, size);
+    }
+
+    void endCell()
+    {
+        state = State::Row;
+        QString shown;
+        switch (shows) {
+        case Shows::Nothing: break;
+        case Shows::Number: shown = numberText(value); break;
+        case Shows::Percentage: shown = numberText(value * 100); break;
+        case Shows::Text: shown = cellText; break;
+        }
+        for (int r = 0; r < cellRepeat && cells.size() < kColumnsKept; ++r) {
+            cells.append(shown);
+            rowText += shown.size() + 1;
+        }
+        // Counted as the row grows: sixty cells each below the bound are far past it together.
+        if (sheet.text + rowText > kMaxCellText) {
+            sheet.tooLarge();
+            refuse();
+        }
+    }
+
+    void endRow()
+    {
+        state = State::Table;
         // A filled row repeated is that many rows; an empty one (the sheet's end) is none.
         const bool empty =
             std::all_of(cells.cbegin(), cells.cend(), [](const QString &c) { return c.isEmpty(); });
         for (int r = 0; r < (empty ? 0 : rowRepeat); ++r) {
-            if (!rows.add(number + r, cells))
-                return false;
+            if (!sheet.add(number + r, cells)) {
+                refuse();
+                return;
+            }
         }
         number += rowRepeat;
     }
-    return true;
-}
+
+    void endTable()
+    {
+        state = State::Document;
+        chosen = std::move(sheet);
+        found = true;
+        if (named)
+            done = true;
+    }
+
+    void refuse()
+    {
+        chosen = std::move(sheet);
+        refused = true;
+        done = true;
+    }
+};
 
 CsvTable readOds(ZipReader &zip)
 {
-    Rows rows;
     QString error;
-    const QString content = partText(zip, QStringLiteral("content.xml"), &error);
+    const QByteArray content = partText(zip, QStringLiteral("content.xml"), &error);
     if (!error.isEmpty()) {
-        rows.table.error = error;
-        return rows.table;
+        CsvTable table;
+        table.error = error;
+        return table;
     }
-    // The first table, unless one named "Otazky" comes: then that one.
-    QXmlStreamReader xml(content);
-    bool found = false;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("table") ||
-            xml.namespaceUri() != QLatin1String("urn:oasis:names:tc:opendocument:xmlns:table:1.0"))
-            continue;
-        const bool named = isQuestionSheet(xml.attributes().value(QLatin1String("table:name")).toString());
-        if (found && !named) {
-            xml.skipCurrentElement();
-            continue;
-        }
-        Rows sheet;
-        if (!odsTable(xml, sheet))
-            return sheet.table;
-        if (!found || named)
-            rows = std::move(sheet);
-        found = true;
-        if (named)
-            break;
+    OdsContent ods;
+    parseXml(content, ods);
+    if (ods.refused)
+        return ods.chosen.table;
+    if (ods.failed()) {
+        ods.chosen.table.rows.clear();
+        ods.chosen.table.error = ods.xmlError(QStringLiteral("content.xml"));
+    } else if (!ods.found) {
+        ods.chosen.table.error = QStringLiteral("subor ODS nema ziadny harok");
     }
-    if (xml.hasError()) {
-        rows.table.rows.clear();
-        rows.table.error = xmlError(xml, QStringLiteral("content.xml"));
-    } else if (!found) {
-        rows.table.error = QStringLiteral("subor ODS nema ziadny harok");
-    }
-    return rows.table;
+    return ods.chosen.table;
 }
 
 // The column of a cell reference such as "AB12", from 0; -1 when it has no letters.
-int columnOf(QStringView reference)
+int columnOf(QByteArrayView reference)
 {
     int column = 0;
     int letters = 0;
-    for (const QChar c : reference) {
-        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
+    for (const char c : reference) {
+        if (c < 'A' || c > 'Z')
             break;
-        column = column * 26 + (c.unicode() - 'A' + 1);
+        column = column * 26 + (c - 'A' + 1);
         if (++letters > 3)
             return -1;
     }
     return letters > 0 ? column - 1 : -1;
 }
 
-// The text of an element holding runs of text (a shared string, an inline string), without
-// its phonetic guide.
-QString runText(QXmlStreamReader &xml)
-{
-    QString text;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (xml.name() == QLatin1String("rPh") || xml.name() == QLatin1String("phoneticPr"))
-                xml.skipCurrentElement();
-            else
-                ++depth;
-            break;
-        case QXmlStreamReader::EndElement: --depth; break;
-        case QXmlStreamReader::Characters: text += xml.text(); break;
-        default: break;
-        }
-    }
-    return text;
-}
-
 // A part the workbook needs, inflated as far as any part may be.
-QString readAll(ZipReader &zip, const QString &name, QString *error)
+QByteArray readAll(ZipReader &zip, const QString &name, QString *error)
 {
     if (!zip.has(name)) {
         *error = QStringLiteral("subor XLSX nema %1").arg(name);
@@ -305,101 +513,162 @@ QString readAll(ZipReader &zip, const QString &name, QString *error)
     return partText(zip, name, error);
 }
 
+// xl/workbook.xml: the id of the sheet to read, "Otazky" or else the first that has one.
+struct XlsxWorkbook : PartReader
+{
+    QString id;
+
+    void start(const Element &e)
+    {
+        if (!e.is("sheet"))
+            return;
+        // r:id, in whatever namespace the writer put the relationships.
+        QString sheetId;
+        for (int i = 0; i < e.attributeCount; ++i) {
+            if (std::strcmp(e.attributeName(i), "id") == 0)
+                sheetId = attributeText(e.attributeValue(i));
+        }
+        const bool named = isQuestionSheet(e.text("name"));
+        if (id.isEmpty() || named)
+            id = sheetId;
+        if (named)
+            done = true;
+    }
+    void end(const char *) {}
+    void text(const char *, int) {}
+};
+
+// xl/_rels/workbook.xml.rels: where the sheet with relationship `id` is.
+struct XlsxRelationships : PartReader
+{
+    QString id;
+    QString target;
+    bool found = false;
+
+    void start(const Element &e)
+    {
+        if (!e.is("Relationship") || e.text("Id") != id)
+            return;
+        target = e.text("Target");
+        found = true;
+        done = true;
+    }
+    void end(const char *) {}
+    void text(const char *, int) {}
+};
+
 // The workbook's sheets: the path of the one to read, or an error.
 QString xlsxSheetPath(ZipReader &zip, QString *error)
 {
-    QXmlStreamReader workbook(readAll(zip, QStringLiteral("xl/workbook.xml"), error));
+    const QByteArray workbookXml = readAll(zip, QStringLiteral("xl/workbook.xml"), error);
     if (!error->isEmpty())
         return {};
-    QString id;
-    while (!workbook.atEnd()) {
-        if (workbook.readNext() != QXmlStreamReader::StartElement ||
-            workbook.name() != QLatin1String("sheet"))
-            continue;
-        const QXmlStreamAttributes attributes = workbook.attributes();
-        QString sheetId;
-        for (const QXmlStreamAttribute &attribute : attributes) {
-            if (attribute.name() == QLatin1String("id"))
-                sheetId = attribute.value().toString();
-        }
-        if (id.isEmpty() || isQuestionSheet(attributes.value(QLatin1String("name")).toString()))
-            id = sheetId;
-        if (isQuestionSheet(attributes.value(QLatin1String("name")).toString()))
-            break;
-    }
-    if (workbook.hasError()) {
-        *error = xmlError(workbook, QStringLiteral("xl/workbook.xml"));
+    XlsxWorkbook workbook;
+    parseXml(workbookXml, workbook);
+    if (workbook.failed()) {
+        *error = workbook.xmlError(QStringLiteral("xl/workbook.xml"));
         return {};
     }
-    if (id.isEmpty()) {
+    if (workbook.id.isEmpty()) {
         *error = QStringLiteral("subor XLSX nema ziadny harok");
         return {};
     }
-    QXmlStreamReader rels(readAll(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), error));
+    const QByteArray relsXml = readAll(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), error);
     if (!error->isEmpty())
         return {};
-    while (!rels.atEnd()) {
-        if (rels.readNext() != QXmlStreamReader::StartElement ||
-            rels.name() != QLatin1String("Relationship") ||
-            rels.attributes().value(QLatin1String("Id")) != id)
-            continue;
-        const QString target = rels.attributes().value(QLatin1String("Target")).toString();
-        return target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
+    // A broken list of relationships is one without the sheet's.
+    XlsxRelationships rels;
+    rels.id = workbook.id;
+    parseXml(relsXml, rels);
+    if (rels.found) {
+        return rels.target.startsWith(QLatin1Char('/')) ? rels.target.mid(1)
+                                                        : QStringLiteral("xl/") + rels.target;
     }
-    *error = QStringLiteral("subor XLSX nema harok %1").arg(id);
+    *error = QStringLiteral("subor XLSX nema harok %1").arg(workbook.id);
     return {};
 }
+
+// xl/sharedStrings.xml: each string's runs of text, without its phonetic guide.
+struct XlsxSharedStrings : PartReader
+{
+    enum class State { Table, String };
+
+    State state = State::Table;
+    int depth = 0; // the string's open elements
+    QString string;
+    QStringList strings;
+    qsizetype kept = 0;
+    bool tooLarge = false;
+
+    void start(const Element &e)
+    {
+        switch (state) {
+        case State::Table:
+            if (e.is("si")) {
+                string.clear();
+                depth = 1;
+                state = State::String;
+            }
+            return;
+        case State::String:
+            if (e.is("rPh") || e.is("phoneticPr"))
+                skip();
+            else
+                ++depth;
+            return;
+        }
+    }
+    void end(const char *)
+    {
+        if (state != State::String || --depth > 0)
+            return;
+        state = State::Table;
+        strings.append(string);
+        // Each string held costs its own object beside its characters: a part of empty strings
+        // would hold fifty million of them.
+        kept += string.size() + kStringCost;
+        if (kept > kMaxCellText) {
+            tooLarge = true;
+            done = true;
+        }
+    }
+    void text(const char *bytes, int size)
+    {
+        if (state == State::String)
+            string += QString::fromUtf8(bytes, size);
+    }
+};
 
 // The shared strings, in order; none when the file has no table of them.
 QStringList xlsxSharedStrings(ZipReader &zip, QString *error)
 {
-    QStringList strings;
     if (!zip.has(QStringLiteral("xl/sharedStrings.xml")))
-        return strings;
-    const QString text = partText(zip, QStringLiteral("xl/sharedStrings.xml"), error);
+        return {};
+    const QByteArray bytes = partText(zip, QStringLiteral("xl/sharedStrings.xml"), error);
     if (!error->isEmpty())
-        return strings;
-    QXmlStreamReader xml(text);
-    qsizetype kept = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("si"))
-            continue;
-        strings.append(runText(xml));
-        // Each string held costs its own object beside its characters: a part of empty strings
-        // would hold fifty million of them.
-        kept += strings.constLast().size() + kStringCost;
-        if (kept > kMaxCellText) {
-            *error = QLatin1String(kTooLarge);
-            return {};
-        }
+        return {};
+    XlsxSharedStrings shared;
+    parseXml(bytes, shared);
+    if (shared.tooLarge) {
+        *error = QLatin1String(kTooLarge);
+        return {};
     }
-    if (xml.hasError())
-        *error = xmlError(xml, QStringLiteral("xl/sharedStrings.xml"));
-    return strings;
+    if (shared.failed())
+        *error = shared.xmlError(QStringLiteral("xl/sharedStrings.xml"));
+    return shared.strings;
 }
 
-// The number formats that show a value as a percentage, by the style index cells name; none
-// when the file has no styles.
-QList<bool> xlsxPercentStyles(ZipReader &zip, QString *error)
+// xl/styles.xml: which cell styles show a number as a percentage, by the index cells name.
+struct XlsxStyles : PartReader
 {
-    QList<bool> percent;
-    if (!zip.has(QStringLiteral("xl/styles.xml")))
-        return percent;
-    const QString text = partText(zip, QStringLiteral("xl/styles.xml"), error);
-    if (!error->isEmpty())
-        return percent;
-    QXmlStreamReader xml(text);
     QHash<int, bool> customPercent;
     bool inCellXfs = false;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
-            inCellXfs = false;
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        if (xml.name() == QLatin1String("numFmt")) {
-            const QString code = attributes.value(QLatin1String("formatCode")).toString();
+    QList<bool> percent;
+
+    void start(const Element &e)
+    {
+        if (e.is("numFmt")) {
+            const QString code = e.text("formatCode");
             QString unquoted;
             bool quoted = false;
             for (const QChar c : code) {
@@ -408,101 +677,216 @@ QList<bool> xlsxPercentStyles(ZipReader &zip, QString *error)
                 else if (!quoted)
                     unquoted += c;
             }
-            customPercent.insert(attributes.value(QLatin1String("numFmtId")).toInt(),
-                                 unquoted.contains(QLatin1Char('%')));
-        } else if (xml.name() == QLatin1String("cellXfs")) {
+            customPercent.insert(e.value("numFmtId").toInt(), unquoted.contains(QLatin1Char('%')));
+        } else if (e.is("cellXfs")) {
             inCellXfs = true;
-        } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
-            const int id = attributes.value(QLatin1String("numFmtId")).toInt();
+        } else if (inCellXfs && e.is("xf")) {
+            const int id = e.value("numFmtId").toInt();
             percent.append(id == 9 || id == 10 || customPercent.value(id));
         }
     }
-    return percent;
+    void end(const char *name)
+    {
+        if (std::strcmp(name, "cellXfs") == 0)
+            inCellXfs = false;
+    }
+    void text(const char *, int) {}
+};
+
+// The number formats that show a value as a percentage, by the style index cells name; none
+// when the file has no styles. Styles that cannot be read are the ones read up to the fault.
+QList<bool> xlsxPercentStyles(ZipReader &zip, QString *error)
+{
+    if (!zip.has(QStringLiteral("xl/styles.xml")))
+        return {};
+    const QByteArray bytes = partText(zip, QStringLiteral("xl/styles.xml"), error);
+    if (!error->isEmpty())
+        return {};
+    XlsxStyles styles;
+    parseXml(bytes, styles);
+    return styles.percent;
 }
+
+// The sheet's rows at any depth, a row's cells, a cell's value or inline string; formulas and
+// whatever else a row or a cell holds are passed over.
+struct XlsxSheet : PartReader
+{
+    enum class State { Sheet, Row, Cell, Value, InlineString };
+    // What the cell's t= makes of its value.
+    enum class Kind { Number, Shared, Inline, Boolean, Text };
+
+    const QStringList *shared = nullptr;
+    const QList<bool> *percentStyles = nullptr;
+    Rows rows;
+    bool refused = false; // `rows.table` says why
+
+    State state = State::Sheet;
+    int number = 0;
+    QStringList cells;
+    QByteArray reference;
+    Kind kind = Kind::Number;
+    int style = 0;
+    QString value;
+    QString inlineText;
+    int depth = 0; // the inline string's open elements
+
+    void start(const Element &e)
+    {
+        switch (state) {
+        case State::Sheet:
+            if (e.is("row")) {
+                const int given = e.value("r").toInt();
+                number = given > 0 ? given : number + 1;
+                cells.clear();
+                state = State::Row;
+            }
+            return;
+        case State::Row:
+            if (e.is("c"))
+                startCell(e);
+            else
+                skip();
+            return;
+        case State::Cell:
+            if (e.is("v")) {
+                value.clear();
+                state = State::Value;
+            } else if (e.is("is")) {
+                inlineText.clear();
+                depth = 1;
+                state = State::InlineString;
+            } else {
+                skip();
+            }
+            return;
+        case State::Value:
+            // A value is text only.
+            fail(xmlSAX2GetLineNumber(parser), QStringLiteral("Expected character data."));
+            return;
+        case State::InlineString:
+            if (e.is("rPh") || e.is("phoneticPr"))
+                skip();
+            else
+                ++depth;
+            return;
+        }
+    }
+
+    void startCell(const Element &e)
+    {
+        reference = e.value("r").toByteArray();
+        const QByteArrayView type = e.value("t");
+        if (type == "s")
+            kind = Kind::Shared;
+        else if (type == "inlineStr")
+            kind = Kind::Inline;
+        else if (type == "b")
+            kind = Kind::Boolean;
+        else if (type == "str" || type == "e" || type == "d")
+            kind = Kind::Text;
+        else
+            kind = Kind::Number;
+        style = e.value("s").toInt();
+        value.clear();
+        inlineText.clear();
+        state = State::Cell;
+    }
+
+    void end(const char *)
+    {
+        switch (state) {
+        case State::Sheet: return;
+        case State::Row:
+            state = State::Sheet;
+            if (!rows.add(number, cells))
+                refuse();
+            return;
+        case State::Cell: endCell(); return;
+        case State::Value: state = State::Cell; return;
+        case State::InlineString:
+            if (--depth == 0)
+                state = State::Cell;
+            return;
+        }
+    }
+
+    void text(const char *bytes, int size)
+    {
+        if (state == State::Value)
+            value += QString::fromUtf8(bytes, size);
+        else if (state == State::InlineString)
+            inlineText += QString::fromUtf8(bytes, size);
+    }
+
+    void endCell()
+    {
+        state = State::Row;
+        QString shown;
+        switch (kind) {
+        case Kind::Shared: {
+            bool ok = false;
+            const int index = value.toInt(&ok);
+            if (!ok || index < 0 || index >= shared->size()) {
+                rows.table.error = QStringLiteral("bunka %1 odkazuje na text, ktory subor nema")
+                                       .arg(attributeText(reference));
+                rows.table.rows.clear();
+                refuse();
+                return;
+            }
+            shown = shared->at(index);
+            break;
+        }
+        case Kind::Inline: shown = inlineText; break;
+        case Kind::Boolean:
+            shown = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            break;
+        case Kind::Text: shown = value; break;
+        case Kind::Number:
+            if (!value.isEmpty()) {
+                const bool percent = style >= 0 && style < percentStyles->size() && percentStyles->at(style);
+                shown = numberText(value.toDouble() * (percent ? 100 : 1));
+            }
+            break;
+        }
+        const int column = columnOf(reference);
+        const int at = column >= 0 ? column : int(cells.size());
+        if (at >= kColumnsKept)
+            return;
+        while (cells.size() < at)
+            cells.append(QString());
+        if (at < cells.size())
+            cells[at] = shown;
+        else
+            cells.append(shown);
+    }
+
+    void refuse()
+    {
+        refused = true;
+        done = true;
+    }
+};
 
 CsvTable readXlsx(ZipReader &zip)
 {
-    Rows rows;
-    QString error;
-    const QString path = xlsxSheetPath(zip, &error);
-    const QStringList shared = error.isEmpty() ? xlsxSharedStrings(zip, &error) : QStringList();
-    if (!error.isEmpty()) {
-        rows.table.error = error;
-        return rows.table;
+    CsvTable failed;
+    const QString path = xlsxSheetPath(zip, &failed.error);
+    const QStringList shared = failed.error.isEmpty() ? xlsxSharedStrings(zip, &failed.error) : QStringList();
+    if (!failed.error.isEmpty())
+        return failed;
+    const QList<bool> percentStyles = xlsxPercentStyles(zip, &failed.error);
+    const QByteArray bytes = failed.error.isEmpty() ? partText(zip, path, &failed.error) : QByteArray();
+    if (!failed.error.isEmpty())
+        return failed;
+    XlsxSheet sheet;
+    sheet.shared = &shared;
+    sheet.percentStyles = &percentStyles;
+    parseXml(bytes, sheet);
+    if (!sheet.refused && sheet.failed()) {
+        sheet.rows.table.rows.clear();
+        sheet.rows.table.error = sheet.xmlError(path);
     }
-    const QList<bool> percentStyles = xlsxPercentStyles(zip, &error);
-    const QString sheet = error.isEmpty() ? partText(zip, path, &error) : QString();
-    if (!error.isEmpty()) {
-        rows.table.error = error;
-        return rows.table;
-    }
-    QXmlStreamReader xml(sheet);
-    int number = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("row"))
-            continue;
-        const int given = xml.attributes().value(QLatin1String("r")).toInt();
-        number = given > 0 ? given : number + 1;
-        QStringList cells;
-        while (xml.readNextStartElement()) {
-            if (xml.name() != QLatin1String("c")) {
-                xml.skipCurrentElement();
-                continue;
-            }
-            const QXmlStreamAttributes attributes = xml.attributes();
-            const int column = columnOf(attributes.value(QLatin1String("r")));
-            const QStringView type = attributes.value(QLatin1String("t"));
-            const int style = attributes.value(QLatin1String("s")).toInt();
-            QString value;
-            QString inlineText;
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("v"))
-                    value = xml.readElementText();
-                else if (xml.name() == QLatin1String("is"))
-                    inlineText = runText(xml);
-                else
-                    xml.skipCurrentElement();
-            }
-            QString shown;
-            if (type == QLatin1String("s")) {
-                bool ok = false;
-                const int index = value.toInt(&ok);
-                if (!ok || index < 0 || index >= shared.size()) {
-                    rows.table.error = QStringLiteral("bunka %1 odkazuje na text, ktory subor nema")
-                                           .arg(attributes.value(QLatin1String("r")));
-                    rows.table.rows.clear();
-                    return rows.table;
-                }
-                shown = shared.at(index);
-            } else if (type == QLatin1String("inlineStr")) {
-                shown = inlineText;
-            } else if (type == QLatin1String("b")) {
-                shown = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-            } else if (type == QLatin1String("str") || type == QLatin1String("e") ||
-                       type == QLatin1String("d")) {
-                shown = value;
-            } else if (!value.isEmpty()) {
-                const bool percent = style >= 0 && style < percentStyles.size() && percentStyles.at(style);
-                shown = numberText(value.toDouble() * (percent ? 100 : 1));
-            }
-            const int at = column >= 0 ? column : int(cells.size());
-            if (at >= kColumnsKept)
-                continue;
-            while (cells.size() < at)
-                cells.append(QString());
-            if (at < cells.size())
-                cells[at] = shown;
-            else
-                cells.append(shown);
-        }
-        if (!rows.add(number, cells))
-            return rows.table;
-    }
-    if (xml.hasError()) {
-        rows.table.rows.clear();
-        rows.table.error = xmlError(xml, path);
-    }
-    return rows.table;
+    return sheet.rows.table;
 }
 
 } // namespace
