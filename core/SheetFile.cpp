@@ -221,14 +221,17 @@ template <typename Reader> struct Sax
         if (!reader.done && reader.skipped == 0)
             reader.text(chars(bytes), size);
     }
-    // Warnings pass; an error refuses the part, as a namespace prefix nobody declared does.
+    // Warnings pass; an error refuses the part, as a namespace prefix nobody declared does, unless
+    // the reader has what it needs before it. A namespace that is no valid URI is a warning by
+    // libxml2's own name for it, though raised as an error: namespaces are only compared here.
     // A template only so that it fits libxml2's error type before and after 2.12 made it const.
     template <typename Error> static void error(void *user, Error fault)
     {
         Reader &reader = *static_cast<Reader *>(user);
-        if (fault->level < XML_ERR_ERROR || reader.failed())
+        if (fault->level < XML_ERR_ERROR || fault->code == XML_WAR_NS_URI || reader.done)
             return;
-        reader.fail(fault->line, QString::fromUtf8(fault->message).trimmed());
+        // Its first line: some go on with the bytes they stopped at.
+        reader.fail(fault->line, QString::fromUtf8(fault->message).section(QLatin1Char('\n'), 0, 0).trimmed());
     }
 };
 
@@ -240,7 +243,8 @@ constexpr qsizetype kXmlPiece = 256 * 1024;
 // entity is expanded: the reader keeps none that a part's own DTD declares, so a reference to one
 // is refused ("Entity 'x' not defined"), and a "billion laughs" with it at its first reference.
 // The five entities of XML itself and character references are read as ever. libxml2's limits
-// (depth, name and text lengths) stay on.
+// (depth, name and text lengths) stay on. A part is UTF-8 whatever its declaration says, as when it
+// was decoded whole for Qt's reader: what is not UTF-8 is refused, not read as another encoding.
 template <typename Reader> void parseXml(const QByteArray &bytes, Reader &reader)
 {
     xmlSAXHandler sax{};
@@ -254,10 +258,10 @@ template <typename Reader> void parseXml(const QByteArray &bytes, Reader &reader
     xmlInitParser();
     reader.parser = xmlCreatePushParserCtxt(&sax, &reader, nullptr, 0, nullptr);
     if (reader.parser == nullptr) {
-        reader.fail(0, QStringLiteral("out of memory"));
+        reader.fail(0, QStringLiteral("nedostatok pamate"));
         return;
     }
-    xmlCtxtUseOptions(reader.parser, XML_PARSE_NONET);
+    xmlCtxtUseOptions(reader.parser, XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
     for (qsizetype at = 0; at < bytes.size() && !reader.done; at += kXmlPiece) {
         const qsizetype piece = std::min(kXmlPiece, bytes.size() - at);
         xmlParseChunk(reader.parser, bytes.constData() + at, int(piece), 0);

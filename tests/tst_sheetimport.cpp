@@ -172,6 +172,50 @@ QByteArray hostileOds(const QByteArray &rows, quint32 crcFlip = 0)
         crcFlip);
 }
 
+// An ODS whose content.xml is `content` as it stands.
+QByteArray odsOf(const QByteArray &content)
+{
+    return hostileZip({{"mimetype", whole("application/vnd.oasis.opendocument.spreadsheet")},
+                       {"content.xml", whole(content)}});
+}
+
+// An XLSX of one sheet whose sheetData is `rows`, with `strings` as its shared strings and
+// `cellXfs` as its cell styles (each part left out when empty), the sheet at `target`.
+QByteArray xlsxOf(const QByteArray &rows, const QByteArray &strings = {}, const QByteArray &cellXfs = {},
+                  const QByteArray &target = "worksheets/sheet1.xml")
+{
+    const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    QList<std::pair<QByteArray, Piece>> parts{
+        {"xl/workbook.xml",
+         whole("<workbook " + main +
+               " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+               "<sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")},
+        {"xl/_rels/workbook.xml.rels",
+         whole("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+               "<Relationship Id=\"rId1\" Target=\"" +
+               target + "\"/></Relationships>")}};
+    if (!strings.isEmpty())
+        parts.append({"xl/sharedStrings.xml", whole("<sst " + main + ">" + strings + "</sst>")});
+    if (!cellXfs.isEmpty())
+        parts.append({"xl/styles.xml", whole("<styleSheet " + main + ">" + cellXfs + "</styleSheet>")});
+    QByteArray path = "xl/" + target;
+    path.replace("&amp;", "&");
+    parts.append({path, whole("<worksheet " + main + "><sheetData>" + rows + "</sheetData></worksheet>")});
+    return hostileZip(parts);
+}
+
+// The rows as "number:cell|cell", each without the empty cells at its end.
+QStringList shownRows(const CsvTable &table)
+{
+    QStringList shown;
+    for (const CsvRow &row : table.rows) {
+        QStringList cells = row.cells;
+        while (!cells.isEmpty() && cells.constLast().isEmpty())
+            cells.removeLast();
+        shown << QString::number(row.number) + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+    }
+    return shown;
+}
 } // namespace
 
 class TestSheetImport : public QObject
@@ -189,6 +233,8 @@ private Q_SLOTS:
     void unreadable();
     void hostile_data();
     void hostile();
+    void cellsAsShown_data();
+    void cellsAsShown();
     void numbers_data();
     void numbers();
     void exportReadBack_data();
@@ -292,6 +338,34 @@ void TestSheetImport::unreadable_data()
                         whole("<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
                               "</Relationships>")}})
         << QStringLiteral("subor nema xl/worksheets/sheet1.xml");
+    // The part, the line of the fault and the XML parser's own words for it.
+    QTest::newRow("an ODS whose content.xml has a cell never closed")
+        << hostileOds("<table:table-row>\n<table:table-cell></table:table-row>")
+        << QStringLiteral("content.xml nie je citatelne XML (riadok 2: Opening and ending tag mismatch: "
+                          "table-cell line 2 and table-row)");
+    QTest::newRow("an ODS whose content.xml uses a prefix it never declared")
+        << hostileOds("<table:table-row><table:table-cell><text:p>a<x:y/></text:p></table:table-cell>"
+                      "</table:table-row>")
+        << QStringLiteral(
+               "content.xml nie je citatelne XML (riadok 1: Namespace prefix x on y is not defined)");
+    // windows-1250 bytes in a part that has to be UTF-8: refused, not read with letters replaced.
+    QTest::newRow("an ODS whose content.xml is not UTF-8")
+        << hostileOds("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>\x8E"
+                      "ilina</text:p></table:table-cell></table:table-row>")
+        << QStringLiteral("content.xml nie je citatelne XML (riadok 1: Input is not proper UTF-8, indicate "
+                          "encoding !)");
+    QTest::newRow("an XLSX whose sheet has a row never closed")
+        << xlsxOf("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a</v></c>")
+        << QStringLiteral("xl/worksheets/sheet1.xml nie je citatelne XML (riadok 1: Opening and ending tag "
+                          "mismatch: row line 1 and sheetData)");
+    QTest::newRow("an XLSX whose shared string is never closed")
+        << xlsxOf("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", "<si><t>a</t></si><si><t>b</t>")
+        << QStringLiteral("xl/sharedStrings.xml nie je citatelne XML (riadok 1: Opening and ending tag "
+                          "mismatch: si line 1 and sst)");
+    QTest::newRow("an XLSX whose cell names a shared string past the last")
+        << xlsxOf("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>",
+                  "<si><t>a</t></si>")
+        << QStringLiteral("bunka B1 odkazuje na text, ktory subor nema");
 }
 
 // A file that cannot be read brings nothing in, not even from the other files chosen with it.
@@ -383,6 +457,22 @@ void TestSheetImport::hostile_data()
                        {"xl/styles.xml", styles},
                        {"xl/worksheets/sheet1.xml", whole("<worksheet><sheetData/></worksheet>")}})
         << tooLarge;
+    // Ten entities, each ten of the one before: a few hundred bytes that expand to three gigabytes.
+    // No entity a part declares itself is read, so the first reference is refused.
+    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY l0 \"lol\">";
+    for (int e = 1; e <= 9; ++e)
+        laughs += "<!ENTITY l" + QByteArray::number(e) + " \"" +
+                  ("&l" + QByteArray::number(e - 1) + ";").repeated(10) + "\">";
+    laughs +=
+        "]><office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+        "<table:table table:name=\"A\"><table:table-row><table:table-cell office:value-type=\"string\">"
+        "<text:p>&l9;</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
+        "</office:body></office:document-content>";
+    QTest::newRow("ODS, a billion laughs")
+        << odsOf(laughs)
+        << QStringLiteral("content.xml nie je citatelne XML (riadok 1: Entity 'l9' not defined)");
 }
 
 void TestSheetImport::hostile()
@@ -393,6 +483,126 @@ void TestSheetImport::hostile()
     const CsvTable table = readTable(bytes);
     QCOMPARE(table.error, error);
     QCOMPARE(table.rows.size(), qsizetype(0));
+}
+
+// Cells as the sheet shows them, in files made here to hold what the fixtures' writers did not
+// write; each row as "number:cells".
+void TestSheetImport::cellsAsShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("rows");
+    const auto text = [](const QByteArray &paragraphs) {
+        return "<table:table-row><table:table-cell office:value-type=\"string\">" + paragraphs +
+               "</table:table-cell></table:table-row>";
+    };
+    QTest::newRow("ODS, spans and links give their text")
+        << hostileOds(text("<text:p>Kto <text:span>je</text:span> <text:a>tu</text:a>?</text:p>"))
+        << QStringList{QStringLiteral("1:Kto je tu?")};
+    QTest::newRow("ODS, a tab, a line break and runs of spaces")
+        << hostileOds(
+               text("<text:p>a<text:tab/>b<text:line-break/>c<text:s text:c=\"3\"/>d<text:s/>e</text:p>"))
+        << QStringList{QStringLiteral("1:a\tb\nc   d e")};
+    QTest::newRow("ODS, a note and a comment are not the cell's")
+        << hostileOds(
+               text("<office:annotation><text:p>komentar</text:p></office:annotation><text:p>A<text:note>"
+                    "<text:note-body><text:p>poznamka</text:p></text:note-body></text:note>B</text:p>"))
+        << QStringList{QStringLiteral("1:AB")};
+    QTest::newRow("ODS, two paragraphs are two lines")
+        << hostileOds(text("<text:p>prvy</text:p><text:p>druhy</text:p>"))
+        << QStringList{QStringLiteral("1:prvy\ndruhy")};
+    QTest::newRow("ODS, an ampersand, a character reference and CDATA")
+        << hostileOds(text("<text:p>a&amp;b&lt;&#x10D;<![CDATA[<c>]]></text:p>"))
+        << QStringList{QStringLiteral("1:a&b<\u010D<c>")};
+    QTest::newRow("ODS, numbers as their values, a cell of no type empty")
+        << hostileOds(
+               "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"1000\">"
+               "<text:p>1 000</text:p></table:table-cell><table:table-cell office:value-type=\"currency\" "
+               "office:value=\"12.5\"><text:p>12,50 EUR</text:p></table:table-cell><table:table-cell "
+               "office:value-type=\"percentage\" office:value=\"0.05\"><text:p>5 %</text:p>"
+               "</table:table-cell><table:table-cell><text:p>bez typu</text:p></table:table-cell>"
+               "<table:table-cell office:value-type=\"date\" office:date-value=\"2020-01-31\">"
+               "<text:p>31.1.2020</text:p></table:table-cell></table:table-row>")
+        << QStringList{QStringLiteral("1:1000|12.5|5||31.1.2020")};
+    // The namespaces are what counts, not the prefixes a writer chose for them.
+    QTest::newRow("ODS, the namespaces under other prefixes")
+        << odsOf(
+               "<d xmlns:o=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+               "xmlns:t=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+               "xmlns:x=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><t:table t:name=\"A\">"
+               "<t:table-row t:number-rows-repeated=\"2\"><t:table-cell o:value-type=\"float\" o:value=\"7\" "
+               "t:number-columns-repeated=\"2\"/><t:table-cell o:value-type=\"string\"><x:p>a<x:s "
+               "x:c=\"2\"/>b"
+               "</x:p></t:table-cell></t:table-row></t:table></d>")
+        << QStringList{QStringLiteral("1:7|7|a  b"), QStringLiteral("2:7|7|a  b")};
+    QTest::newRow("ODS, a table of another namespace is no sheet")
+        << odsOf("<d xmlns:t=\"urn:example:table\" "
+                 "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\">"
+                 "<t:table><t:table-row><t:table-cell><p>cudzia</p></t:table-cell></t:table-row></t:table>"
+                 "<table:table table:name=\"B\"><table:table-row><table:table-cell "
+                 "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                 "office:value-type=\"string\">"
+                 "<p>nasa</p></table:table-cell></table:table-row></table:table></d>")
+        << QStringList{QStringLiteral("1:nasa")};
+    QTest::newRow("ODS, a cell repeated past the 64th column")
+        << hostileOds("<table:table-row><table:table-cell office:value-type=\"string\" "
+                      "table:number-columns-repeated=\"70\"><text:p>r</text:p></table:table-cell>"
+                      "<table:table-cell office:value-type=\"string\"><text:p>x</text:p></table:table-cell>"
+                      "</table:table-row>")
+        << QStringList{QStringLiteral("1:") + QStringList(64, QStringLiteral("r")).join(QLatin1Char('|'))};
+    QTest::newRow("ODS, header rows and row groups, empty rows counted")
+        << hostileOds(
+               "<table:table-column table:number-columns-repeated=\"3\"/><table:table-header-rows>" +
+               text("<text:p>h</text:p>") + "</table:table-header-rows><table:table-row-group>" +
+               "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell office:value-type="
+               "\"string\"><text:p>g</text:p></table:table-cell></table:table-row>"
+               "<table:table-row table:number-rows-repeated=\"3\"><table:table-cell/></table:table-row>" +
+               text("<text:p>z</text:p>") + "</table:table-row-group>")
+        << QStringList{QStringLiteral("1:h"), QStringLiteral("2:g"), QStringLiteral("3:g"),
+                       QStringLiteral("7:z")};
+    QTest::newRow("XLSX, shared strings without their phonetic guide, an inline string")
+        << xlsxOf(
+               "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>in</t>"
+               "<rPh sb=\"0\" eb=\"1\"><t>IN</t></rPh></is></c><c r=\"C1\" t=\"s\"><v>1</v></c></row>",
+               "<si><r><t>Ko</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\">\xC4\xBEko </t></r>"
+               "<rPh sb=\"0\" eb=\"2\"><t>KO</t></rPh><phoneticPr fontId=\"1\"/></si><si><t>a&amp;b</t></si>")
+        << QStringList{QStringLiteral("1:Ko\u013Eko |in|a&b")};
+    QTest::newRow("XLSX, booleans, formula texts, errors and dates as the file keeps them")
+        << xlsxOf("<row r=\"1\"><c r=\"A1\" t=\"b\"><v>1</v></c><c r=\"B1\" t=\"b\"><v>0</v></c>"
+                  "<c r=\"C1\" t=\"str\"><f>A2</f><v>Viem</v></c><c r=\"D1\" t=\"e\"><v>#N/A</v></c>"
+                  "<c r=\"E1\" t=\"d\"><v>2020-01-31</v></c><c r=\"F1\"><f>G1+10</f><v>20</v></c>"
+                  "<c r=\"G1\"><v>1.5E3</v></c></row>")
+        << QStringList{QStringLiteral("1:TRUE|FALSE|Viem|#N/A|2020-01-31|20|1500")};
+    QTest::newRow("XLSX, percent styles times 100, a quoted % is no percentage")
+        << xlsxOf(
+               "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>0.05</v></c><c r=\"B1\" s=\"2\"><v>0.5</v></c>"
+               "<c r=\"C1\" s=\"3\"><v>0.07</v></c><c r=\"D1\" s=\"4\"><v>5</v></c><c "
+               "r=\"E1\"><v>3</v></c></row>",
+               {},
+               "<numFmts><numFmt numFmtId=\"164\" formatCode=\"0.0%\"/><numFmt numFmtId=\"165\" "
+               "formatCode=\"0&quot;%&quot;\"/></numFmts><cellStyleXfs><xf numFmtId=\"9\"/></cellStyleXfs>"
+               "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"9\"/><xf numFmtId=\"10\"/><xf numFmtId=\"164\"/>"
+               "<xf numFmtId=\"165\"/></cellXfs>")
+        << QStringList{QStringLiteral("1:5|50|7|5|3")};
+    // A cell without a reference comes after the row's cells so far, here after C3.
+    QTest::newRow("XLSX, cells by their reference, rows by their number")
+        << xlsxOf("<row r=\"3\"><c r=\"C3\" t=\"str\"><v>c</v></c><c r=\"A3\" t=\"str\"><v>a</v></c>"
+                  "<c t=\"str\"><v>b</v></c></row><row><c t=\"str\"><v>x</v></c></row>"
+                  "<row r=\"9\"><c r=\"BL9\" t=\"str\"><v>64.</v></c><c r=\"BM9\" "
+                  "t=\"str\"><v>65.</v></c></row>")
+        << QStringList{QStringLiteral("3:a||c|b"), QStringLiteral("4:x"),
+                       QStringLiteral("9:") + QString(63, QLatin1Char('|')) + QStringLiteral("64.")};
+    QTest::newRow("XLSX, a sheet whose path has an ampersand")
+        << xlsxOf("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>ok</v></c></row>", {}, {}, "worksheets/a&amp;b.xml")
+        << QStringList{QStringLiteral("1:ok")};
+}
+
+void TestSheetImport::cellsAsShown()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, rows);
+    const CsvTable table = readTable(bytes);
+    QCOMPARE(table.error, QString());
+    QCOMPARE(shownRows(table), rows);
 }
 
 // A number cell's digits: whole numbers without a point, others as the sheet keeps them.
