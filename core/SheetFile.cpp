@@ -17,8 +17,8 @@ namespace zbornik {
 
 namespace {
 
-// A file's XML is read as it is inflated, never held whole; what its cells hold is bounded as a
-// CSV file is, so that a small zip of a huge sheet cannot take the memory.
+// What a sheet's cells hold is bounded as a CSV file is, so that a small zip of a huge sheet
+// cannot take the memory.
 constexpr qsizetype kMaxCellText = qsizetype(64) * 1024 * 1024;
 // Columns past these are not read by the import, and a sheet may repeat an empty cell 16,384
 // times to the row's end.
@@ -231,7 +231,8 @@ template <typename Reader> struct Sax
         if (fault->level < XML_ERR_ERROR || fault->code == XML_WAR_NS_URI || reader.done)
             return;
         // Its first line: some go on with the bytes they stopped at.
-        reader.fail(fault->line, QString::fromUtf8(fault->message).section(QLatin1Char('\n'), 0, 0).trimmed());
+        reader.fail(fault->line,
+                    QString::fromUtf8(fault->message).section(QLatin1Char('\n'), 0, 0).trimmed());
     }
 };
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A spreadsheet's own file, ODS or XLSX, read as the rows of cells its sheet shows: a number
 // cell as its digits, a text cell as its text, a formula cell as the value the spreadsheet
-// computed and kept in the file. The zip is Debian's minizip (ZipBuffer), the XML Qt's stream
-// reader.
+// computed and kept in the file. The zip is Debian's minizip (ZipBuffer); each part's XML is read
+// by libxml2's SAX2 parser, its namespaces resolved, with nothing fetched and no entity a part
+// declares expanded.
 #pragma once
 
 #include "CsvImport.h"

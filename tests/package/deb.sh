@@ -39,10 +39,13 @@ done
 readelf -d "$root/usr/bin/zbornik" | grep -q 'NEEDED.*libQt6Widgets' || fail "usr/bin/zbornik is not linked with Qt"
 # Beyond Qt's libraries, zlib (which Qt loads anyway) and the C and C++ runtime, what the programs
 # use is linked in: each shared library more is found and bound at every start, --version included.
+# The window's one more is libxml2, which reads a spreadsheet four times as fast as Qt's XML reader;
+# what it loads itself (ICU, lzma, zlib) Qt loads anyway.
 for program in zbornik zbornik-hex; do
+    allowed='libQt6(PrintSupport|Widgets|Gui|Core)\.so\.6|libz\.so\.1|libstdc\+\+\.so\.6|libgcc_s\.so\.1|libm\.so\.6|libc\.so\.6|ld-linux.*'
+    [ "$program" = zbornik ] && allowed="$allowed|libxml2\\.so\\.2"
     extra=$(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
-        grep -v -x -E 'libQt6(PrintSupport|Widgets|Gui|Core)\.so\.6|libz\.so\.1|libstdc\+\+\.so\.6|libgcc_s\.so\.1|libm\.so\.6|libc\.so\.6|ld-linux.*' ||
-        true)
+        grep -v -x -E "$allowed" || true)
     [ -z "$extra" ] || fail "usr/bin/$program needs" $extra
 done
 # The tool's page comes with the tool's own documentation; once it is in the sources, the
@@ -61,7 +64,7 @@ done
 
 control() { dpkg-deb -f "$deb" "$1"; }
 depends=$(control Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libxml2; do
     printf '%s\n' "$depends" | grep -q "\\b$package\\b" || fail "Depends lacks $package: $depends"
 done
 for package in qt6-translations-l10n; do
