@@ -111,7 +111,7 @@ bool sameNamespace(const xmlChar *uri, const char *wanted)
 // attribute over as "&#38;" (and only that), to be decoded by whoever builds a tree.
 QString attributeText(QByteArrayView value)
 {
-    if (std::memchr(value.data(), '&', size_t(value.size())) == nullptr)
+    if (value.isEmpty() || std::memchr(value.data(), '&', size_t(value.size())) == nullptr)
         return QString::fromUtf8(value);
     return QString::fromUtf8(value.toByteArray().replace("&#38;", "&"));
 }
@@ -269,6 +269,9 @@ template <typename Reader> void parseXml(const QByteArray &bytes, Reader &reader
     }
     if (!reader.done)
         xmlParseChunk(reader.parser, nullptr, 0, 1);
+    // A part with a DTD leaves one behind, made for entities that are never read.
+    if (reader.parser->myDoc != nullptr)
+        xmlFreeDoc(reader.parser->myDoc);
     xmlFreeParserCtxt(reader.parser);
     reader.parser = nullptr;
 }
