@@ -244,8 +244,9 @@ constexpr qsizetype kXmlPiece = 256 * 1024;
 // entity is expanded: the reader keeps none that a part's own DTD declares, so a reference to one
 // is refused ("Entity 'x' not defined"), and a "billion laughs" with it at its first reference.
 // The five entities of XML itself and character references are read as ever. libxml2's limits
-// (depth, name and text lengths) stay on. A part is UTF-8 whatever its declaration says, as when it
-// was decoded whole for Qt's reader: what is not UTF-8 is refused, not read as another encoding.
+// (depth, name and text lengths) stay on. A part is in the encoding its first bytes show (UTF-8,
+// or UTF-16 by its byte order), never in one its declaration names: a part said to be Latin-1 but
+// written in UTF-8 keeps its letters, and bytes that are no UTF-8 are refused, not guessed at.
 template <typename Reader> void parseXml(const QByteArray &bytes, Reader &reader)
 {
     xmlSAXHandler sax{};
