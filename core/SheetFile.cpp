@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace zbornik {
 
@@ -36,6 +37,13 @@ bool isQuestionSheet(const QString &name)
 {
     return name.compare(QLatin1String("Otazky"), Qt::CaseInsensitive) == 0 ||
            name.compare(QStringLiteral("Otázky"), Qt::CaseInsensitive) == 0;
+}
+
+// A row's number as the sheet gives it, held at the largest an int holds: a few bytes may repeat
+// an empty row two billion times, twice, and the numbers only name rows in messages.
+int rowNumber(qint64 number)
+{
+    return int(std::min<qint64>(number, std::numeric_limits<int>::max()));
 }
 
 // The sheet's rows as they are gathered: empty rows are no rows, but count in the numbering.
@@ -300,7 +308,7 @@ struct OdsContent : PartReader
     bool named = false;
     int tableDepth = 0;     // the table's open elements
     int paragraphDepth = 0; // the paragraph's
-    int number = 1;
+    qint64 number = 1;
     int rowRepeat = 1;
     QStringList cells;
     qsizetype rowText = 0;
@@ -450,12 +458,12 @@ struct OdsContent : PartReader
         const bool empty =
             std::all_of(cells.cbegin(), cells.cend(), [](const QString &c) { return c.isEmpty(); });
         for (int r = 0; r < (empty ? 0 : rowRepeat); ++r) {
-            if (!sheet.add(number + r, cells)) {
+            if (!sheet.add(rowNumber(number + r), cells)) {
                 refuse();
                 return;
             }
         }
-        number += rowRepeat;
+        number = rowNumber(number + rowRepeat);
     }
 
     void endTable()
@@ -745,7 +753,7 @@ struct XlsxSheet : PartReader
         case State::Sheet:
             if (e.is("row")) {
                 const int given = e.value("r").toInt();
-                number = given > 0 ? given : number + 1;
+                number = given > 0 ? given : rowNumber(qint64(number) + 1);
                 cells.clear();
                 state = State::Row;
             }

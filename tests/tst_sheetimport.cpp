@@ -559,6 +559,16 @@ void TestSheetImport::cellsAsShown_data()
                text("<text:p>z</text:p>") + "</table:table-row-group>")
         << QStringList{QStringLiteral("1:h"), QStringLiteral("2:g"), QStringLiteral("3:g"),
                        QStringLiteral("7:z")};
+    // Numbers past the largest an int holds stay at it: two billion empty rows, twice.
+    QTest::newRow("ODS, four billion empty rows before a filled one")
+        << hostileOds("<table:table-row table:number-rows-repeated=\"2000000000\"><table:table-cell/>"
+                      "</table:table-row><table:table-row table:number-rows-repeated=\"2000000000\">"
+                      "<table:table-cell/></table:table-row>" +
+                      text("<text:p>z</text:p>"))
+        << QStringList{QStringLiteral("2147483647:z")};
+    QTest::newRow("XLSX, a row after the last number an int holds")
+        << xlsxOf("<row r=\"2147483647\"><c t=\"str\"><v>a</v></c></row><row><c t=\"str\"><v>b</v></c></row>")
+        << QStringList{QStringLiteral("2147483647:a"), QStringLiteral("2147483647:b")};
     QTest::newRow("XLSX, shared strings without their phonetic guide, an inline string")
         << xlsxOf(
                "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>in</t>"
