@@ -123,7 +123,8 @@ QByteArray ZipReader::part(const QString &name, qint64 limit, Part *status)
         return {};
     unz_file_info64 info{};
     QByteArray bytes;
-    if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
+    const bool sized = unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
+    if (sized)
         bytes.reserve(qsizetype(std::min<ZPOS64_T>(info.uncompressed_size, ZPOS64_T(limit))));
     char piece[65536];
     int got = 0;
@@ -135,9 +136,11 @@ QByteArray ZipReader::part(const QString &name, qint64 limit, Part *status)
         }
         bytes.append(piece, got);
     }
-    // The CRC is checked as the part is closed, once the whole of it has been inflated.
+    // The CRC is checked as the part is closed, once the whole of it has been inflated: minizip
+    // checks it only when the part gave as many bytes as its size says, and a deflated stream that
+    // ends early ends the reading as if the part were whole.
     const int closed = unzCloseCurrentFile(m_zip);
-    if (got < 0 || closed != UNZ_OK) {
+    if (got < 0 || closed != UNZ_OK || !sized || ZPOS64_T(bytes.size()) != info.uncompressed_size) {
         *status = Part::Broken;
         return {};
     }

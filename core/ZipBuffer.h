@@ -47,7 +47,7 @@ public:
     // The part inflated whole and its CRC checked, or empty with `*status` saying why not:
     // Missing when it is not there or cannot be opened, TooLarge past `limit` bytes (counted as
     // they are inflated: the size the zip gives is its writer's word only), Broken when it does
-    // not inflate or its CRC is wrong.
+    // not inflate to the size the zip gives or its CRC is wrong.
     QByteArray part(const QString &name, qint64 limit, Part *status);
 
 private:

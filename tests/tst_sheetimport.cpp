@@ -82,10 +82,12 @@ QByteArray plain(QByteArray bytes)
 
 // A zip of the parts given, each deflated, as a hostile file would be made: `parts` are names and
 // makers that hand their bytes piece by piece, so a part that inflates to hundreds of megabytes
-// never has to be held here. Each part's CRC is written XORed with `crcFlip`, as damage would.
+// never has to be held here. Each part's CRC is written XORed with `crcFlip`, as damage would, and
+// its size `longer` bytes more than it inflates to.
 using Piece = std::function<QByteArray(qsizetype)>; // the piece at that index, empty at the end
 
-QByteArray hostileZip(const QList<std::pair<QByteArray, Piece>> &parts, quint32 crcFlip = 0)
+QByteArray hostileZip(const QList<std::pair<QByteArray, Piece>> &parts, quint32 crcFlip = 0,
+                      quint32 longer = 0)
 {
     QByteArray zip;
     QByteArray directory;
@@ -126,7 +128,7 @@ QByteArray hostileZip(const QList<std::pair<QByteArray, Piece>> &parts, quint32 
         le(header, 0x21, 2); // 1 January 1980
         le(header, quint32(crc) ^ crcFlip, 4);
         le(header, quint32(packed.size()), 4);
-        le(header, quint32(size), 4);
+        le(header, quint32(size) + longer, 4);
         le(header, quint32(name.size()), 2);
         le(header, 0, 2); // no extra field
         zip += QByteArray("PK\x03\x04", 4) + header + name + packed;
@@ -158,7 +160,7 @@ Piece whole(const QByteArray &text)
 }
 
 // An ODS whose one sheet's rows are `rows`, content.xml as the ODF names it.
-QByteArray hostileOds(const QByteArray &rows, quint32 crcFlip = 0)
+QByteArray hostileOds(const QByteArray &rows, quint32 crcFlip = 0, quint32 longer = 0)
 {
     return hostileZip(
         {{"mimetype", whole("application/vnd.oasis.opendocument.spreadsheet")},
@@ -169,7 +171,7 @@ QByteArray hostileOds(const QByteArray &rows, quint32 crcFlip = 0)
                 "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
                 "<office:spreadsheet><table:table table:name=\"A\">" +
                 rows + "</table:table></office:spreadsheet></office:body></office:document-content>")}},
-        crcFlip);
+        crcFlip, longer);
 }
 
 // An ODS whose content.xml is `content` as it stands.
@@ -323,6 +325,10 @@ void TestSheetImport::unreadable_data()
         "</table:table-cell></table:table-row>";
     QTest::newRow("an ODS whose content.xml has another CRC")
         << hostileOds(row, 1) << QStringLiteral("content.xml sa neda rozbalit");
+    // Its deflated data ending before the size its zip gives, as a block marked the last one by
+    // damage would end it: what it holds cannot be checked against its CRC.
+    QTest::newRow("an ODS whose content.xml ends before its size and has another CRC")
+        << hostileOds(row, 1, 100) << QStringLiteral("content.xml sa neda rozbalit");
     // A zip that lacks a part the file needs: the part is named.
     QTest::newRow("an ODS without content.xml")
         << hostileZip({{"mimetype", whole("application/vnd.oasis.opendocument.spreadsheet")}})
