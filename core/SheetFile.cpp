@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/SAX2.h>
 
@@ -86,6 +87,85 @@ struct Rows
 // The XML a part holds at most once inflated: a sheet of 100,000 questions is some 110 MB of it.
 constexpr qint64 kMaxPartBytes = qint64(256) * 1024 * 1024;
 
+// The attributes an element may have, namespaces declared on it counted: libxml2 2.9 checks
+// each one against every one before it, so that 300,000 attributes on one element, a
+// few hundred kilobytes zipped, take 43 seconds. A spreadsheet's elements have a few dozen.
+constexpr int kMaxAttributes = 256;
+
+// Whether no tag in the text has more than kMaxAttributes attributes, each counted by its '='
+// outside the quotes of the values (a value may hold '>', never '<'). `at(i)` is the text's
+// i-th character of `count`.
+template <typename At> bool fewAttributes(At at, qsizetype count)
+{
+    int equals = 0;
+    char32_t quote = 0;
+    bool inTag = false;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char32_t c = at(i);
+        if (c == '<') {
+            inTag = true;
+            quote = 0;
+            equals = 0;
+            continue;
+        }
+        if (!inTag)
+            continue;
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            inTag = false;
+        } else if (c == '=' && ++equals > kMaxAttributes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The same of a part, read in the encoding libxml2 tells by its first bytes.
+bool fewAttributes(const QByteArray &bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    switch (xmlDetectCharEncoding(b, int(std::min<qsizetype>(n, 4)))) {
+    case XML_CHAR_ENCODING_UTF16LE:
+        return fewAttributes([b](qsizetype i) { return char32_t(b[2 * i] | b[2 * i + 1] << 8); }, n / 2);
+    case XML_CHAR_ENCODING_UTF16BE:
+        return fewAttributes([b](qsizetype i) { return char32_t(b[2 * i] << 8 | b[2 * i + 1]); }, n / 2);
+    case XML_CHAR_ENCODING_UCS4LE:
+        return fewAttributes(
+            [b](qsizetype i) {
+                return char32_t(b[4 * i]) | char32_t(b[4 * i + 1]) << 8 | char32_t(b[4 * i + 2]) << 16 |
+                       char32_t(b[4 * i + 3]) << 24;
+            },
+            n / 4);
+    case XML_CHAR_ENCODING_UCS4BE:
+        return fewAttributes(
+            [b](qsizetype i) {
+                return char32_t(b[4 * i]) << 24 | char32_t(b[4 * i + 1]) << 16 | char32_t(b[4 * i + 2]) << 8 |
+                       char32_t(b[4 * i + 3]);
+            },
+            n / 4);
+    case XML_CHAR_ENCODING_EBCDIC:
+        // The five characters are the same in every EBCDIC code page.
+        return fewAttributes(
+            [b](qsizetype i) {
+                switch (b[i]) {
+                case 0x4C: return char32_t('<');
+                case 0x6E: return char32_t('>');
+                case 0x7E: return char32_t('=');
+                case 0x7F: return char32_t('"');
+                case 0x7D: return char32_t('\'');
+                default: return char32_t(0);
+                }
+            },
+            n);
+    default: return fewAttributes([b](qsizetype i) { return char32_t(b[i]); }, n);
+    }
+}
+
 // A part inflated whole, as the bytes libxml2 reads. `error` says why it cannot be had.
 QByteArray partText(ZipReader &zip, const QString &name, QString *error)
 {
@@ -96,6 +176,10 @@ QByteArray partText(ZipReader &zip, const QString &name, QString *error)
     case ZipReader::Part::Missing: *error = QStringLiteral("subor nema %1").arg(name); return {};
     case ZipReader::Part::TooLarge: *error = QLatin1String(kTooLarge); return {};
     case ZipReader::Part::Broken: *error = QStringLiteral("%1 sa neda rozbalit").arg(name); return {};
+    }
+    if (!fewAttributes(bytes)) {
+        *error = QLatin1String(kTooLarge);
+        return {};
     }
     return bytes;
 }

@@ -10,6 +10,7 @@
 #include "SheetFile.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <functional>
@@ -476,6 +477,37 @@ void TestSheetImport::hostile_data()
         "<table:table table:name=\"A\"><table:table-row><table:table-cell office:value-type=\"string\">"
         "<text:p>&l9;</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
         "</office:body></office:document-content>";
+    // libxml2 checks an element's attributes against each other pair by pair, and looks a
+    // prefix up through every namespace in scope: 300,000 attributes on one cell took 43 seconds.
+    QByteArray attributes;
+    for (int a = 0; a < 20000; ++a)
+        attributes += " a" + QByteArray::number(a) + "=\"\"";
+    const QByteArray crowded = "<table:table-row><table:table-cell" + attributes +
+                               " office:value-type=\"string\"><text:p>x</text:p></table:table-cell>"
+                               "</table:table-row>";
+    QTest::newRow("ODS, a cell of 20,000 attributes") << hostileOds(crowded) << tooLarge;
+    const QString content = QString::fromUtf8(
+        "<?xml version=\"1.0\"?><office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+        "<table:table table:name=\"A\">" +
+        crowded + "</table:table></office:spreadsheet></office:body></office:document-content>");
+    // In each encoding libxml2 tells by a part's first bytes: UTF-16 by its byte order mark or
+    // without one, UCS-4 by its first character.
+    const struct
+    {
+        const char *name;
+        QStringConverter::Encoding encoding;
+        QStringConverter::Flags flags;
+    } encodings[] = {
+        {"UTF-16 with a byte order mark", QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom},
+        {"UTF-16BE", QStringConverter::Utf16BE, QStringConverter::Flag::Default},
+        {"UCS-4", QStringConverter::Utf32BE, QStringConverter::Flag::Default}};
+    for (const auto &e : encodings) {
+        QStringEncoder encode(e.encoding, e.flags);
+        QTest::addRow("ODS in %s, a cell of 20,000 attributes", e.name) << odsOf(encode(content)) << tooLarge;
+    }
     QTest::newRow("ODS, a billion laughs")
         << odsOf(laughs)
         << QStringLiteral("content.xml nie je citatelne XML (riadok 1: Entity 'l9' not defined)");
