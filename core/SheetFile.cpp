@@ -280,6 +280,11 @@ struct PartReader
     }
 };
 
+// The namespaces in scope at most: libxml2 2.9 looks each prefix up through all of them, so that
+// 200 declared on each of 200 nested elements, 99 KB zipped, made the 300,000 elements inside
+// take six seconds. A spreadsheet's parts declare some fifty, on their first element.
+constexpr int kMaxNamespaces = 256;
+
 // libxml2's SAX2 calls, handed on to `Reader`'s start, end and text; nothing once it is done, and
 // nothing inside an element it passes over.
 template <typename Reader> struct Sax
@@ -290,6 +295,11 @@ template <typename Reader> struct Sax
         Reader &reader = *static_cast<Reader *>(user);
         if (reader.done)
             return;
+        if (reader.parser->nsNr / 2 > kMaxNamespaces) {
+            reader.fail(xmlSAX2GetLineNumber(reader.parser),
+                        QStringLiteral("prilis vela mennych priestorov"));
+            return;
+        }
         if (reader.skipped > 0) {
             ++reader.skipped;
             return;

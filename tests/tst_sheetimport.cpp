@@ -508,6 +508,19 @@ void TestSheetImport::hostile_data()
         QStringEncoder encode(e.encoding, e.flags);
         QTest::addRow("ODS in %s, a cell of 20,000 attributes", e.name) << odsOf(encode(content)) << tooLarge;
     }
+    // Sixty namespaces declared on each of five spans around the cell's text.
+    QByteArray spans;
+    for (int s = 0; s < 5; ++s) {
+        spans += "<text:span";
+        for (int n = 0; n < 60; ++n)
+            spans += " xmlns:n" + QByteArray::number(s) + "_" + QByteArray::number(n) + "=\"u\"";
+        spans += ">";
+    }
+    QTest::newRow("ODS, 300 namespaces declared on the way to a cell's text")
+        << hostileOds("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + spans +
+                      "x" + QByteArray("</text:span>").repeated(5) +
+                      "</text:p></table:table-cell></table:table-row>")
+        << QStringLiteral("content.xml nie je citatelne XML (riadok 1: prilis vela mennych priestorov)");
     QTest::newRow("ODS, a billion laughs")
         << odsOf(laughs)
         << QStringLiteral("content.xml nie je citatelne XML (riadok 1: Entity 'l9' not defined)");
