@@ -699,13 +699,14 @@ QString xlsxSheetPath(ZipReader &zip, QString *error)
     return {};
 }
 
-// xl/sharedStrings.xml: each string's runs of text, without its phonetic guide.
+// xl/sharedStrings.xml: each string's runs of text (its <t>), without its phonetic guide.
 struct XlsxSharedStrings : PartReader
 {
     enum class State { Table, String };
 
     State state = State::Table;
-    int depth = 0; // the string's open elements
+    int depth = 0;      // the string's open elements
+    bool inRun = false; // in a <t>, whose text is the string's; what lies around it is not
     QString string;
     QStringList strings;
     qsizetype kept = 0;
@@ -722,15 +723,18 @@ struct XlsxSharedStrings : PartReader
             }
             return;
         case State::String:
-            if (e.is("rPh") || e.is("phoneticPr"))
+            if (e.is("rPh") || e.is("phoneticPr")) {
                 skip();
-            else
+            } else {
                 ++depth;
+                inRun = e.is("t");
+            }
             return;
         }
     }
     void end(const char *)
     {
+        inRun = false;
         if (state != State::String || --depth > 0)
             return;
         state = State::Table;
@@ -745,7 +749,7 @@ struct XlsxSharedStrings : PartReader
     }
     void text(const char *bytes, int size)
     {
-        if (state == State::String)
+        if (state == State::String && inRun)
             string += QString::fromUtf8(bytes, size);
     }
 };
@@ -839,7 +843,8 @@ struct XlsxSheet : PartReader
     int style = 0;
     QString value;
     QString inlineText;
-    int depth = 0; // the inline string's open elements
+    int depth = 0;      // the inline string's open elements
+    bool inRun = false; // in one of its <t>
 
     void start(const Element &e)
     {
@@ -875,10 +880,12 @@ struct XlsxSheet : PartReader
             fail(xmlSAX2GetLineNumber(parser), QStringLiteral("Expected character data."));
             return;
         case State::InlineString:
-            if (e.is("rPh") || e.is("phoneticPr"))
+            if (e.is("rPh") || e.is("phoneticPr")) {
                 skip();
-            else
+            } else {
                 ++depth;
+                inRun = e.is("t");
+            }
             return;
         }
     }
@@ -915,6 +922,7 @@ struct XlsxSheet : PartReader
         case State::Cell: endCell(); return;
         case State::Value: state = State::Cell; return;
         case State::InlineString:
+            inRun = false;
             if (--depth == 0)
                 state = State::Cell;
             return;
@@ -925,7 +933,7 @@ struct XlsxSheet : PartReader
     {
         if (state == State::Value)
             value += QString::fromUtf8(bytes, size);
-        else if (state == State::InlineString)
+        else if (state == State::InlineString && inRun)
             inlineText += QString::fromUtf8(bytes, size);
     }
 

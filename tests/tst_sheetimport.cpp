@@ -627,6 +627,15 @@ void TestSheetImport::cellsAsShown_data()
                "<si><r><t>Ko</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\">\xC4\xBEko </t></r>"
                "<rPh sb=\"0\" eb=\"2\"><t>KO</t></rPh><phoneticPr fontId=\"1\"/></si><si><t>a&amp;b</t></si>")
         << QStringList{QStringLiteral("1:Ko\u013Eko |in|a&b")};
+    // A string's text is its runs' <t>: what lies between them, as an indenting writer puts it, is
+    // no part of the cell.
+    QTest::newRow("XLSX, shared and inline strings written indented")
+        << xlsxOf("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\">\n  <is>\n"
+                  "    <t>in</t>\n  </is>\n</c></row>",
+                  "<si>\n  <r>\n    <rPr><b/></rPr>\n    <t>Ko</t>\n  </r>\n  <r>\n    <t "
+                  "xml:space=\"preserve\"> "
+                  "ko </t>\n  </r>\n</si>")
+        << QStringList{QStringLiteral("1:Ko ko |in")};
     QTest::newRow("XLSX, booleans, formula texts, errors and dates as the file keeps them")
         << xlsxOf("<row r=\"1\"><c r=\"A1\" t=\"b\"><v>1</v></c><c r=\"B1\" t=\"b\"><v>0</v></c>"
                   "<c r=\"C1\" t=\"str\"><f>A2</f><v>Viem</v></c><c r=\"D1\" t=\"e\"><v>#N/A</v></c>"
