@@ -92,16 +92,14 @@ constexpr qint64 kMaxPartBytes = qint64(256) * 1024 * 1024;
 // few hundred kilobytes zipped, take 43 seconds. A spreadsheet's elements have a few dozen.
 constexpr int kMaxAttributes = 256;
 
-// Whether no tag in the text has more than kMaxAttributes attributes, each counted by its '='
-// outside the quotes of the values (a value may hold '>', never '<'). `at(i)` is the text's
-// i-th character of `count`.
-template <typename At> bool fewAttributes(At at, qsizetype count)
+// Whether no tag in the part has more than kMaxAttributes attributes, each counted by its '='
+// outside the quotes of the values (a value may hold '>', never '<').
+bool fewAttributes(const QByteArray &bytes)
 {
     int equals = 0;
-    char32_t quote = 0;
+    char quote = 0;
     bool inTag = false;
-    for (qsizetype i = 0; i < count; ++i) {
-        const char32_t c = at(i);
+    for (const char c : bytes) {
         if (c == '<') {
             inTag = true;
             quote = 0;
@@ -124,46 +122,15 @@ template <typename At> bool fewAttributes(At at, qsizetype count)
     return true;
 }
 
-// The same of a part, read in the encoding libxml2 tells by its first bytes.
-bool fewAttributes(const QByteArray &bytes)
+// Whether the part is in UTF-8, as every spreadsheet writer writes its parts: by its first bytes,
+// as libxml2 tells an encoding. One in UTF-16 or UCS-4 is refused before libxml2 reads it, so
+// that the attributes above are counted in plain bytes.
+bool inUtf8(const QByteArray &bytes)
 {
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    switch (xmlDetectCharEncoding(b, int(std::min<qsizetype>(n, 4)))) {
-    case XML_CHAR_ENCODING_UTF16LE:
-        return fewAttributes([b](qsizetype i) { return char32_t(b[2 * i] | b[2 * i + 1] << 8); }, n / 2);
-    case XML_CHAR_ENCODING_UTF16BE:
-        return fewAttributes([b](qsizetype i) { return char32_t(b[2 * i] << 8 | b[2 * i + 1]); }, n / 2);
-    case XML_CHAR_ENCODING_UCS4LE:
-        return fewAttributes(
-            [b](qsizetype i) {
-                return char32_t(b[4 * i]) | char32_t(b[4 * i + 1]) << 8 | char32_t(b[4 * i + 2]) << 16 |
-                       char32_t(b[4 * i + 3]) << 24;
-            },
-            n / 4);
-    case XML_CHAR_ENCODING_UCS4BE:
-        return fewAttributes(
-            [b](qsizetype i) {
-                return char32_t(b[4 * i]) << 24 | char32_t(b[4 * i + 1]) << 16 | char32_t(b[4 * i + 2]) << 8 |
-                       char32_t(b[4 * i + 3]);
-            },
-            n / 4);
-    case XML_CHAR_ENCODING_EBCDIC:
-        // The five characters are the same in every EBCDIC code page.
-        return fewAttributes(
-            [b](qsizetype i) {
-                switch (b[i]) {
-                case 0x4C: return char32_t('<');
-                case 0x6E: return char32_t('>');
-                case 0x7E: return char32_t('=');
-                case 0x7F: return char32_t('"');
-                case 0x7D: return char32_t('\'');
-                default: return char32_t(0);
-                }
-            },
-            n);
-    default: return fewAttributes([b](qsizetype i) { return char32_t(b[i]); }, n);
-    }
+    const xmlCharEncoding encoding =
+        xmlDetectCharEncoding(reinterpret_cast<const unsigned char *>(bytes.constData()),
+                              int(std::min<qsizetype>(bytes.size(), 4)));
+    return encoding == XML_CHAR_ENCODING_NONE || encoding == XML_CHAR_ENCODING_UTF8;
 }
 
 // A part inflated whole, as the bytes libxml2 reads. `error` says why it cannot be had.
@@ -176,6 +143,10 @@ QByteArray partText(ZipReader &zip, const QString &name, QString *error)
     case ZipReader::Part::Missing: *error = QStringLiteral("subor nema %1").arg(name); return {};
     case ZipReader::Part::TooLarge: *error = QLatin1String(kTooLarge); return {};
     case ZipReader::Part::Broken: *error = QStringLiteral("%1 sa neda rozbalit").arg(name); return {};
+    }
+    if (!inUtf8(bytes)) {
+        *error = QStringLiteral("%1 nie je v UTF-8").arg(name);
+        return {};
     }
     if (!fewAttributes(bytes)) {
         *error = QLatin1String(kTooLarge);
@@ -346,9 +317,9 @@ constexpr qsizetype kXmlPiece = 256 * 1024;
 // entity is expanded: the reader keeps none that a part's own DTD declares, so a reference to one
 // is refused ("Entity 'x' not defined"), and a "billion laughs" with it at its first reference.
 // The five entities of XML itself and character references are read as ever. libxml2's limits
-// (depth, name and text lengths) stay on. A part is in the encoding its first bytes show (UTF-8,
-// or UTF-16 by its byte order), never in one its declaration names: a part said to be Latin-1 but
-// written in UTF-8 keeps its letters, and bytes that are no UTF-8 are refused, not guessed at.
+// (depth, name and text lengths) stay on. A part is read as UTF-8, never in an encoding its
+// declaration names: a part said to be Latin-1 but written in UTF-8 keeps its letters, and bytes
+// that are no UTF-8 are refused, not guessed at.
 template <typename Reader> void parseXml(const QByteArray &bytes, Reader &reader)
 {
     xmlSAXHandler sax{};

@@ -493,8 +493,9 @@ void TestSheetImport::hostile_data()
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
         "<table:table table:name=\"A\">" +
         crowded + "</table:table></office:spreadsheet></office:body></office:document-content>");
-    // In each encoding libxml2 tells by a part's first bytes: UTF-16 by its byte order mark or
-    // without one, UCS-4 by its first character.
+    // A part in another encoding than UTF-8, told by its first bytes as libxml2 tells it (UTF-16
+    // by its byte order mark or without one, UCS-4 by its first character), is refused before
+    // its attributes could be counted wrongly.
     const struct
     {
         const char *name;
@@ -506,7 +507,8 @@ void TestSheetImport::hostile_data()
         {"UCS-4", QStringConverter::Utf32BE, QStringConverter::Flag::Default}};
     for (const auto &e : encodings) {
         QStringEncoder encode(e.encoding, e.flags);
-        QTest::addRow("ODS in %s, a cell of 20,000 attributes", e.name) << odsOf(encode(content)) << tooLarge;
+        QTest::addRow("ODS in %s, a cell of 20,000 attributes", e.name)
+            << odsOf(encode(content)) << QStringLiteral("content.xml nie je v UTF-8");
     }
     // Sixty namespaces declared on each of five spans around the cell's text.
     QByteArray spans;
