@@ -670,15 +670,49 @@ QString xlsxSheetPath(ZipReader &zip, QString *error)
     return {};
 }
 
-// xl/sharedStrings.xml: each string's runs of text (its <t>), without its phonetic guide.
+// A shared or an inline string as a spreadsheet shows it: the text of its runs' <t>, without
+// its phonetic guide and without what a writer puts between its elements.
+struct RunText
+{
+    int depth = 0;      // the string's open elements
+    bool inRun = false; // in a <t>, whose text is the string's; what lies around it is not
+    QString text;
+
+    void begin()
+    {
+        text.clear();
+        depth = 1;
+        inRun = false;
+    }
+    // An element inside the string: false when the reader is to pass over it.
+    bool start(const Element &e)
+    {
+        if (e.is("rPh") || e.is("phoneticPr"))
+            return false;
+        ++depth;
+        inRun = e.is("t");
+        return true;
+    }
+    // True when the element that ended was the string's own.
+    bool end()
+    {
+        inRun = false;
+        return --depth == 0;
+    }
+    void add(const char *bytes, int size)
+    {
+        if (inRun)
+            text += QString::fromUtf8(bytes, size);
+    }
+};
+
+// xl/sharedStrings.xml: each string's runs of text, without its phonetic guide.
 struct XlsxSharedStrings : PartReader
 {
     enum class State { Table, String };
 
     State state = State::Table;
-    int depth = 0;      // the string's open elements
-    bool inRun = false; // in a <t>, whose text is the string's; what lies around it is not
-    QString string;
+    RunText string;
     QStringList strings;
     qsizetype kept = 0;
     bool tooLarge = false;
@@ -688,31 +722,25 @@ struct XlsxSharedStrings : PartReader
         switch (state) {
         case State::Table:
             if (e.is("si")) {
-                string.clear();
-                depth = 1;
+                string.begin();
                 state = State::String;
             }
             return;
         case State::String:
-            if (e.is("rPh") || e.is("phoneticPr")) {
+            if (!string.start(e))
                 skip();
-            } else {
-                ++depth;
-                inRun = e.is("t");
-            }
             return;
         }
     }
     void end(const char *)
     {
-        inRun = false;
-        if (state != State::String || --depth > 0)
+        if (state != State::String || !string.end())
             return;
         state = State::Table;
-        strings.append(string);
+        strings.append(string.text);
         // Each string held costs its own object beside its characters: a part of empty strings
         // would hold fifty million of them.
-        kept += string.size() + kStringCost;
+        kept += string.text.size() + kStringCost;
         if (kept > kMaxCellText) {
             tooLarge = true;
             done = true;
@@ -720,8 +748,8 @@ struct XlsxSharedStrings : PartReader
     }
     void text(const char *bytes, int size)
     {
-        if (state == State::String && inRun)
-            string += QString::fromUtf8(bytes, size);
+        if (state == State::String)
+            string.add(bytes, size);
     }
 };
 
@@ -813,9 +841,7 @@ struct XlsxSheet : PartReader
     Kind kind = Kind::Number;
     int style = 0;
     QString value;
-    QString inlineText;
-    int depth = 0;      // the inline string's open elements
-    bool inRun = false; // in one of its <t>
+    RunText inlineText;
 
     void start(const Element &e)
     {
@@ -839,8 +865,7 @@ struct XlsxSheet : PartReader
                 value.clear();
                 state = State::Value;
             } else if (e.is("is")) {
-                inlineText.clear();
-                depth = 1;
+                inlineText.begin();
                 state = State::InlineString;
             } else {
                 skip();
@@ -851,12 +876,8 @@ struct XlsxSheet : PartReader
             fail(xmlSAX2GetLineNumber(parser), QStringLiteral("Expected character data."));
             return;
         case State::InlineString:
-            if (e.is("rPh") || e.is("phoneticPr")) {
+            if (!inlineText.start(e))
                 skip();
-            } else {
-                ++depth;
-                inRun = e.is("t");
-            }
             return;
         }
     }
@@ -877,7 +898,7 @@ struct XlsxSheet : PartReader
             kind = Kind::Number;
         style = e.value("s").toInt();
         value.clear();
-        inlineText.clear();
+        inlineText.begin();
         state = State::Cell;
     }
 
@@ -893,8 +914,7 @@ struct XlsxSheet : PartReader
         case State::Cell: endCell(); return;
         case State::Value: state = State::Cell; return;
         case State::InlineString:
-            inRun = false;
-            if (--depth == 0)
+            if (inlineText.end())
                 state = State::Cell;
             return;
         }
@@ -904,8 +924,8 @@ struct XlsxSheet : PartReader
     {
         if (state == State::Value)
             value += QString::fromUtf8(bytes, size);
-        else if (state == State::InlineString && inRun)
-            inlineText += QString::fromUtf8(bytes, size);
+        else if (state == State::InlineString)
+            inlineText.add(bytes, size);
     }
 
     void endCell()
@@ -926,7 +946,7 @@ struct XlsxSheet : PartReader
             shown = shared->at(index);
             break;
         }
-        case Kind::Inline: shown = inlineText; break;
+        case Kind::Inline: shown = inlineText.text; break;
         case Kind::Boolean:
             shown = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             break;
